@@ -1,0 +1,45 @@
+#pragma once
+// Frame time, unscaled time, time scale and the game clock. Game time stops while the
+// time scale is 0 (the game's pause); unscaled time runs on.
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+ public:
+  // Scaled frame time; inside a physics step, the fixed step.
+  float dt() const { return inPhysicsStep_ ? fixedDt_ : dt_; }
+  float unscaledDt() const { return unscaledDt_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
+  double time() const { return time_; }          // game seconds since start
+  double realTime() const { return realTime_; }  // unscaled seconds since start
+  float fixedDt() const { return fixedDt_; }
+  void setFixedDt(float s) { fixedDt_ = s > 0.f ? s : fixedDt_; }
+  uint64_t frame() const { return frame_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  // Engine internals.
+  void beginFrame(double unscaledDt) {
+    unscaledDt_ = static_cast<float>(unscaledDt);
+    dt_ = static_cast<float>(unscaledDt * timeScale_);
+    time_ += dt_;
+    realTime_ += unscaledDt;
+  }
+  void endFrame() { ++frame_; }
+  void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
+
+ private:
+  float dt_ = 0.f;
+  float unscaledDt_ = 0.f;
+  float timeScale_ = 1.f;
+  float fixedDt_ = 0.02f;
+  double time_ = 0.0;
+  double realTime_ = 0.0;
+  uint64_t frame_ = 0;
+  int targetFrameRate_ = -1;
+  bool inPhysicsStep_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Input as the game reads it each frame: keys held / pressed / released, touches with
+// position, movement and phase, the primary pointer, and the sideways tilt in g. The
+// backend (window or input script) feeds it before the frame.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int id = 0;
+  vec2 position{0.f};  // screen pixels, origin bottom-left
+  vec2 delta{0.f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // Keys are lower-case names: "a".."z", "0".."9", "left", "right", "up", "down", "space",
+  // "escape", "return", "tab", "backspace", "f1".."f12".
+  bool key(std::string_view name) const;
+  bool keyDown(std::string_view name) const;  // pressed this frame
+  bool keyUp(std::string_view name) const;    // released this frame
+
+  const std::vector<Touch>& touches() const { return touches_; }
+  // The primary pointer: the first touch, else the mouse.
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerUp() const { return pointerUp_; }
+  vec2 pointerPosition() const { return pointer_; }
+
+  // Acceleration in g; x is the sideways tilt.
+  vec3 acceleration() const { return accel_; }
+
+  // Backend feeding, between frames.
+  void beginFrame();  // clears per-frame edges, advances touch phases
+  void pressKey(std::string_view name);
+  void releaseKey(std::string_view name);
+  void setAcceleration(const vec3& g) { accel_ = g; }
+  void touchBegin(int id, vec2 pos);
+  void touchMove(int id, vec2 pos);
+  void touchEnd(int id, vec2 pos);
+  void mouseMove(vec2 pos);
+  void mouseButton(bool down);
+  void releaseAll();
+
+ private:
+  Touch* findTouch(int id);
+  void updatePointer();
+
+  std::unordered_set<std::string> held_, down_, up_;
+  std::vector<Touch> touches_;
+  vec2 mouse_{0.f};
+  bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
+  vec2 pointer_{0.f};
+  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  vec3 accel_{0.f};
+};
+
+}  // namespace engine
