@@ -64,7 +64,9 @@ using HttpHandler = std::function<void(const HttpRequest&, HttpConnection&)>;
 struct HttpStream {
   int status = 200;
   HttpHeaders headers;
-  std::function<std::string()> next;      // next chunk; "" ends the body
+  // Next chunk; "" ends the body. Called until then or until the client goes away; it
+  // must not block for long, since stop() can only interrupt the server's own waits.
+  std::function<std::string()> next;
   std::chrono::milliseconds interval{0};  // pause between chunks
   bool chunked = false;  // Transfer-Encoding: chunked; otherwise the body ends at close
 };
