@@ -16,18 +16,20 @@ class Clock {
   double realTime() const { return realTime_; }  // unscaled seconds since start
   float fixedDt() const { return fixedDt_; }
   void setFixedDt(float s) { fixedDt_ = s > 0.f ? s : fixedDt_; }
-  uint64_t frame() const { return frame_; }
+  uint64_t frame() const { return framesBegun_ ? framesBegun_ - 1 : 0; }
+  uint64_t framesBegun() const { return framesBegun_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   // Engine internals.
+  // Frame numbers count from 0; between frames frame() names the last one run.
   void beginFrame(double unscaledDt) {
+    ++framesBegun_;
     unscaledDt_ = static_cast<float>(unscaledDt);
     dt_ = static_cast<float>(unscaledDt * timeScale_);
     time_ += dt_;
     realTime_ += unscaledDt;
   }
-  void endFrame() { ++frame_; }
   void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
 
  private:
@@ -37,7 +39,7 @@ class Clock {
   float fixedDt_ = 0.02f;
   double time_ = 0.0;
   double realTime_ = 0.0;
-  uint64_t frame_ = 0;
+  uint64_t framesBegun_ = 0;
   int targetFrameRate_ = -1;
   bool inPhysicsStep_ = false;
 };

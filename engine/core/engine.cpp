@@ -83,7 +83,6 @@ void Engine::runFrame(double unscaledDt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame(*this);
   flushDestroyed();
   routines_.collect();
-  clock_.endFrame();
 }
 
 void Engine::runStarts() {

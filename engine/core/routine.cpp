@@ -33,7 +33,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   Clock& clock = s.engine().clock();
   WaitRequest w;
   w.kind = kind;
-  w.frameSet = clock.frame();
+  w.frameSet = clock.framesBegun();
   w.phaseSet = s.phase();
   if (kind == WaitKind::GameSeconds) w.target = clock.time() + seconds;
   if (kind == WaitKind::RealSeconds) w.target = clock.realTime() + seconds;

@@ -74,7 +74,7 @@ struct RoutineHandle {
 struct WaitRequest {
   WaitKind kind = WaitKind::None;
   double target = 0;        // game or real time at which it is due
-  uint64_t frameSet = 0;    // frame in which the wait began
+  uint64_t frameSet = 0;    // frames begun when the wait began
   int phaseSet = 0;         // scheduler phase in which it began
   std::function<bool()> condition;
 };

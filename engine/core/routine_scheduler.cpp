@@ -80,7 +80,7 @@ bool RoutineScheduler::due(const RoutineTask& task, int phase) const {
   if (task.stopped || task.running) return false;
   const WaitRequest& w = task.wait;
   const Clock& clock = engine_.clock();
-  bool laterFrame = clock.frame() > w.frameSet;
+  bool laterFrame = clock.framesBegun() > w.frameSet;
   switch (w.kind) {
     case WaitKind::NextFrame: return phase == kFramePhase && laterFrame;
     case WaitKind::EndOfFrame:

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of `korvanta`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/device/device.h"
+
+namespace app {
+
+struct StoredSet {
+  std::string key;
+  char type = 'i';  // 'i', 'f' or 's'
+  std::string value;
+};
+
+struct Options {
+  bool headless = false;
+  bool fullScreen = false;
+  std::optional<uint64_t> frames;  // stop after this many frames
+  double dt = 1.0 / 60.0;          // fixed frame time of a headless run
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;             // "" = the per-app data folder
+  std::string scene;               // start scene instead of the first of the build
+  std::vector<StoredSet> sets;
+  std::string inputFile;
+  bool printStore = false;
+  engine::DeviceFacts device;
+  std::string settingsFile;
+  bool trace = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns false with a one-line message.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+std::string usage();
+std::string defaultDataDir();
+
+}  // namespace app

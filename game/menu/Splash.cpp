@@ -1,0 +1,21 @@
+#include "game/menu/Splash.h"
+
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+
+namespace game {
+
+void Splash::onStart() {
+  startRoutine(LoadMenu());
+  store().setInt("Show_Ads", 1);
+}
+
+engine::Routine Splash::LoadMenu() {
+  clock().setTimeScale(1.f);
+  co_await engine::waitGameSeconds(Delay);
+  operation = engine().scenes().loadAsync("MainMenu");
+  if (!operation) co_return;
+  co_await engine::until([this] { return operation->done(); });
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/core/engine.h"
+#include "game/menu/Splash.h"
+
+namespace game {
+
+namespace {
+
+void buildSplash(engine::Scene& scene) {
+  auto& root = scene.create("Splash");
+  auto& splash = root.add<Splash>();
+  splash.Delay = 2.5f;
+}
+
+// Stand-ins until the menu, loading and play scenes are assembled.
+void buildMainMenu(engine::Scene& scene) { scene.create("MainMenu"); }
+void buildLoading(engine::Scene& scene) { scene.create("Loading"); }
+void buildPlayScene(engine::Scene& scene) { scene.create("PlayScene"); }
+
+}  // namespace
+
+void registerScenes(engine::Engine& engine) {
+  auto& scenes = engine.scenes();
+  scenes.add("Splash", buildSplash);
+  scenes.add("MainMenu", buildMainMenu);
+  scenes.add("Loading", buildLoading);
+  scenes.add("PlayScene", buildPlayScene);
+}
+
+void registerSettingsDefaults(engine::Engine&) {}
+
+}  // namespace game
