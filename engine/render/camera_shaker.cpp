@@ -1,0 +1,211 @@
+#include "engine/render/camera_shaker.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+namespace {
+// Fades end within this of their target, so float sums of frame times still land.
+constexpr float kFadeSnap = 1e-5f;
+}  // namespace
+
+ShakeInstance::ShakeInstance(float magnitude, float roughness, uint64_t seed)
+    : magnitude(magnitude), roughness(roughness), positionInfluence(0.15f), rotationInfluence(1.f), noise_(seed) {
+  std::mt19937_64 gen(seed ^ 0x5DEECE66Dull);
+  for (float& p : phase_) p = static_cast<float>(gen() % 100000) * 0.01f + 0.5f;  // off the zero crossings
+}
+
+ShakeState ShakeInstance::state() const {
+  if (fadingIn_) return ShakeState::FadingIn;
+  if (fadingOut_) return fade_ > 0.f ? ShakeState::FadingOut : ShakeState::Inactive;
+  return fade_ > 0.f ? ShakeState::Sustained : ShakeState::Inactive;
+}
+
+void ShakeInstance::startFadeIn(float seconds) {
+  fadingOut_ = false;
+  if (seconds <= 0.f) {
+    fade_ = 1.f;
+    fadingIn_ = false;
+    return;
+  }
+  fadeInRate_ = 1.f / seconds;
+  fadingIn_ = true;
+}
+
+void ShakeInstance::startFadeOut(float seconds) {
+  fadingIn_ = false;
+  fadingOut_ = true;
+  if (seconds <= 0.f) {
+    fade_ = 0.f;
+    return;
+  }
+  fadeOutRate_ = 1.f / seconds;
+}
+
+void ShakeInstance::advance(float dt) {
+  float left = dt;
+  if (fadingIn_) {
+    fade_ += left * fadeInRate_;
+    left = 0.f;
+    if (fade_ >= 1.f - kFadeSnap) {
+      left = std::max(0.f, (fade_ - 1.f) / fadeInRate_);  // time past full goes on to the fade-out
+      fade_ = 1.f;
+      fadingIn_ = false;
+      if (oneShot_) startFadeOut(oneShotFadeOut_);
+    }
+  }
+  if (fadingOut_ && fade_ > 0.f && left > 0.f) {
+    fade_ -= left * fadeOutRate_;
+    if (fade_ <= kFadeSnap) fade_ = 0.f;
+  }
+  tick_ += dt * roughness;
+  const float amp = magnitude * fade_;
+  if (amp == 0.f) {
+    positionOffset_ = vec3(0.f);
+    rotationOffset_ = vec3(0.f);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    positionOffset_[i] = noise_(tick_ + phase_[i]) * amp * positionInfluence[i];
+    rotationOffset_[i] = noise_(tick_ + phase_[3 + i]) * amp * rotationInfluence[i];
+  }
+}
+
+CameraShaker& CameraShaker::of(SceneObject& object) {
+  if (auto* s = object.get<CameraShaker>()) return *s;
+  return object.add<CameraShaker>();
+}
+
+CameraShaker* CameraShaker::of(Engine& e) {
+  if (Camera* cam = Camera::main(e))
+    if (auto* s = cam->object().get<CameraShaker>(); s && s->activeAndEnabled()) return s;
+  auto* sys = e.system<CameraShakeSystem>();
+  if (!sys) return nullptr;
+  const auto& list = sys->shakers();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (CameraShaker* s = it->get(); s && s->activeAndEnabled()) return s;
+  return nullptr;
+}
+
+ShakeInstance& CameraShaker::startShake(float magnitude, float roughness, float fadeInSeconds) {
+  auto inst = std::make_unique<ShakeInstance>(magnitude, roughness, random().next());
+  inst->positionInfluence = defaultPositionInfluence;
+  inst->rotationInfluence = defaultRotationInfluence;
+  inst->startFadeIn(fadeInSeconds);
+  instances_.push_back(std::move(inst));
+  return *instances_.back();
+}
+
+ShakeInstance& CameraShaker::shakeOnce(float magnitude, float roughness, float fadeInSeconds, float fadeOutSeconds) {
+  ShakeInstance& inst = startShake(magnitude, roughness, fadeInSeconds);
+  inst.oneShot_ = true;
+  inst.oneShotFadeOut_ = fadeOutSeconds;
+  if (!inst.fadingIn_) inst.startFadeOut(fadeOutSeconds);
+  return inst;
+}
+
+void CameraShaker::remove(ShakeInstance& instance) {
+  std::erase_if(instances_, [&](const auto& p) { return p.get() == &instance; });
+}
+
+void CameraShaker::fadeOutAll(float seconds) {
+  for (auto& i : instances_) i->startFadeOut(seconds);
+}
+
+void CameraShaker::onEnabled() {
+  shaken_ = false;
+  CameraShakeSystem::of(engine()).add(*this);
+}
+
+void CameraShaker::onDisabled() {
+  restore();
+  if (auto* sys = engine().system<CameraShakeSystem>()) sys->remove(*this);
+}
+
+bool CameraShaker::poseIsOurs() const {
+  return transform().localPosition() == writtenPosition_ && transform().localRotation() == writtenRotation_;
+}
+
+void CameraShaker::captureRest() {
+  Transform& t = transform();
+  restPosition_ = t.localPosition();
+  restRotation_ = t.localRotation();
+  restEuler_ = t.localEuler();
+  // Euler angles set by the game are kept as given; put them back the same way.
+  restEulerHinted_ = restEuler_ != quatToEuler(restRotation_);
+}
+
+void CameraShaker::writeRest() {
+  Transform& t = transform();
+  t.setLocalPosition(restPosition_);
+  if (restEulerHinted_) {
+    t.setLocalEuler(restEuler_);
+    return;
+  }
+  // Try the angles first: when they rebuild the very same rotation, the Euler hint the
+  // game may have set is kept too.
+  t.setLocalEuler(restEuler_);
+  if (t.localRotation() != restRotation_) t.setLocalRotation(restRotation_);
+}
+
+void CameraShaker::restore() {
+  if (shaken_ && poseIsOurs()) writeRest();
+  shaken_ = false;
+}
+
+void CameraShaker::apply(float dt) {
+  // Anyone who moved the camera since our last write set a new rest pose.
+  if (!shaken_ || !poseIsOurs()) captureRest();
+
+  positionOffset_ = vec3(0.f);
+  rotationOffset_ = vec3(0.f);
+  for (auto& inst : instances_) {
+    inst->advance(dt);
+    positionOffset_ += inst->positionOffset_;
+    rotationOffset_ += inst->rotationOffset_;
+  }
+  std::erase_if(instances_, [](const auto& p) { return p->finished(); });
+
+  if (positionOffset_ == vec3(0.f) && rotationOffset_ == vec3(0.f)) {
+    if (shaken_) writeRest();
+    shaken_ = false;
+    return;
+  }
+  Transform& t = transform();
+  t.setLocalPosition(restPosition_ + restRotation_ * positionOffset_);
+  t.setLocalRotation(restRotation_ * eulerToQuat(rotationOffset_));
+  writtenPosition_ = t.localPosition();
+  writtenRotation_ = t.localRotation();
+  shaken_ = true;
+}
+
+CameraShakeSystem& CameraShakeSystem::of(Engine& e) {
+  if (auto* s = e.system<CameraShakeSystem>()) return *s;
+  return e.addSystem<CameraShakeSystem>();
+}
+
+void CameraShakeSystem::beforeFrame(Engine&) {
+  for (size_t i = 0; i < shakers_.size(); ++i)
+    if (CameraShaker* s = shakers_[i].get()) s->restore();
+}
+
+void CameraShakeSystem::afterLate(Engine& e) {
+  const float dt = e.clock().dt();
+  for (size_t i = 0; i < shakers_.size(); ++i)
+    if (CameraShaker* s = shakers_[i].get(); s && s->activeAndEnabled()) s->apply(dt);
+}
+
+void CameraShakeSystem::add(CameraShaker& s) {
+  remove(s);
+  shakers_.emplace_back(&s);
+}
+
+void CameraShakeSystem::remove(CameraShaker& s) {
+  std::erase_if(shakers_, [&](const Ref<CameraShaker>& r) { return !r || r.get() == &s; });
+}
+
+}  // namespace engine

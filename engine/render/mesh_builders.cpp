@@ -1,0 +1,173 @@
+#include "engine/render/mesh_builders.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine::meshes {
+
+namespace {
+
+uint32_t addVertex(Mesh& m, const vec3& p, const vec3& n, const vec2& uv, const vec4& color) {
+  m.positions.push_back(p);
+  m.normals.push_back(n);
+  m.uvs.push_back(uv);
+  m.colors.push_back(color);
+  return static_cast<uint32_t>(m.positions.size() - 1);
+}
+
+// Pushes a triangle wound to face `facing` (the builders state which way a face should
+// look; the winding follows from that, so no corner order has to be got right by hand).
+void addTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, const vec3& facing) {
+  vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+  if (glm::dot(n, facing) < 0.f) std::swap(b, c);
+  m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+// Four corners going round the face in either direction.
+void addQuad(Mesh& m, const vec3 (&p)[4], const vec2 (&uv)[4], const vec3& normal, const vec4& color) {
+  uint32_t i[4];
+  for (int k = 0; k < 4; ++k) i[k] = addVertex(m, p[k], normal, uv[k], color);
+  addTriangle(m, i[0], i[1], i[2], normal);
+  addTriangle(m, i[0], i[2], i[3], normal);
+}
+
+}  // namespace
+
+Mesh box(vec3 size, vec4 color, vec3 center) {
+  Mesh m;
+  m.name = "Box";
+  const vec3 h = size * 0.5f;
+  const vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // For each axis and side: the face normal and two in-plane axes.
+  const vec3 axes[3] = {kWorldRight, kWorldUp, kWorldForward};
+  for (int a = 0; a < 3; ++a) {
+    const vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+    for (float side : {1.f, -1.f}) {
+      const vec3 n = axes[a] * side;
+      const vec3 c = center + n * h;
+      const vec3 du = u * h, dv = v * h;
+      const vec3 p[4] = {c - du - dv, c + du - dv, c + du + dv, c - du + dv};
+      addQuad(m, p, uv, n, color);
+    }
+  }
+  return m;
+}
+
+Mesh quad(vec2 size, vec4 color) {
+  Mesh m;
+  m.name = "Quad";
+  const vec2 h = size * 0.5f;
+  const vec3 p[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+  const vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  addQuad(m, p, uv, -kWorldForward, color);
+  return m;
+}
+
+Mesh cylinder(float radius, float height, vec4 color, const CylinderStyle& style) {
+  Mesh m;
+  m.name = "Cylinder";
+  const int n = std::max(3, style.segments);
+  const float y0 = -height * 0.5f, y1 = height * 0.5f;
+  auto ring = [&](int i) {
+    float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i % n) / static_cast<float>(n);
+    return vec3(std::cos(a), 0.f, std::sin(a));
+  };
+  if (style.smooth) {
+    // One column more than segments: the seam gets its own vertices for u = 1.
+    for (int i = 0; i <= n; ++i) {
+      vec3 d = ring(i);
+      float u = static_cast<float>(i) / static_cast<float>(n);
+      addVertex(m, d * radius + vec3(0, y0, 0), d, {u, 0.f}, color);
+      addVertex(m, d * radius + vec3(0, y1, 0), d, {u, 1.f}, color);
+    }
+    for (int i = 0; i < n; ++i) {
+      uint32_t b0 = 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+      vec3 out = safeNormalize(ring(i) + ring(i + 1));
+      addTriangle(m, b0, t0, b1, out);
+      addTriangle(m, b1, t0, t1, out);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      vec3 d0 = ring(i), d1 = ring(i + 1);
+      vec3 out = safeNormalize(d0 + d1);
+      float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
+      const vec3 p[4] = {d0 * radius + vec3(0, y0, 0), d1 * radius + vec3(0, y0, 0), d1 * radius + vec3(0, y1, 0),
+                         d0 * radius + vec3(0, y1, 0)};
+      const vec2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+      addQuad(m, p, uv, out, color);
+    }
+  }
+  if (style.caps) {
+    for (float side : {-1.f, 1.f}) {
+      const vec3 up(0.f, side, 0.f);
+      const float y = side > 0 ? y1 : y0;
+      uint32_t c = addVertex(m, {0, y, 0}, up, {0.5f, 0.5f}, color);
+      uint32_t first = static_cast<uint32_t>(m.positions.size());
+      for (int i = 0; i < n; ++i) {
+        vec3 d = ring(i);
+        addVertex(m, d * radius + vec3(0, y, 0), up, {0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z}, color);
+      }
+      for (int i = 0; i < n; ++i)
+        addTriangle(m, c, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>((i + 1) % n), up);
+    }
+  }
+  return m;
+}
+
+Mesh ribbon(const std::vector<vec3>& path, float leftWidth, float rightWidth, vec4 color, const RibbonStyle& style) {
+  Mesh m;
+  m.name = "Ribbon";
+  // Repeated points would give no direction: drop them (and a closing point equal to the first).
+  std::vector<vec3> pts;
+  pts.reserve(path.size());
+  for (const vec3& p : path)
+    if (pts.empty() || glm::length(p - pts.back()) > 1e-5f) pts.push_back(p);
+  if (style.closed && pts.size() > 2 && glm::length(pts.front() - pts.back()) <= 1e-5f) pts.pop_back();
+  const size_t n = pts.size();
+  if (n < 2) return m;
+  const bool closed = style.closed && n > 2;
+  const vec3 up = safeNormalize(style.up) == vec3(0.f) ? kWorldUp : safeNormalize(style.up);
+
+  auto segmentDir = [&](size_t i) {  // from point i to the next
+    return safeNormalize(pts[(i + 1) % n] - pts[i]);
+  };
+  auto sideOf = [&](const vec3& dir, const vec3& fallback) {
+    vec3 s = safeNormalize(glm::cross(up, dir));
+    return s == vec3(0.f) ? fallback : s;
+  };
+
+  vec3 lastSide = kWorldRight;
+  float v = 0.f;
+  const size_t rows = closed ? n + 1 : n;  // a closed strip repeats the first row for the seam's uvs
+  for (size_t r = 0; r < rows; ++r) {
+    const size_t i = r % n;
+    const bool hasIn = closed || i > 0;
+    const bool hasOut = closed || i + 1 < n;
+    vec3 in = hasIn ? segmentDir((i + n - 1) % n) : vec3(0.f);
+    vec3 out = hasOut ? segmentDir(i) : vec3(0.f);
+    vec3 tangent = safeNormalize(in + out);
+    if (tangent == vec3(0.f)) tangent = hasOut ? out : in;  // a full reversal
+    vec3 side = sideOf(tangent, lastSide);
+    // Mitre: stretch the corner so each segment keeps its width.
+    float scale = 1.f;
+    vec3 segSide = sideOf(hasOut ? out : in, side);
+    float cosA = glm::dot(side, segSide);
+    if (cosA > 1e-4f) scale = std::min(1.f / cosA, std::max(1.f, style.maxMiter));
+    else scale = std::max(1.f, style.maxMiter);
+    lastSide = side;
+    if (r > 0) v += glm::length(pts[i] - pts[(i + n - 1) % n]) * style.uvPerMeter;
+    vec3 normal = safeNormalize(glm::cross(tangent, side));
+    if (normal == vec3(0.f)) normal = up;
+    addVertex(m, pts[i] - side * (leftWidth * scale), normal, {0.f, v}, color);
+    addVertex(m, pts[i] + side * (rightWidth * scale), normal, {1.f, v}, color);
+  }
+  for (size_t r = 0; r + 1 < rows; ++r) {
+    uint32_t l0 = static_cast<uint32_t>(2 * r), r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+    vec3 facing = m.normals[l0] + m.normals[l1];
+    addTriangle(m, l0, l1, r0, facing);
+    addTriangle(m, r0, l1, r1, facing);
+  }
+  return m;
+}
+
+}  // namespace engine::meshes
