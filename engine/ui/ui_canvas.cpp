@@ -1,0 +1,61 @@
+#include "engine/ui/ui_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine {
+
+float UiCanvas::scaleFor(vec2 screen, vec2 reference, float match) {
+  if (reference.x <= 0.f || reference.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+  // Blending in log space keeps the scale symmetric: halving one side and doubling the
+  // other cancel out at 0.5.
+  float logW = std::log2(screen.x / reference.x);
+  float logH = std::log2(screen.y / reference.y);
+  return std::exp2(logW + (logH - logW) * clamp01(match));
+}
+
+float UiCanvas::scaleFactor() const {
+  return scaleFor(uiScreenSize(object()), referenceResolution, matchWidthOrHeight);
+}
+
+vec2 UiCanvas::canvasSize() const { return uiScreenSize(object()) / scaleFactor(); }
+
+void UiCanvas::onCreated() {
+  // A canvas is only any use with pointer events; game code need not remember them.
+  UiEventSystem::of(engine());
+}
+
+std::vector<UiCanvas*> UiCanvas::rootsInOrder(Engine& engine) {
+  std::vector<UiCanvas*> roots;
+  for (UiCanvas* c : engine.findAll<UiCanvas>()) {
+    if (c->object().destroyPending()) continue;
+    bool nested = false;
+    for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
+      if (UiCanvas* outer = p->get<UiCanvas>(); outer && outer->activeAndEnabled()) nested = true;
+    if (!nested) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](UiCanvas* a, UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+  return roots;
+}
+
+namespace {
+void collectGraphics(const SceneObject& o, std::vector<UiGraphic*>& out) {
+  if (!o.activeSelf() || o.destroyPending()) return;
+  for (UiGraphic* g : o.getAll<UiGraphic>())
+    if (g->activeAndEnabled() && !g->destroyPending()) out.push_back(g);
+  for (const auto& c : o.children()) collectGraphics(*c, out);
+}
+}  // namespace
+
+std::vector<UiGraphic*> uiDrawList(Engine& engine) {
+  std::vector<UiGraphic*> out;
+  for (UiCanvas* c : UiCanvas::rootsInOrder(engine)) collectGraphics(c->object(), out);
+  return out;
+}
+
+}  // namespace engine
