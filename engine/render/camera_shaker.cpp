@@ -126,10 +126,6 @@ void CameraShaker::onDisabled() {
   if (auto* sys = engine().system<CameraShakeSystem>()) sys->remove(*this);
 }
 
-bool CameraShaker::poseIsOurs() const {
-  return transform().localPosition() == writtenPosition_ && transform().localRotation() == writtenRotation_;
-}
-
 void CameraShaker::captureRest() {
   Transform& t = transform();
   restPosition_ = t.localPosition();
@@ -139,27 +135,27 @@ void CameraShaker::captureRest() {
   restEulerHinted_ = restEuler_ != quatToEuler(restRotation_);
 }
 
-void CameraShaker::writeRest() {
+void CameraShaker::writeRestRotation() {
   Transform& t = transform();
-  t.setLocalPosition(restPosition_);
-  if (restEulerHinted_) {
-    t.setLocalEuler(restEuler_);
-    return;
-  }
-  // Try the angles first: when they rebuild the very same rotation, the Euler hint the
-  // game may have set is kept too.
+  // The angles first: when they rebuild the very same rotation, the Euler angles the game
+  // set are kept too.
   t.setLocalEuler(restEuler_);
-  if (t.localRotation() != restRotation_) t.setLocalRotation(restRotation_);
+  if (!restEulerHinted_ && t.localRotation() != restRotation_) t.setLocalRotation(restRotation_);
 }
 
 void CameraShaker::restore() {
-  if (shaken_ && poseIsOurs()) writeRest();
+  if (!shaken_) return;
   shaken_ = false;
+  // Each part still as we left it goes back to rest; a part someone else set since is
+  // their new rest and is left alone.
+  Transform& t = transform();
+  if (t.localPosition() == writtenPosition_) t.setLocalPosition(restPosition_);
+  if (t.localRotation() == writtenRotation_) writeRestRotation();
 }
 
 void CameraShaker::apply(float dt) {
-  // Anyone who moved the camera since our last write set a new rest pose.
-  if (!shaken_ || !poseIsOurs()) captureRest();
+  restore();  // normally done before the frame already
+  captureRest();
 
   positionOffset_ = vec3(0.f);
   rotationOffset_ = vec3(0.f);
@@ -169,12 +165,8 @@ void CameraShaker::apply(float dt) {
     rotationOffset_ += inst->rotationOffset_;
   }
   std::erase_if(instances_, [](const auto& p) { return p->finished(); });
+  if (positionOffset_ == vec3(0.f) && rotationOffset_ == vec3(0.f)) return;  // the rest pose stands
 
-  if (positionOffset_ == vec3(0.f) && rotationOffset_ == vec3(0.f)) {
-    if (shaken_) writeRest();
-    shaken_ = false;
-    return;
-  }
   Transform& t = transform();
   t.setLocalPosition(restPosition_ + restRotation_ * positionOffset_);
   t.setLocalRotation(restRotation_ * eulerToQuat(rotationOffset_));

@@ -4,7 +4,8 @@
 // car's speed) and one-shots that fade in, fade out and go. After the late steps all
 // offsets are summed and put on the object's local pose on top of its rest pose; before
 // the next frame's steps the rest pose is put back, so game code always sees (and moves)
-// the unshaken camera and the shake never accumulates.
+// the unshaken camera and the shake never accumulates. A position or rotation set from
+// elsewhere after the shake went on (between frames) becomes the new rest as it is.
 //
 // Offsets come from smooth gradient noise seeded from the engine's generator: roughness is
 // the speed through the noise (wiggles per second), magnitude scales the result, and each
@@ -108,8 +109,7 @@ class CameraShaker : public Behaviour {
 
  private:
   void captureRest();
-  void writeRest();
-  bool poseIsOurs() const;
+  void writeRestRotation();
 
   std::vector<std::unique_ptr<ShakeInstance>> instances_;
   vec3 positionOffset_{0.f};
