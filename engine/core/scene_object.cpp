@@ -61,6 +61,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     Log::error("setParent: '" + name_ + "' cannot become a child of its own descendant");
     return;
   }
+  Transform::touch();  // a new parent changes the world placement of the subtree
   vec3 wp = transform_.position();
   quat wr = transform_.rotation();
   vec3 ws = transform_.lossyScale();

@@ -57,6 +57,8 @@ class Ref {
     return Tracked::resolve(slot_, generation_) ? ptr_ : nullptr;
   }
   T* operator->() const { return get(); }
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return generation_; }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }

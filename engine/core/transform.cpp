@@ -14,6 +14,7 @@ Transform* Transform::parent() const {
 void Transform::setLocalRotation(const quat& q) {
   localRotation_ = glm::normalize(q);
   eulerHint_.reset();
+  touch();
 }
 
 vec3 Transform::localEuler() const { return eulerHint_ ? *eulerHint_ : quatToEuler(localRotation_); }
@@ -21,6 +22,7 @@ vec3 Transform::localEuler() const { return eulerHint_ ? *eulerHint_ : quatToEul
 void Transform::setLocalEuler(const vec3& degrees) {
   localRotation_ = eulerToQuat(degrees);
   eulerHint_ = degrees;
+  touch();
 }
 
 vec3 Transform::position() const {
@@ -30,7 +32,7 @@ vec3 Transform::position() const {
 
 void Transform::setPosition(const vec3& p) {
   const Transform* par = parent();
-  localPosition_ = par ? par->inverseTransformPoint(p) : p;
+  setLocalPosition(par ? par->inverseTransformPoint(p) : p);
 }
 
 quat Transform::rotation() const {

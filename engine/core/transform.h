@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its
 // parent, with world-space views computed through the parent chain on demand.
+#include <cstdint>
 #include <optional>
 
 #include "engine/math/math.h"
@@ -18,14 +19,20 @@ class Transform {
 
   // Local placement.
   const vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const vec3& p) {
+    localPosition_ = p;
+    touch();
+  }
   const quat& localRotation() const { return localRotation_; }
   void setLocalRotation(const quat& q);
   // Euler angles as last set (so a value set is read back unchanged), else derived.
   vec3 localEuler() const;
   void setLocalEuler(const vec3& degrees);
   const vec3& localScale() const { return localScale_; }
-  void setLocalScale(const vec3& s) { localScale_ = s; }
+  void setLocalScale(const vec3& s) {
+    localScale_ = s;
+    touch();
+  }
 
   // World placement.
   vec3 position() const;
@@ -52,12 +59,19 @@ class Transform {
   glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 
+  // Moves on whenever any transform anywhere changes (or is destroyed), so a cache of
+  // world positions is valid exactly while the epoch it was read at is current.
+  static uint64_t epoch() { return epoch_; }
+  static void touch() { ++epoch_; }
+  ~Transform() { touch(); }
+
  private:
   SceneObject& owner_;
   vec3 localPosition_{0.f};
   quat localRotation_{1.f, 0.f, 0.f, 0.f};
   vec3 localScale_{1.f};
   std::optional<vec3> eulerHint_;
+  static inline uint64_t epoch_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ using ControlPoints = std::vector<Ref<SceneObject>>;
 vec3 pointOnPath(std::span<const vec3> points, float t);
 vec3 pointOnPath(const ControlPoints& points, float t);
 
+// The control points' current world positions (missing objects read as the origin).
+void readControlPoints(const ControlPoints& points, std::vector<vec3>& out);
+
 // Sum of straight steps between 20 * n samples (n control points).
 float pathLength(std::span<const vec3> points);
 float pathLength(const ControlPoints& points);
