@@ -1,0 +1,7 @@
+#include "game/driving/Diamond.h"
+
+namespace game {
+
+void Diamond::onTriggerEnter(engine::Collider&) {}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#include "game/effects/LoseAlpha.h"
+
+namespace game {
+
+void LoseAlpha::onStart() {}
+void LoseAlpha::onFrame() {}
+
+}  // namespace game

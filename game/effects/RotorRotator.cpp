@@ -1,0 +1,7 @@
+#include "game/effects/RotorRotator.h"
+
+namespace game {
+
+void RotorRotator::onFrame() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/effects/Scaler.h"
+
+namespace game {
+
+void Scaler::onStart() {}
+
+}  // namespace game

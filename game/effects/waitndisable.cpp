@@ -1,0 +1,8 @@
+#include "game/effects/waitndisable.h"
+
+namespace game {
+
+void waitndisable::onEnabled() {}
+void waitndisable::onFrame() {}
+
+}  // namespace game

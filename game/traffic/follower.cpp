@@ -1,0 +1,7 @@
+#include "game/traffic/follower.h"
+
+namespace game {
+
+void follower::onFrame() {}
+
+}  // namespace game
