@@ -35,7 +35,11 @@ bool pendingDestroy(const SceneObject& o) {
   return false;
 }
 
-std::array<vec3, 3> axesOf(const quat& q) { return {q * vec3(1, 0, 0), q * vec3(0, 1, 0), q * vec3(0, 0, 1)}; }
+// The box's local axes in world space (the columns of its rotation matrix).
+std::array<vec3, 3> axesOf(const quat& q) {
+  glm::mat3 m = glm::mat3_cast(q);
+  return {m[0], m[1], m[2]};
+}
 
 vec3 closestOnBox(const WorldShape& box, const vec3& p) {
   quat inv = glm::inverse(box.rotation);
@@ -176,7 +180,8 @@ std::optional<RaycastHit> raycastShape(const WorldShape& s, const vec3& origin, 
     tmax = std::min(tmax, t2);
     if (tmin > tmax) return std::nullopt;
   }
-  if (entryAxis < 0 || tmin < 0.f || tmin > maxDistance) return std::nullopt;  // inside, behind or too far
+  // Starting inside or on the surface counts as inside, like contains().
+  if (entryAxis < 0 || tmin <= 0.f || tmin > maxDistance) return std::nullopt;
   vec3 nl(0.f);
   nl[entryAxis] = ld[entryAxis] > 0.f ? -1.f : 1.f;
   return RaycastHit{nullptr, origin + dir * tmin, s.rotation * nl, tmin};
@@ -246,13 +251,18 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& 
     if (!inWorld(c, e.id) || !c->activeAndEnabled()) continue;
     if (c->isTrigger && !hitTriggers) continue;
     WorldShape s = c->worldShape();
-    if (s.contains(origin)) continue;
     float reach = best ? best->distance : maxDistance;
+    // Cheap miss test against a sphere around the shape before the exact one.
+    float bound = s.shape == ColliderShape::Sphere ? s.radius : glm::length(s.halfExtents);
+    vec3 m = origin - s.center;
+    float along = glm::dot(m, dir), gap = glm::dot(m, m) - bound * bound;
+    if (gap > 0.f && (along > 0.f || along * along < gap || -along - std::sqrt(along * along - gap) > reach))
+      continue;
+    // The exact test skips shapes that contain the origin (a car casting from inside its
+    // own collider sees past it).
     if (auto hit = raycastShape(s, origin, dir, reach)) {
-      if (!best || hit->distance < best->distance) {
-        best = hit;
-        best->collider = c;
-      }
+      best = hit;
+      best->collider = c;
     }
   }
   return best;
@@ -263,6 +273,7 @@ void PhysicsWorld::physicsStep(Engine& e) {
   //    sort below has little to do when things move a bit each step.
   proxies_.clear();
   std::vector<Entry> waiting;  // registered but on their way out this frame
+  vec3 sum(0.f), sumSq(0.f);
   for (auto& en : entries_) {
     Collider* c = en.ref.get();
     if (!c || c->worldId_ != en.id) continue;  // freed without a disabled call
@@ -271,25 +282,47 @@ void PhysicsWorld::physicsStep(Engine& e) {
       continue;
     }
     WorldShape s = c->worldShape();
-    proxies_.push_back({c, c->attachedBody(), en.id, s, s.bounds()});
+    proxies_.push_back({c, nullptr, false, en.id, s, s.bounds()});
+    sum += s.center;
+    sumSq += s.center * s.center;
   }
-  for (size_t i = 1; i < proxies_.size(); ++i) {
-    for (size_t j = i; j > 0 && proxies_[j - 1].bounds.min.x > proxies_[j].bounds.min.x; --j)
-      std::swap(proxies_[j - 1], proxies_[j]);
+  // Sweep along the axis the colliders spread along most (a road runs along one); switch
+  // only on a clear difference, as a switch costs a full sort.
+  if (!proxies_.empty()) {
+    float n = static_cast<float>(proxies_.size());
+    vec3 spread = sumSq / n - (sum / n) * (sum / n);
+    int widest = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    if (widest != axis_ && spread[widest] > 1.5f * spread[axis_]) axis_ = widest;
+  }
+  const int ax = axis_;
+  auto before = [ax](const Proxy& x, const Proxy& y) { return x.bounds.min[ax] < y.bounds.min[ax]; };
+  if (ax != sortedAxis_) {
+    std::sort(proxies_.begin(), proxies_.end(), before);
+    sortedAxis_ = ax;
+  } else {
+    for (size_t i = 1; i < proxies_.size(); ++i)
+      for (size_t j = i; j > 0 && before(proxies_[j], proxies_[j - 1]); --j) std::swap(proxies_[j - 1], proxies_[j]);
   }
   entries_.clear();
   for (auto& p : proxies_) entries_.push_back({Ref<Collider>(p.collider), p.collider, p.id});
   entries_.insert(entries_.end(), waiting.begin(), waiting.end());
 
-  // 2. Sweep along x, then bounds on y and z, then the exact test.
+  // 2. Sweep, then bounds on the other axes, then the body rule, then the exact test.
+  auto bodyOf = [](Proxy& p) {
+    if (!p.bodyKnown) p.body = p.collider->attachedBody(), p.bodyKnown = true;
+    return p.body;
+  };
   current_.clear();
   for (size_t i = 0; i < proxies_.size(); ++i) {
-    const Proxy& pa = proxies_[i];
-    for (size_t j = i + 1; j < proxies_.size() && proxies_[j].bounds.min.x <= pa.bounds.max.x; ++j) {
-      const Proxy& pb = proxies_[j];
-      if (!pa.body && !pb.body) continue;  // nothing moves on its own: no interaction
-      if (pa.body == pb.body) continue;    // parts of one body
+    Proxy& pa = proxies_[i];
+    const float reach = pa.bounds.max[ax];
+    for (size_t j = i + 1; j < proxies_.size() && proxies_[j].bounds.min[ax] <= reach; ++j) {
+      Proxy& pb = proxies_[j];
       if (!pa.bounds.overlaps(pb.bounds)) continue;
+      Body* ba = bodyOf(pa);
+      Body* bb = bodyOf(pb);
+      if (!ba && !bb) continue;  // nothing moves on its own: no interaction
+      if (ba == bb) continue;    // parts of one body
       auto hit = overlap(pa.shape, pb.shape);
       if (!hit) continue;
       bool aFirst = pa.id < pb.id;

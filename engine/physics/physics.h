@@ -97,7 +97,8 @@ struct OverlapResult {
   vec3 normal{0.f, 1.f, 0.f};
 };
 std::optional<OverlapResult> overlap(const WorldShape& a, const WorldShape& b);
-// Distance along a unit direction to the first surface hit, with the surface normal.
+// Distance along a unit direction to the first surface hit, with the surface normal
+// (collider left empty). No hit when the origin is inside the shape or on its surface.
 std::optional<RaycastHit> raycastShape(const WorldShape& s, const vec3& origin, const vec3& unitDirection,
                                        float maxDistance);
 
@@ -131,7 +132,8 @@ class PhysicsWorld : public EngineSystem {
   };
   struct Proxy {
     Collider* collider;
-    Body* body;
+    Body* body;      // looked up only once the bounds overlap something
+    bool bodyKnown;
     uint32_t id;
     WorldShape shape;
     Bounds bounds;
@@ -157,6 +159,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Entry> entries_;  // kept in sweep order from the last step
   std::vector<Pair> pairs_;     // sorted by key
   uint32_t nextId_ = 1;
+  int axis_ = 0;         // sweep axis
+  int sortedAxis_ = -1;  // axis entries_ is ordered along
   // Scratch kept across steps to avoid reallocating.
   std::vector<Proxy> proxies_;
   std::vector<Pair> current_;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,8 +159,7 @@ TEST_F(PhysicsTest, PairsNeedABodyAndNotTheSameOne) {
 // right way round and the normal pushing self away from other.
 TEST_F(PhysicsTest, CollisionOncePerContactStart) {
   auto& wall = thing("wall", vec3(0.f), false);
-  auto& car = thing("car", vec3(-5.f, 0.f, 0.f), true);
-  car.transform().setPosition({-0.9f, 0.f, 0.f});
+  auto& car = thing("car", {-0.9f, 0.f, 0.f}, true);  // 0.1 into the wall
   step(4);
   ASSERT_EQ(rec(car).log, std::vector<std::string>{"hit wall"});
   ASSERT_EQ(rec(wall).log, std::vector<std::string>{"hit car"});
@@ -336,6 +338,62 @@ TEST_F(PhysicsTest, TurnedShapesOnlyCollideWhenTheyTouch) {
   EXPECT_EQ(ballRec.log, std::vector<std::string>{"hit pillar"});
 }
 
+// The sweep must find exactly the pairs an all-pairs test finds, while objects jitter
+// and sometimes jump far (so the kept order is badly out of date).
+TEST_F(PhysicsTest, SweepMatchesAllPairs) {
+  // Keeps the set of colliders it is inside, from enter and leave alone.
+  struct Tracker : engine::Behaviour {
+    std::set<std::string> inside;
+    int doubled = 0;
+    void onTriggerEnter(Collider& o) override { doubled += !inside.insert(o.name()).second; }
+    void onTriggerLeave(Collider& o) override { doubled += inside.erase(o.name()) != 1; }
+  };
+  std::mt19937 rng(7);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<SceneObject*> objs;
+  for (int i = 0; i < 60; ++i) {
+    auto& o = e.create("o" + std::to_string(i));
+    if (i % 2 == 0) o.add<Body>();
+    o.transform().setPosition({uni(-10, 10), uni(-1, 1), uni(-10, 10)});
+    o.transform().setEuler({0.f, uni(0, 360), uni(0, 30)});
+    if (i % 3 == 0)
+      sphere(o, uni(0.3f, 1.5f), true);
+    else
+      box(o, {uni(0.5f, 3), uni(0.5f, 2), uni(0.5f, 3)}, true);
+    o.add<Tracker>();
+    objs.push_back(&o);
+  }
+  int overlapsSeen = 0;
+  for (int stepNo = 0; stepNo < 40; ++stepNo) {
+    for (auto* o : objs) {
+      float roll = uni(0, 1);
+      if (roll < 0.05f)
+        o->transform().setPosition({uni(-10, 10), uni(-1, 1), uni(-10, 10)});
+      else if (roll < 0.5f)
+        o->transform().translate({uni(-0.5f, 0.5f), 0.f, uni(-0.5f, 0.5f)});
+    }
+    step();
+    std::map<std::string, std::set<std::string>> expected;
+    for (size_t i = 0; i < objs.size(); ++i)
+      for (size_t j = i + 1; j < objs.size(); ++j) {
+        auto* a = objs[i]->get<Collider>();
+        auto* b = objs[j]->get<Collider>();
+        if (!a->attachedBody() && !b->attachedBody()) continue;
+        if (engine::overlap(a->worldShape(), b->worldShape())) {
+          expected[a->name()].insert(b->name());
+          expected[b->name()].insert(a->name());
+          ++overlapsSeen;
+        }
+      }
+    for (auto* o : objs) {
+      SCOPED_TRACE(o->name() + " at step " + std::to_string(stepNo));
+      ASSERT_EQ(o->get<Tracker>()->inside, expected[o->name()]);
+      ASSERT_EQ(o->get<Tracker>()->doubled, 0);
+    }
+  }
+  EXPECT_GT(overlapsSeen, 100);  // the scene is dense enough to mean something
+}
+
 // Handlers that destroy the other object or switch themselves off mid-delivery.
 TEST_F(PhysicsTest, HandlersMayDestroyAndDeactivate) {
   auto& zone = thing("zone", vec3(0.f), false, true);
@@ -416,6 +474,9 @@ TEST_F(PhysicsTest, RaycastNearestHit) {
   EXPECT_NEAR(hit->distance, 9.f, 1e-4f);
   EXPECT_NEAR(hit->point.z, 9.f, 1e-4f);
   EXPECT_NEAR(hit->normal.z, -1.f, 1e-4f);
+  hit = world.raycast(vec3(0.f), {0.f, 0.f, 1.f}, 9.5f);  // reaches the near face only
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, near.get<Collider>());
 
   // Moved without a step: the cast sees the new place.
   near.transform().setPosition({5.f, 0.f, 10.f});
