@@ -1,0 +1,48 @@
+#pragma once
+// The on-screen driving controls: gas and brake pedals and one of three steering methods
+// (tilt, on-screen wheel, arrow buttons), plus headlight flash and camera detach. They
+// only write the player car's inputs; the buttons call these operations through the
+// UI's press and release events.
+#include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
+
+namespace game {
+
+class PathFollover;
+class SteeringWheel;
+
+class MobileInputs : public engine::Behaviour {
+ public:
+  engine::Ref<PathFollover> Player;  // found by the tag "Player" at start
+  engine::Ref<SteeringWheel> mywheel;
+  engine::Ref<engine::SceneObject> GasPedal;    // carries ButtonPress and ButtonRelease
+  engine::Ref<engine::SceneObject> BrakePedal;  // carries ButtonPress and ButtonRelease
+  bool SteerwithWheel = false;
+  bool steerAccelerator = false;  // tilt; both false: arrow buttons
+  engine::Ref<engine::SceneObject> Arrows;
+  engine::Ref<engine::SceneObject> brakeLeftPos;   // brake pedal spot for tilt steering
+  engine::Ref<engine::SceneObject> brakeRightPos;  // and for the other two methods
+
+  void ChangeSteer(int method);
+  void LeftPressed();
+  void LeftReleased();
+  void RightPressed();
+  void RightReleased();
+  void GasPressed();
+  void GasReleased();
+  void BrakePressed();
+  void BrakeReleased();
+  void SellektorAc();
+  void Free();
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  static void animate(engine::SceneObject* pedal, bool pressed);
+
+  bool pressingLeft = false;
+  bool PressingRight = false;
+};
+
+}  // namespace game

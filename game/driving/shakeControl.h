@@ -1,0 +1,33 @@
+#pragma once
+// Speed-dependent camera shake, with one-shot jolts for close passes and crashes.
+#include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
+
+namespace engine {
+class CameraShaker;
+class ShakeInstance;
+}  // namespace engine
+
+namespace game {
+
+class PathFollover;
+
+class shakeControl : public engine::Behaviour {
+ public:
+  engine::ShakeInstance* shake = nullptr;  // the running sustained shake (runtime)
+  engine::Ref<PathFollover> myCar;         // found by the tag "Player"
+  float mag = 0.f;  // the sustained shake's starting magnitude
+  float rou = 0.f;  // and roughness
+
+  void ShakeOnce();
+  void ShakeCrash();
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  engine::ShakeInstance* liveShake() const;  // shake, while its shaker lives
+  engine::Ref<engine::CameraShaker> shaker_;
+};
+
+}  // namespace game
