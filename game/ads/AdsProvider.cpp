@@ -1,0 +1,134 @@
+#include "game/ads/AdsProvider.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/net/web_request.h"
+#include "game/ads/AdPolicyHooks.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AddIds.h"
+#include "game/ads/Adds.h"
+
+namespace game {
+
+namespace {
+
+// A member's value as text: texts as they are, numbers and booleans in their JSON
+// spelling; anything else (or a missing member) is absent.
+std::optional<std::string> member(const nlohmann::json& node, const char* key) {
+  auto it = node.find(key);
+  if (it == node.end()) return std::nullopt;
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number() || it->is_boolean()) return it->dump();
+  return std::nullopt;
+}
+
+void assign(std::string& field, const std::optional<std::string>& value) {
+  if (value) field = *value;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+void AdsProvider::onStart() {
+  AdIdsJson = AddIds::JsonLink;
+  if (AdIdsJson.empty()) {
+    if (auto* adds = Adds::Instance()) adds->SetPreference(AddIds::PrefKey);
+    return;
+  }
+  startRoutine(DownloadAdIdsFile());
+}
+
+AdsProvider::AdIdsData AdsProvider::parseIDs(const nlohmann::json& node) {
+  AdIdsData d;
+  if (!node.is_object()) return d;
+  d.AdmobAOId = member(node, "AdmobAOId");
+  d.AdmobBannerId = member(node, "AdmobBannerId");
+  d.AdmobInterstitialId = member(node, "AdmobInterstitialId");
+  d.AdmobNativeBannerId = member(node, "AdmobNativeBannerId");
+  d.AdmobRVInt = member(node, "AdmobRVInt");
+  d.AdmobRVId = member(node, "AdmobRVId");
+  d.AdmobAppId = member(node, "AdmobAppId");
+  d.AppLovinInterstitialId = member(node, "AppLovinInterstitialId");
+  d.AppLovinRVId = member(node, "AppLovinRVId");
+  d.ad_provider = member(node, "ad_provider");
+  d.ad_miss_count = member(node, "ad_miss_count");
+  d.AdsPercentage = member(node, "Ads_Percentage");
+  d.DisableInhouse = member(node, "Disable_Inhouse_Ads");
+  d.DisableAds = member(node, "Disable_Ads");
+  d.AdmobAOIdStatic = member(node, "AdmobAOIdStatic");
+  d.AdmobInterstitialIdStatic = member(node, "AdmobInterstitialIdStatic");
+  return d;
+}
+
+std::optional<std::vector<AdsProvider::AdIdsData>> AdsProvider::ParseAdIdsFile(std::string_view text) {
+  nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return std::nullopt;
+  auto it = root.find(KEY_ANDROID);
+  if (it == root.end() || !it->is_array()) return std::nullopt;
+  std::vector<AdIdsData> entries;
+  for (const auto& element : *it)
+    if (element.is_object()) entries.push_back(parseIDs(element));
+  return entries;
+}
+
+int32_t AdsProvider::ParseMissCount(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  std::string_view s = *text;
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (s.empty() || s.front() < '0' || s.front() > '9') return 0;
+  }
+  int32_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return 0;
+  return v;
+}
+
+void AdsProvider::AssignIds(const AdIdsData& data) {
+  assign(AddIds::AdmobAOId, data.AdmobAOId);
+  assign(AddIds::AdmobBannerId, data.AdmobBannerId);
+  assign(AddIds::AdmobInterstitialId, data.AdmobInterstitialId);
+  assign(AddIds::AdmobNativeBannerId, data.AdmobNativeBannerId);
+  assign(AddIds::AdmobRVInt, data.AdmobRVInt);
+  assign(AddIds::AdmobRVId, data.AdmobRVId);
+  assign(AddIds::AdmobAppId, data.AdmobAppId);
+  assign(AddIds::AppLovinInterstitialId, data.AppLovinInterstitialId);
+  assign(AddIds::AppLovinRVId, data.AppLovinRVId);
+  AddIds::AdsMissCount = ParseMissCount(data.ad_miss_count);
+  assign(AddIds::AdmobAOIdStatic, data.AdmobAOIdStatic);
+  assign(AddIds::AdmobInterstitialIdStatic, data.AdmobInterstitialIdStatic);
+  if (auto* loader = AdLoaderHooks::Current()) loader->LoadAds();
+}
+
+engine::Routine AdsProvider::DownloadAdIdsFile() {
+  auto request = engine::WebRequest::get(AdIdsJson, adRequestOptions(engine().settings()));
+  co_await engine::until([&request] { return request->done(); });
+  if (!request->succeeded()) {
+    if (auto* adds = Adds::Instance()) adds->SetPreference(AddIds::PrefKey);
+    engine::Log::error("Error downloading JSON file: " + request->error());
+    co_return;
+  }
+  auto entries = ParseAdIdsFile(request->text());
+  request.reset();
+  if (!entries) {
+    engine::Log::error("Error downloading JSON file: not a JSON object with an \"Android\" array");
+    co_return;
+  }
+  for (const auto& data : *entries) {
+    engine::Log::info(data.ad_miss_count.value_or(""));
+    AssignIds(data);
+    if (auto* adds = Adds::Instance()) {
+      adds->SetPreference(data.ad_provider);
+      adds->SetAdsPercentage(data.AdsPercentage);
+      adds->DisableInhouseAds(data.DisableInhouse);
+    }
+  }
+}
+
+}  // namespace game

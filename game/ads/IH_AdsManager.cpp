@@ -1,0 +1,9 @@
+#include "game/ads/IH_AdsManager.h"
+
+namespace game {
+
+void IH_AdsManager::onCreated() {
+  if (!_Instance) _Instance = this;
+}
+
+}  // namespace game

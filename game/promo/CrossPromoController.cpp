@@ -1,0 +1,201 @@
+#include "game/promo/CrossPromoController.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/net/web_request.h"
+#include "game/ads/AdPolicyHooks.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AddIds.h"
+#include "game/promo/ImageDecode.h"
+#include "game/promo/Utils.h"
+
+namespace game {
+
+namespace {
+std::string textMember(const nlohmann::json& node, const char* key) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
+
+void CrossPromoController::log(const std::string& line) const {
+  if (LogOn) engine::Log::info(line);
+}
+
+std::string CrossPromoController::dataFolder() const { return engine().config().dataDir; }
+
+bool CrossPromoController::rotating() const { return rotation && engine().routines().running(rotation); }
+
+void CrossPromoController::onStart() {
+  if (PromoWindow) PromoWindow->setActive(false);
+  if (ShowAdOnStart && Inhouse_Diabled()) {
+    if (GAString == "Scroll")
+      engine().destroy(object());
+    else
+      object().setActive(false);
+    return;
+  }
+  if (DescriptorUrl.empty()) DescriptorUrl = engine().settings().text(kDescriptorUrlKey);
+  if (UseOldFile)
+    startRoutine(HandleResponseFromOldFile());
+  else
+    startRoutine(DownloadJsonDescriptor());
+}
+
+engine::Routine CrossPromoController::DownloadJsonDescriptor() {
+  auto request = engine::WebRequest::get(DescriptorUrl, adRequestOptions(engine().settings()));
+  co_await engine::until([&request] { return request->done(); });
+  if (!request->succeeded()) {
+    log("CrossPromo: WWW error: " + request->error());
+    co_return;
+  }
+  log("CrossPromo: Descriptor downloaded");
+  parsedjson = request->text();
+  request.reset();
+  co_await HandleResponse(parsedjson);
+}
+
+engine::Routine CrossPromoController::HandleResponse(std::string json) {
+  descriptor = ParseResponse(json);
+  if (inHouse == InHouse::Icon) {
+    std::string path = Utils::GetSettingsFilePath(dataFolder(), inHouse);
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(path, ec);
+    Utils::WriteFile(path, json);
+  }
+  if (descriptor.AppsCount == 0) co_return;
+  for (int i = 0; i < descriptor.AppsCount; ++i) {
+    RoutineResult<bool> downloaded;
+    co_await downloadImage(i, downloaded);
+    if (downloaded.result().value_or(false)) {
+      const AppItem& item = descriptor.Items[static_cast<size_t>(i)];
+      if (!isAppInstalled(item.Id)) Apps.push_back(item);
+    } else {
+      log("CrossPromo: Failded to load image");
+    }
+  }
+  if (ShowAdOnStart) ShowAd();
+}
+
+engine::Routine CrossPromoController::downloadImage(int index, RoutineResult<bool> result) {
+  result.set(false);
+  const std::string url = descriptor.Items[static_cast<size_t>(index)].IconUrl;
+  const std::string id = descriptor.Items[static_cast<size_t>(index)].Id;
+  auto request = engine::WebRequest::get(url, adRequestOptions(engine().settings()));
+  co_await engine::until([&request] { return request->done(); });
+  if (!request->succeeded()) {
+    log("CrossPromo: WWW error: " + request->error());
+    co_return;
+  }
+  const auto& bytes = request->bytes();
+  // Something that is not a picture would only be a missing icon later: keep the app out.
+  if (!isDecodableImage(bytes.data(), bytes.size())) co_return;
+  std::string path = Utils::GetImagePath(dataFolder(), inHouse, id);
+  if (!Utils::WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    co_return;
+  result.set(true);
+}
+
+engine::Routine CrossPromoController::HandleResponseFromOldFile() {
+  if (!Utils::ConfigFileExists(dataFolder(), inHouse)) {
+    co_await DownloadJsonDescriptor();
+    co_return;
+  }
+  auto text = Utils::ReadFile(Utils::GetSettingsFilePath(dataFolder(), inHouse),
+                              adRequestOptions(engine().settings()).maxBodyBytes);
+  descriptor = ParseResponse(text.value_or(""));
+  if (descriptor.AppsCount > 0) {
+    for (const auto& item : descriptor.Items)
+      if (!isAppInstalled(item.Id)) Apps.push_back(item);
+    if (ShowAdOnStart) ShowAd();
+  }
+}
+
+engine::Routine CrossPromoController::RefreshAd() {
+  co_await engine::waitRealSeconds(RefreshTime);
+  rotation = {};  // this routine ends here; ShowAd starts the next one
+  ShowAd();
+}
+
+void CrossPromoController::ShowAd() {
+  if (Inhouse_Diabled() || Apps.empty()) return;
+  int index = random().range(0, static_cast<int>(Apps.size()));
+  const std::string id = Apps[static_cast<size_t>(index)].Id;
+  auto action = getBtnAction(id);
+  for (engine::UiButton* button : {PlayBtn.get(), OkBtn.get()}) {
+    if (!button) continue;
+    button->removeAllListeners();
+    button->addListener(action);
+  }
+  if (inHouse == InHouse::AppOpen && AppName) AppName->text = AddIds::AppName;
+  auto sprite = Utils::GetPromoSprite(dataFolder(), inHouse, id);
+  if (!sprite) return;
+  if (PromoImage) PromoImage->image = sprite->texture;
+  if (PromoWindow) PromoWindow->setActive(true);
+  if (rotation) stopRoutine(rotation);
+  rotation = startRoutine(RefreshAd());
+}
+
+void CrossPromoController::HideInhouseAd() {
+  if (rotation) {
+    stopRoutine(rotation);
+    rotation = {};
+  }
+  if (PromoWindow) PromoWindow->setActive(false);
+}
+
+void CrossPromoController::ShowBanner() {
+  if (auto* policy = AdPolicyHooks::Current()) policy->ShowBanner();
+}
+
+bool CrossPromoController::Inhouse_Diabled() const {
+  auto* policy = AdPolicyHooks::Current();
+  return policy ? policy->InhouseDisabled() : false;
+}
+
+bool CrossPromoController::isAppInstalled(const std::string& bundleID) const {
+  try {
+    return InstalledAppTest ? InstalledAppTest(bundleID) : false;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::function<void()> CrossPromoController::getBtnAction(const std::string& id) {
+  engine::Ref<CrossPromoController> self(this);
+  return [self, id] {
+    auto* window = self.get();
+    if (!window) return;
+    window->engine().device().openLink(kStoreDetailsUrl + id);
+    window->ShowAd();
+  };
+}
+
+AppItem CrossPromoController::parseItem(const nlohmann::json& node) {
+  AppItem item;
+  if (!node.is_object()) return item;
+  item.AppTitle = textMember(node, "AppTitle");
+  item.IconUrl = textMember(node, "IconUrl");
+  item.Id = textMember(node, "Id");
+  return item;
+}
+
+CrossPromoDescriptor CrossPromoController::ParseResponse(std::string_view json) {
+  CrossPromoDescriptor d;
+  nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return d;
+  auto it = root.find(std::string(KEY_APPLIST) + KEY_ANDROID);
+  if (it == root.end() || !it->is_array()) return d;
+  for (const auto& node : *it) {
+    AppItem item = parseItem(node);
+    if (Utils::IsValidAppId(item.Id)) d.Items.push_back(std::move(item));
+  }
+  d.AppsCount = static_cast<int32_t>(d.Items.size());
+  return d;
+}
+
+}  // namespace game

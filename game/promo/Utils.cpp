@@ -1,0 +1,89 @@
+#include "game/promo/Utils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "game/promo/ImageDecode.h"
+
+namespace game {
+
+namespace {
+// Cached icons are written by us, capped by the download limit; anything larger is not ours.
+constexpr size_t kMaxIconFileBytes = 32u << 20;
+
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return "";
+  return (std::filesystem::path(folder) / name).string();
+}
+}  // namespace
+
+bool Utils::IsValidAppId(std::string_view id) {
+  if (id.empty()) return false;
+  for (char c : id) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string Utils::GetSettingsFilePath(const std::string& folder, InHouse kind) {
+  return join(folder, std::string(InHouseName(kind)) + "_MoreApps.json");
+}
+
+std::string Utils::GetImagePath(const std::string& folder, InHouse kind, std::string_view id) {
+  if (!IsValidAppId(id)) return "";
+  return join(folder, std::string(InHouseName(kind)) + "Image" + std::string(id) + ".png");
+}
+
+bool Utils::ConfigFileExists(const std::string& folder, InHouse kind) {
+  std::string path = GetSettingsFilePath(folder, kind);
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> Utils::ReadFile(const std::string& path, size_t maxBytes) {
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > maxBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<size_t>(in.gcount()) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+bool Utils::WriteFile(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::shared_ptr<engine::Image> Utils::LoadPNG(const std::string& path) {
+  auto bytes = ReadFile(path, kMaxIconFileBytes);
+  if (!bytes) return nullptr;
+  return decodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+}
+
+std::optional<PromoSprite> Utils::SpriteFromTex2d(const std::shared_ptr<const engine::Image>& texture) {
+  if (!texture || texture->empty()) return std::nullopt;
+  PromoSprite sprite;
+  sprite.texture = std::make_shared<const engine::Image>(*texture);
+  return sprite;
+}
+
+std::optional<PromoSprite> Utils::GetSprite(const std::string& path) { return SpriteFromTex2d(LoadPNG(path)); }
+
+std::optional<PromoSprite> Utils::GetPromoSprite(const std::string& folder, InHouse kind, std::string_view id) {
+  return GetSprite(GetImagePath(folder, kind, id));
+}
+
+}  // namespace game
