@@ -99,6 +99,15 @@ TEST(CameraShake, OneShotDurationHoldsWithUnevenFrames) {
   rig.run(3, 0.02);
   EXPECT_TRUE(rig.shaker->instances().empty());
   EXPECT_TRUE(rig.atRest());
+
+  // Frames longer than the fade-in: the time past full counts toward the fade-out, so a
+  // 0.2 s shake is over on the frame that passes 0.2 s (the third of 0.075 s).
+  ShakeRig big;
+  big.shaker->shakeOnce(1.f, 4.f, 0.1f, 0.1f);
+  big.run(2, 0.075);
+  EXPECT_EQ(big.shaker->instances().size(), 1u);
+  big.run(1, 0.075);
+  EXPECT_TRUE(big.shaker->instances().empty());
 }
 
 TEST(CameraShake, OffsetsStayWithinMagnitudeTimesInfluence) {
