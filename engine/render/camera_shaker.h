@@ -2,9 +2,10 @@
 // Camera shake. A CameraShaker sits on the camera object and keeps shake instances: a
 // sustained one (the game writes its magnitude and roughness every frame, e.g. from the
 // car's speed) and one-shots that fade in, fade out and go. After the late steps all
-// offsets are summed and put on the object's local pose on top of its rest pose; before
-// the next frame's steps the rest pose is put back, so game code always sees (and moves)
-// the unshaken camera and the shake never accumulates. A position or rotation set from
+// offsets are summed and put on the object's local pose on top of its rest pose (that is
+// what gets drawn); before the next frame steps the rest pose is put back, so game code
+// sees (and moves) the unshaken camera and the shake never accumulates. Physics steps,
+// which come earlier in the frame, still see the shaken pose. A position or rotation set from
 // elsewhere after the shake went on (between frames) becomes the new rest as it is.
 //
 // Offsets come from smooth gradient noise seeded from the engine's generator: roughness is
@@ -43,10 +44,11 @@ class ShakeInstance {
   // A one-shot that has finished fading out (it is removed at once).
   bool finished() const { return oneShot_ && fadingOut_ && fade_ <= 0.f; }
 
-  // Fade to full over seconds (0: at once). A faded-out sustained shake can come back.
+  // Fade to full at the rate of nothing-to-full in seconds (0: at once). A faded-out
+  // sustained shake can come back.
   void startFadeIn(float seconds);
-  // Fade to nothing over seconds (0: at once). A sustained shake stays in the shaker,
-  // inactive, until faded in again or removed.
+  // Fade to nothing at the rate of full-to-nothing in seconds (0: at once). A sustained
+  // shake stays in the shaker, inactive, until faded in again or removed.
   void startFadeOut(float seconds);
 
   // This instance's share of the last applied offset.
@@ -86,7 +88,8 @@ class CameraShaker : public Behaviour {
   // A sustained shake fading in over fadeInSeconds. The reference stays valid until
   // remove() or the shaker is destroyed.
   ShakeInstance& startShake(float magnitude, float roughness, float fadeInSeconds);
-  // A shake that fades in, then straight out again, and is removed when done.
+  // A shake that fades in, then straight out again, and is removed when done: the
+  // reference is good only until then (to tune it right after starting, not to keep).
   ShakeInstance& shakeOnce(float magnitude, float roughness, float fadeInSeconds, float fadeOutSeconds);
   void remove(ShakeInstance& instance);
   // Every instance fades out over seconds (one-shots then go; sustained ones stay inactive).
