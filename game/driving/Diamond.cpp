@@ -1,7 +1,18 @@
 #include "game/driving/Diamond.h"
 
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/store/store.h"
+#include "game/driving/RadioHudControls.h"
+
 namespace game {
 
-void Diamond::onTriggerEnter(engine::Collider&) {}
+void Diamond::onTriggerEnter(engine::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  store().setInt("Dias", store().getInt("Dias") + 1);
+  if (auto* canvas = engine().find("Canvas"))
+    if (auto* hud = canvas->get<RadioHudControls>()) hud->DiamondShow();
+  object().setActive(false);
+}
 
 }  // namespace game

@@ -1,8 +1,26 @@
 #include "game/driving/PassDetector.h"
 
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/store/store.h"
+#include "game/driving/PointCollector.h"
+#include "game/driving/shakeControl.h"
+#include "game/traffic/AIC.h"
+
 namespace game {
 
-void PassDetector::onStart() {}
-void PassDetector::onTriggerEnter(engine::Collider&) {}
+void PassDetector::onStart() {
+  if (auto* canvas = engine().find("Canvas")) {
+    mypc = canvas->get<PointCollector>();
+    mys = canvas->get<shakeControl>();
+  }
+}
+
+void PassDetector::onTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger || !other.object().parent() || !other.object().root().get<AIC>()) return;
+  if (mypc) mypc->EarnPoint(side);
+  store().setInt("Pass", store().getInt("Pass") + 1);
+  if (mys) mys->ShakeOnce();
+}
 
 }  // namespace game

@@ -1,9 +1,52 @@
 #include "game/driving/PointCollector.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+#include "game/driving/PassDetector.h"
+#include "game/driving/PathFollover.h"
+#include "game/driving/PointObj.h"
+#include "game/driving/RoadEngine.h"
+
 namespace game {
 
-void PointCollector::EarnPoint(int) {}
-void PointCollector::onStart() {}
-void PointCollector::floatingText(float, const std::string&) {}
+void PointCollector::onStart() {
+  if (auto* p = engine().findWithTag("Player")) player = p->get<PathFollover>();
+}
+
+void PointCollector::EarnPoint(int side) {
+  auto& st = store();
+  if (side == PassDetector::kRadar) {
+    int budget = st.getInt("Budget") - kRadarFine;
+    st.setInt("Budget", budget < 0 ? 0 : budget);
+    floatingText(0.f, "RADAR PENALTY 500 pts");
+    engine().trace("radar", std::to_string(-kRadarFine));
+    if (auto* road = re.get()) road->WriteStats(-kRadarFine);
+    return;
+  }
+
+  auto* car = player.get();
+  if (!car || !(car->Speed > 100.f)) return;
+  int award = static_cast<int>(std::floor(car->Speed / 10.f));
+  point = award;
+  totalPoint += award;
+  st.setInt("PointTotal", st.getInt("PointTotal") + award);
+  st.setInt("Budget", st.getInt("Budget") + award);
+  floatingText(side == PassDetector::kLeft ? -250.f : 250.f, std::to_string(award));
+  engine().trace("pass", std::to_string(award));
+  if (auto* road = re.get()) road->WriteStats(award);
+}
+
+void PointCollector::floatingText(float x, const std::string& text) {
+  if (!PointObj) return;
+  engine::SceneObject& o = engine().instantiate(PointObj);
+  o.transform().setPosition(engine::vec3(0.f));
+  o.transform().setRotation(engine::quat(1.f, 0.f, 0.f, 0.f));
+  o.setParent(&object(), true);
+  o.transform().setLocalScale(engine::vec3(1.f));
+  o.transform().setLocalPosition(engine::vec3(x, 0.f, 0.f));
+  if (auto* fl = o.getInChildren<game::PointObj>(true)) fl->putPoint(text);
+}
 
 }  // namespace game

@@ -14,6 +14,10 @@
 #include "game/driving/GetPath.h"
 
 namespace game {
+class SleepwithAlpha;
+}
+
+namespace game {
 
 class RoadEngine : public engine::Behaviour {
  public:
@@ -22,6 +26,7 @@ class RoadEngine : public engine::Behaviour {
   static constexpr int kRange2Floor = 16, kRange2Ceil = 22;
   static constexpr float kPieceLength = 500.f;  // metres along +Z
   static constexpr float kPieceKm = 0.5f;
+  static constexpr float kNever = 1e9f;  // a limit the scene leaves unset
 
   std::vector<engine::Ref<engine::SceneObject>> TrafficCars;  // inactive at start
   std::vector<engine::Ref<GetPath>> Roads;                     // the pool
@@ -36,7 +41,7 @@ class RoadEngine : public engine::Behaviour {
   int totalPTS = 0;        // runtime: points of this drive
 
   int roadfloor = 0, roadceil = 9;  // pool range [roadfloor, roadceil) pieces are drawn from
-  float limit1 = 0.f, limit2 = 0.f;
+  float limit1 = kNever, limit2 = kNever;  // km where the range moves on
   int CarLimit = 0;  // runtime: traffic cars released at start
 
   engine::Ref<engine::SceneObject> TabelaObj;  // roadside distance sign
@@ -77,6 +82,7 @@ class RoadEngine : public engine::Behaviour {
   float startDistance();
   void useRange(int floor, int ceil);
   bool rangeCanYieldNext() const;
+  SleepwithAlpha* noticeFader() const;
 
   bool RadarReady = false;
 };

@@ -1,9 +1,24 @@
 #include "game/driving/RoadMateriaer.h"
 
+#include "engine/store/store.h"
+
 namespace game {
 
-void RoadMateriaer::setHigh() {}
-void RoadMateriaer::setLow() {}
-void RoadMateriaer::onStart() {}
+void RoadMateriaer::setHigh() {
+  for (auto& r : myRoads)
+    if (auto* mr = r.get()) mr->material = highmat;
+}
+
+void RoadMateriaer::setLow() {
+  for (auto& r : myRoads)
+    if (auto* mr = r.get()) mr->material = lowmat;
+}
+
+void RoadMateriaer::onStart() {
+  if (store().getInt("Qual") <= 0)
+    setLow();
+  else
+    setHigh();
+}
 
 }  // namespace game
