@@ -1,1 +1,89 @@
 #include "game/driving/MobileInputs.h"
+
+#include "engine/core/engine.h"
+#include "engine/math/math.h"
+#include "engine/render/camera.h"
+#include "engine/store/store.h"
+#include "game/driving/ButtonPress.h"
+#include "game/driving/ButtonRelease.h"
+#include "game/driving/PathFollover.h"
+#include "game/driving/RadioHudControls.h"
+#include "game/driving/SteeringWheel.h"
+
+namespace game {
+
+void MobileInputs::onStart() {
+  if (engine::SceneObject* p = engine().findWithTag("Player")) Player = p->get<PathFollover>();
+  ChangeSteer(store().getInt("Steering"));
+}
+
+void MobileInputs::ChangeSteer(int method) {
+  const bool wheel = method == 1;
+  const bool arrows = method != 0 && method != 1;
+  if (mywheel) mywheel->object().setActive(wheel);
+  if (Arrows) Arrows->setActive(arrows);
+  SteerwithWheel = wheel;
+  steerAccelerator = method == 0;
+  // Tilting needs both thumbs free at the sides, so the brake moves to the left.
+  engine::SceneObject* spot = (method == 0 ? brakeLeftPos : brakeRightPos).get();
+  if (spot && BrakePedal) BrakePedal->transform().setPosition(spot->transform().position());
+}
+
+void MobileInputs::onFrame() {
+  PathFollover* car = Player.get();
+  if (!car || car->SteerCover) return;  // the push-back owns the steering meanwhile
+  if (SteerwithWheel) {
+    if (mywheel) car->steerInput = mywheel->GetClampedValue();
+  } else if (steerAccelerator) {
+    car->steerInput = 3.f * input().acceleration().x;
+  } else {
+    const float target = pressingLeft ? -1.f : PressingRight ? 1.f : 0.f;
+    car->steerInput += (target - car->steerInput) * engine::clamp01(5.f * clock().dt());
+  }
+}
+
+void MobileInputs::LeftPressed() { pressingLeft = true; }
+void MobileInputs::LeftReleased() { pressingLeft = false; }
+void MobileInputs::RightPressed() { PressingRight = true; }
+void MobileInputs::RightReleased() { PressingRight = false; }
+
+void MobileInputs::animate(engine::SceneObject* pedal, bool pressed) {
+  if (!pedal) return;
+  if (auto* release = pedal->get<ButtonRelease>()) release->setEnabled(!pressed);
+  if (auto* press = pedal->get<ButtonPress>()) press->setEnabled(pressed);
+}
+
+void MobileInputs::GasPressed() {
+  if (Player) Player->MotorInput = 1.f;
+  animate(GasPedal.get(), true);
+}
+
+void MobileInputs::GasReleased() {
+  animate(GasPedal.get(), false);
+  if (Player) Player->MotorInput = 0.f;
+}
+
+void MobileInputs::BrakePressed() {
+  animate(BrakePedal.get(), true);
+  PathFollover* car = Player.get();
+  if (!car) return;
+  car->brakeInput = -1.f;
+  if (car->MinSpeed != 10.f)
+    if (engine::SceneObject* canvas = engine().find("Canvas"))
+      if (auto* hud = canvas->get<RadioHudControls>()) hud->CruiseControl();
+}
+
+void MobileInputs::BrakeReleased() {
+  animate(BrakePedal.get(), false);
+  if (Player) Player->brakeInput = 0.f;
+}
+
+void MobileInputs::SellektorAc() {
+  if (Player) Player->Flashing();
+}
+
+void MobileInputs::Free() {
+  if (engine::Camera* cam = engine::Camera::main(engine())) cam->object().setParent(nullptr, true);
+}
+
+}  // namespace game

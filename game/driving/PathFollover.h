@@ -18,7 +18,9 @@ class Camera;
 
 namespace game {
 
+class RadioHudControls;
 class RoadEngine;
+class shakeControl;
 
 class PathFollover : public engine::Behaviour {
  public:
@@ -92,7 +94,6 @@ class PathFollover : public engine::Behaviour {
   float cabinPitch() const { return CabinSoundPithcer; }
   float cabinVolume() const { return CabinSoundLevel; }
   float windVolume() const { return WindSoundLevel; }
-  float targetFieldOfView() const { return camFOV; }
 
  private:
   void followFirstPiece();
@@ -102,7 +103,8 @@ class PathFollover : public engine::Behaviour {
   void headlightFlash();
   void scrape(float direction);
   void switchCruiseOff();
-  const std::vector<engine::vec3>& readPath();
+  RadioHudControls* hud();
+  shakeControl* shaker();
 
   bool changinggear = false;
   float soundPitcher = 0.f;
@@ -123,6 +125,8 @@ class PathFollover : public engine::Behaviour {
   float camFOV = 60.f;
 
   std::vector<engine::vec3> points_;  // myPath's control points as last read
+  engine::Ref<RadioHudControls> hud_;  // on "Canvas", looked up when first needed
+  engine::Ref<shakeControl> shaker_;
 };
 
 }  // namespace game

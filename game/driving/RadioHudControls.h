@@ -101,6 +101,8 @@ class RadioHudControls : public engine::Behaviour {
 
  private:
   bool radioOn() const;
+  void turnButton(bool HudButtonRotator::*request);
+  void resizeBackground(float width, float height);
   void resumeSound();
   void pauseSound();
   void greyContinue(bool grey);

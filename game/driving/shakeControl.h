@@ -28,6 +28,7 @@ class shakeControl : public engine::Behaviour {
  private:
   engine::ShakeInstance* liveShake() const;  // shake, while its shaker lives
   engine::Ref<engine::CameraShaker> shaker_;
+  bool lookedForCar_ = false;  // the car is looked up on the first frame only
 };
 
 }  // namespace game
