@@ -1,0 +1,14 @@
+#include "sdk/sdk_settings.h"
+
+#include "engine/core/settings.h"
+#include "sdk/packages/package_manager.h"
+
+namespace sdk {
+
+void registerSdkSettings(engine::Settings& settings) {
+  settings.setDefault("sdk.configDir", KORVANTA_ASSET_DIR "/sdk");
+  settings.setDefault(packages::kInstalledAppsKey, nlohmann::json::array());
+  settings.setDefault(packages::kStorePageKey, packages::kDefaultStorePage);
+}
+
+}  // namespace sdk
