@@ -86,22 +86,23 @@ int runHeadless(const Options& o) {
     std::cerr << "korvanta: " << error << "\n";
     return 2;
   }
-  platform::HeadlessPlatform backend(*e);
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-  uint64_t frame = 0;
-  while (!gStop && (!o.frames || frame < *o.frames)) {
-    e->input().beginFrame();
-    bool goOn = script.apply(frame, e->input(), [&](bool focused) { e->setFocus(focused); });
-    if (!goOn) break;
-    e->runFrame(o.dt);
-    ++frame;
+  {
+    platform::HeadlessPlatform backend(*e);  // gone before the engine it hooks into
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    uint64_t frame = 0;
+    while (!gStop && (!o.frames || frame < *o.frames)) {
+      e->input().beginFrame();
+      bool goOn = script.apply(frame, e->input(), [&](bool focused) { e->setFocus(focused); });
+      if (!goOn) break;
+      e->runFrame(o.dt);
+      ++frame;
+    }
+    if (o.printStore) std::cout << storeAsJson(*e) << std::endl;
   }
-  int rc = 0;
-  if (o.printStore) std::cout << storeAsJson(*e) << std::endl;
   e.reset();
   engine::shutdownWebRequests();
-  return rc;
+  return 0;
 }
 
 int runWindowed(const Options& o) {

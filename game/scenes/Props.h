@@ -1,0 +1,41 @@
+#pragma once
+// Procedural low-poly models for the scenes: road pieces with their lane markings and
+// roadside, scenery sets, cars, the accident scene, the diamond, the radar and signs. Each
+// returns a detached object tree with mesh renderers; behaviours are added by the scene
+// assembly.
+#include <memory>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/scenes/WorldData.h"
+
+namespace game::props {
+
+// Lane width and the half width of the asphalt for a lane count.
+float laneWidth();
+float roadHalfWidth(int lanes);
+
+// The asphalt, markings, kerbs and verges of a piece, in the piece's own frame. The
+// asphalt renderer is returned through surface so its material can be switched.
+std::unique_ptr<engine::SceneObject> roadSurface(const RoadPieceData& piece, engine::MeshRenderer** surface,
+                                                 const std::shared_ptr<engine::Material>& asphalt);
+
+// One roadside scenery set ("village", "fields", "forest", "town", "hills", "city",
+// "industry"), placed either side of the road; seed varies the layout.
+std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const std::string& kind, unsigned seed);
+
+// A car model: body in the paint material, cabin, wheels, lamps. Lamps are children
+// named "LeftSignal", "RightSignal", "BrakeLights", "HeadLights" with their own materials.
+std::unique_ptr<engine::SceneObject> carModel(const std::string& name, engine::vec3 size,
+                                              const std::shared_ptr<engine::Material>& paint);
+
+std::unique_ptr<engine::SceneObject> accidentScene(int lanes);
+std::unique_ptr<engine::SceneObject> diamond();
+std::unique_ptr<engine::SceneObject> radar();
+std::unique_ptr<engine::SceneObject> warningSign();
+// A roadside board with two 3D texts named "cityName" and "cityKM".
+std::unique_ptr<engine::SceneObject> distanceSign();
+
+}  // namespace game::props
