@@ -39,8 +39,10 @@ void AdsProvider::onStart() {
     if (auto* adds = Adds::Instance()) adds->SetPreference(AddIds::PrefKey);
     return;
   }
-  startRoutine(DownloadAdIdsFile());
+  download = startRoutine(DownloadAdIdsFile());
 }
+
+bool AdsProvider::downloading() const { return download && engine().routines().running(download); }
 
 AdsProvider::AdIdsData AdsProvider::parseIDs(const nlohmann::json& node) {
   AdIdsData d;

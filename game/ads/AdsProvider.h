@@ -51,11 +51,13 @@ class AdsProvider : public engine::Behaviour {
   static void AssignIds(const AdIdsData& data);
 
   const std::string& adIdsJson() const { return AdIdsJson; }
+  bool downloading() const;
 
  private:
   engine::Routine DownloadAdIdsFile();
 
   std::string AdIdsJson;
+  engine::RoutineHandle download;
 };
 
 }  // namespace game
