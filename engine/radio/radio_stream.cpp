@@ -1,0 +1,537 @@
+#include "engine/radio/radio_stream.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "engine/log/log.h"
+#include "engine/radio/icy_metadata.h"
+#include "engine/radio/mp3_decoder.h"
+#include "engine/radio/stereo_pcm.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kMaxTracks = 200;
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+constexpr size_t kPendingCap = 64 * 1024;  // compressed audio waiting for the decoder
+constexpr size_t kPendingResume = kPendingCap / 2;
+constexpr size_t kFeedBytes = 4096;
+constexpr size_t kDecodeFrames = 1152;  // one MP3 frame
+constexpr int kLowestMp3Rate = 8000;
+constexpr int kPollMs = 10;
+
+int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char a = s[i], b = prefix[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// Stream addresses may carry listener tokens in the query: keep them out of the log.
+std::string_view urlForLog(std::string_view url) { return url.substr(0, url.find('?')); }
+
+}  // namespace
+
+const char* radioStateName(RadioStream::State state) {
+  switch (state) {
+    case RadioStream::State::Connecting: return "Connecting";
+    case RadioStream::State::Buffering: return "Buffering";
+    case RadioStream::State::Playing: return "Playing";
+    case RadioStream::State::Stalled: return "Stalled";
+    case RadioStream::State::Failed: return "Failed";
+    case RadioStream::State::Stopped: return "Stopped";
+  }
+  return "?";
+}
+
+struct RadioStream::Impl {
+  Impl(std::string u, RadioStreamOptions o);
+
+  const std::string url;
+  const RadioStreamOptions opt;
+  const Clock::time_point started = Clock::now();
+  const size_t startFrames;
+  const size_t minDecodeSpace;  // ring space one decode step may need at the lowest MP3 rate
+
+  std::atomic<bool> stopRequested{false};
+  std::atomic<uint64_t> bytes{0};
+  std::atomic<float> volume{1.f};
+  std::atomic<int64_t> lastPullNs{0};  // 0: never pulled
+
+  // Shared with the main and audio threads.
+  mutable std::mutex mutex;
+  StereoRing ring;
+  State state = State::Connecting;
+  std::string error;
+  std::deque<RadioTrack> tracks;
+
+  // Worker only.
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  curl_slist* requestHeaders = nullptr;
+  curl_slist* okAliases = nullptr;
+  char curlError[CURL_ERROR_SIZE] = {};
+  std::thread worker;
+  std::mutex joinMutex;
+
+  long status = 0;
+  size_t headerBytes = 0;
+  size_t metaInt = 0;
+  bool bodyStarted = false;  // final response's headers are in
+  bool headerTooLarge = false;
+  IcyDemuxer demux;
+  std::vector<std::string> blocks;
+  std::string pending;  // compressed audio from pendingPos on
+  size_t pendingPos = 0;
+  bool paused = false;
+  bool transferDone = false;
+  std::string transferError;
+  Clock::time_point lastByte = Clock::now();
+  Mp3Decoder decoder;
+  StereoResampler resampler;
+  std::vector<float> decoded, converted;
+  size_t undecodable = 0;
+  int64_t headlessClockNs = 0;
+  double headlessCarry = 0.0;
+
+  void run();
+  bool setUp();
+  void decodeSome();
+  void update(Clock::time_point now);
+  void pumpHeadless(int64_t now);
+  void fail(std::string why, bool dropAudio);
+  void setState(State s);
+  void addTitle(std::string title);
+  size_t pendingSize() const { return pending.size() - pendingPos; }
+  bool finished() const;
+
+  // Any thread: hands out decoded audio while Playing; an underrun means re-buffering.
+  size_t consume(float* out, size_t frames);
+
+  static size_t onHeader(char* data, size_t size, size_t count, void* self);
+  static size_t onBody(char* data, size_t size, size_t count, void* self);
+  static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+};
+
+RadioStream::Impl::Impl(std::string u, RadioStreamOptions o)
+    : url(std::move(u)),
+      opt(o),
+      startFrames(static_cast<size_t>(std::max(0.0, o.startSeconds) * std::max(o.outputRate, 1))),
+      minDecodeSpace(kDecodeFrames * static_cast<size_t>(std::max(o.outputRate, 1) / kLowestMp3Rate + 1) + 2),
+      // Room for the start threshold plus a few decode steps, whatever the options say.
+      ring(std::max(static_cast<size_t>(std::max(0.0, o.bufferSeconds) * std::max(o.outputRate, 1)),
+                    startFrames + 4 * minDecodeSpace)),
+      resampler(std::max(o.outputRate, 1)) {}
+
+void RadioStream::Impl::setState(State s) {
+  std::lock_guard lock(mutex);
+  if (state != State::Failed && state != State::Stopped) state = s;
+}
+
+void RadioStream::Impl::fail(std::string why, bool dropAudio) {
+  {
+    std::lock_guard lock(mutex);
+    if (state == State::Failed || state == State::Stopped) return;
+    state = State::Failed;
+    error = why;
+    if (dropAudio) ring.clear();
+  }
+  Log::warning("radio stream failed: " + std::string(urlForLog(url)) + ": " + why);
+}
+
+bool RadioStream::Impl::finished() const {
+  std::lock_guard lock(mutex);
+  return state == State::Failed || state == State::Stopped;
+}
+
+void RadioStream::Impl::addTitle(std::string title) {
+  if (title.empty()) return;
+  double at = std::chrono::duration<double>(Clock::now() - started).count();
+  std::lock_guard lock(mutex);
+  if (!tracks.empty() && tracks.back().title == title) return;
+  tracks.push_back({std::move(title), at});
+  while (tracks.size() > kMaxTracks) tracks.pop_front();
+}
+
+size_t RadioStream::Impl::consume(float* out, size_t frames) {
+  std::lock_guard lock(mutex);
+  if (state != State::Playing) return 0;
+  size_t n = ring.read(out, frames);
+  if (n < frames) state = State::Buffering;  // ran dry: gather startSeconds again
+  return n;
+}
+
+size_t RadioStream::Impl::onHeader(char* data, size_t size, size_t count, void* self) {
+  auto* s = static_cast<Impl*>(self);
+  size_t total = size * count;
+  s->bytes.fetch_add(total, std::memory_order_relaxed);
+  s->lastByte = Clock::now();
+  s->headerBytes += total;
+  if (s->headerBytes > kMaxHeaderBytes) {
+    s->headerTooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  std::string_view line(data, total);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+
+  if (startsWithIgnoreCase(line, "HTTP/") || startsWithIgnoreCase(line, "ICY ")) {
+    // A new response (redirects and 1xx bring several): forget the previous one's headers.
+    s->metaInt = 0;
+    s->status = 0;
+    size_t sp = line.find(' ');
+    if (sp != std::string_view::npos) {
+      std::string_view code = line.substr(sp + 1, 3);
+      long v = 0;
+      bool digits = code.size() == 3;
+      for (char c : code) {
+        digits = digits && c >= '0' && c <= '9';
+        v = v * 10 + (c - '0');
+      }
+      if (digits) s->status = v;
+    }
+  } else if (line.empty()) {
+    // End of one response's headers; only a final 2xx one carries the stream.
+    if (s->status >= 200 && s->status < 300 && !s->bodyStarted) {
+      s->bodyStarted = true;
+      s->demux = IcyDemuxer(s->metaInt);
+      s->setState(State::Buffering);
+    }
+  } else if (startsWithIgnoreCase(line, "icy-metaint:")) {
+    s->metaInt = parseIcyMetaInt(line.substr(12));
+  }
+  return total;
+}
+
+size_t RadioStream::Impl::onBody(char* data, size_t size, size_t count, void* self) {
+  auto* s = static_cast<Impl*>(self);
+  size_t total = size * count;
+  if (s->stopRequested.load(std::memory_order_relaxed)) return 0;
+  if (s->bodyStarted && s->pendingSize() >= kPendingCap) {
+    // The decoder is full up (nobody is taking audio): hold the server back.
+    s->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  s->bytes.fetch_add(total, std::memory_order_relaxed);
+  s->lastByte = Clock::now();
+  if (!s->bodyStarted) return total;  // body of a reply we don't play
+  if (s->pendingPos > 0 && s->pendingPos >= s->pending.size() / 2) {
+    s->pending.erase(0, s->pendingPos);
+    s->pendingPos = 0;
+  }
+  s->blocks.clear();
+  s->demux.feed(std::string_view(data, total), s->pending, s->blocks);
+  for (const auto& block : s->blocks) {
+    if (auto title = parseStreamTitle(block)) s->addTitle(std::move(*title));
+  }
+  return total;
+}
+
+int RadioStream::Impl::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Impl*>(self)->stopRequested.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool RadioStream::Impl::setUp() {
+  if (!startsWithIgnoreCase(url, "http://") && !startsWithIgnoreCase(url, "https://")) {
+    std::lock_guard lock(mutex);
+    state = State::Failed;
+    error = "unsupported address";
+    return false;
+  }
+  if (!decoder.ok()) {
+    std::lock_guard lock(mutex);
+    state = State::Failed;
+    error = decoder.error();
+    return false;
+  }
+  initCurlOnce();
+  easy = curl_easy_init();
+  multi = curl_multi_init();
+  if (!easy || !multi) {
+    std::lock_guard lock(mutex);
+    state = State::Failed;
+    error = "out of resources";
+    return false;
+  }
+  requestHeaders = curl_slist_append(nullptr, "Icy-MetaData: 1");
+  // Shoutcast servers answer with this status line instead of HTTP's.
+  okAliases = curl_slist_append(nullptr, "ICY 200");
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
+  curl_easy_setopt(easy, CURLOPT_HTTP200ALIASES, okAliases);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Korvanta radio/1.0");
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, opt.connectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, opt.verifyTls ? 1L : 0L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, opt.verifyTls ? 2L : 0L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+  curl_multi_add_handle(multi, easy);
+  return true;
+}
+
+void RadioStream::Impl::decodeSome() {
+  for (int guard = 0; guard < 4096; ++guard) {
+    {
+      std::lock_guard lock(mutex);
+      if (ring.space() < minDecodeSpace) return;
+    }
+    auto r = decoder.decode(decoded, kDecodeFrames);
+    switch (r) {
+      case Mp3Decoder::Result::Audio: {
+        // Samples before the first format message have no known layout: skip them.
+        if (decoded.empty() || resampler.sourceRate() == 0 || decoder.channels() <= 0) break;
+        size_t frames = decoded.size() / static_cast<size_t>(decoder.channels());
+        converted.clear();
+        resampler.process(decoded.data(), frames, converted);
+        undecodable = 0;
+        std::lock_guard lock(mutex);
+        ring.write(converted.data(), converted.size() / 2);
+        break;
+      }
+      case Mp3Decoder::Result::NewFormat:
+        resampler.reset(decoder.rate(), decoder.channels());
+        break;
+      case Mp3Decoder::Result::NeedMore: {
+        if (pendingSize() == 0) return;
+        size_t n = std::min(kFeedBytes, pendingSize());
+        decoder.feed(std::string_view(pending).substr(pendingPos, n));
+        pendingPos += n;
+        undecodable += n;
+        if (undecodable > opt.maxUndecodableBytes) {
+          fail("no audio in stream", true);
+          return;
+        }
+        break;
+      }
+      case Mp3Decoder::Result::Error:
+        // Junk the decoder could not get past: start over on the bytes that follow.
+        decoder.restart();
+        resampler.reset(0, 2);
+        break;
+    }
+  }
+}
+
+void RadioStream::Impl::update(Clock::time_point now) {
+  auto since = [&](Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - t).count();
+  };
+  std::unique_lock lock(mutex);
+  switch (state) {
+    case State::Connecting:
+      if (transferDone) {
+        lock.unlock();
+        fail(transferError.empty() ? "no response" : transferError, true);
+      } else if (since(started) > opt.responseTimeoutMs) {
+        lock.unlock();
+        fail("no response", true);
+      }
+      break;
+    case State::Buffering:
+    case State::Stalled:
+      if (ring.size() >= startFrames && ring.size() > 0) {
+        state = State::Playing;
+      } else if (transferDone && pendingSize() == 0) {
+        // Nothing more will come: play out what there is, else give up.
+        if (ring.size() > 0) {
+          state = State::Playing;
+        } else {
+          lock.unlock();
+          fail(transferError.empty() ? "stream ended" : transferError, true);
+        }
+      } else if (!paused && !transferDone) {
+        auto quiet = since(lastByte);
+        state = quiet > opt.stallMs ? State::Stalled : State::Buffering;
+        if (quiet > opt.giveUpMs) {
+          lock.unlock();
+          fail("stream stalled", true);
+        }
+      }
+      break;
+    case State::Playing:
+      if (!paused && !transferDone && since(lastByte) > opt.giveUpMs) {
+        lock.unlock();
+        fail("stream stalled", true);
+      }
+      break;
+    case State::Failed:
+    case State::Stopped:
+      break;
+  }
+}
+
+void RadioStream::Impl::pumpHeadless(int64_t now) {
+  int64_t pulled = lastPullNs.load(std::memory_order_relaxed);
+  bool devicePulls = pulled != 0 && now - pulled < opt.headlessAfterMs * 1'000'000;
+  bool playing;
+  {
+    std::lock_guard lock(mutex);
+    playing = state == State::Playing;
+  }
+  if (devicePulls || !playing) {
+    headlessClockNs = now;
+    headlessCarry = 0.0;
+    return;
+  }
+  // The headless device: take audio at real pace and drop it.
+  double frames = static_cast<double>(now - headlessClockNs) * 1e-9 * opt.outputRate + headlessCarry;
+  headlessClockNs = now;
+  auto whole = static_cast<size_t>(frames);
+  headlessCarry = frames - static_cast<double>(whole);
+  if (whole > 0) consume(nullptr, whole);
+}
+
+void RadioStream::Impl::run() {
+  while (!stopRequested.load()) {
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      transferDone = true;
+      CURLcode rc = msg->data.result;
+      if (headerTooLarge) {
+        transferError = "response headers too large";
+      } else if (rc == CURLE_HTTP_RETURNED_ERROR) {
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        transferError = "HTTP " + std::to_string(code);
+      } else if (rc != CURLE_OK) {
+        transferError = curlError[0] ? std::string(curlError) : std::string(curl_easy_strerror(rc));
+      } else if (!bodyStarted) {
+        transferError = status ? "HTTP " + std::to_string(status) : "no response";
+      }
+      if (!transferError.empty() && !bodyStarted) {
+        fail(transferError, true);
+      }
+    }
+    decodeSome();
+    if (paused && pendingSize() <= kPendingResume) {
+      paused = false;
+      lastByte = Clock::now();  // quiet time while held back is not the server's fault
+      curl_easy_pause(easy, CURLPAUSE_CONT);
+    }
+    update(Clock::now());
+    pumpHeadless(nowNs());
+    if (finished()) break;
+    curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_easy_cleanup(easy);
+  easy = nullptr;
+}
+
+RadioStream::RadioStream(std::string url, RadioStreamOptions options)
+    : impl_(std::make_unique<Impl>(std::move(url), options)) {
+  if (!impl_->setUp()) {
+    Log::warning("radio stream failed: " + std::string(urlForLog(impl_->url)) + ": " + impl_->error);
+    return;
+  }
+  impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+RadioStream::~RadioStream() {
+  stop();
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (impl_->easy) curl_easy_cleanup(impl_->easy);  // set up but never run
+  curl_slist_free_all(impl_->requestHeaders);
+  curl_slist_free_all(impl_->okAliases);
+}
+
+void RadioStream::stop() {
+  std::lock_guard join(impl_->joinMutex);
+  impl_->stopRequested.store(true);
+  if (impl_->multi) curl_multi_wakeup(impl_->multi);
+  if (impl_->worker.joinable()) impl_->worker.join();
+  std::lock_guard lock(impl_->mutex);
+  impl_->state = State::Stopped;
+  impl_->ring.clear();
+}
+
+const std::string& RadioStream::url() const { return impl_->url; }
+
+RadioStream::State RadioStream::state() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->state;
+}
+
+std::string RadioStream::error() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->error;
+}
+
+bool RadioStream::audioPlaying() const { return state() == State::Playing; }
+
+uint64_t RadioStream::bytesReceived() const { return impl_->bytes.load(std::memory_order_relaxed); }
+
+std::vector<RadioTrack> RadioStream::tracks() const {
+  std::lock_guard lock(impl_->mutex);
+  return {impl_->tracks.begin(), impl_->tracks.end()};
+}
+
+std::string RadioStream::currentTitle() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->tracks.empty() ? std::string() : impl_->tracks.back().title;
+}
+
+void RadioStream::setVolume(float v) {
+  if (!(v >= 0.f)) v = 0.f;  // also NaN
+  impl_->volume.store(std::min(v, 1.f), std::memory_order_relaxed);
+}
+
+float RadioStream::volume() const { return impl_->volume.load(std::memory_order_relaxed); }
+
+int RadioStream::outputRate() const { return impl_->opt.outputRate; }
+
+double RadioStream::bufferedSeconds() const {
+  std::lock_guard lock(impl_->mutex);
+  return static_cast<double>(impl_->ring.size()) / std::max(impl_->opt.outputRate, 1);
+}
+
+size_t RadioStream::readAudio(float* out, size_t frames) {
+  impl_->lastPullNs.store(nowNs(), std::memory_order_relaxed);
+  size_t n = impl_->consume(out, frames);
+  float v = volume();
+  for (size_t i = 0; i < n * 2; ++i) out[i] *= v;
+  std::fill(out + n * 2, out + frames * 2, 0.f);
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// One internet-radio station being played: an HTTP(S) MP3 stream (Shoutcast / Icecast,
+// "ICY 200 OK" or plain HTTP replies) fetched, demuxed and decoded on a worker thread
+// of its own, into a small ring of decoded stereo audio at a fixed output rate.
+//
+// Threads: construct, poll and stop from the game's main thread; readAudio() may be
+// called from the audio device's thread. Nothing here blocks the caller for long: the
+// constructor returns at once, stop() joins the worker within a few poll ticks.
+//
+// Output: a mixer pulls PCM with readAudio(). While nobody pulls (headless runs, or no
+// audio device could be opened) the stream plays into a built-in headless device that
+// consumes the decoded audio at real pace, so audioPlaying() means the same everywhere.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A song announced by the stream (its ICY StreamTitle).
+struct RadioTrack {
+  std::string title;
+  double startedAt = 0.0;  // seconds since the stream was started
+};
+
+struct RadioStreamOptions {
+  int outputRate = 44100;           // readAudio() rate; always two channels
+  double bufferSeconds = 3.0;       // decoded audio held ahead of the output, at most
+  double startSeconds = 0.5;        // decoded audio needed before output (re)starts
+  long connectTimeoutMs = 10000;
+  long responseTimeoutMs = 10000;   // from start until the response headers are in
+  long stallMs = 1000;              // while waiting for audio: no byte this long = Stalled
+  long giveUpMs = 30000;            // no byte this long = Failed
+  size_t maxUndecodableBytes = 256 * 1024;  // audio bytes in a row that decode to nothing = Failed
+  long headlessAfterMs = 250;       // nobody pulled audio this long: the headless device plays
+  bool verifyTls = true;
+};
+
+class RadioStream {
+ public:
+  enum class State {
+    Connecting,  // no response yet
+    Buffering,   // response in, decoding up to startSeconds of audio
+    Playing,     // decoded audio is being output
+    Stalled,     // waiting for audio and the server has gone quiet
+    Failed,      // gave up or the stream ended; error() says why
+    Stopped,     // stop() was called
+  };
+
+  // Starts connecting at once on the worker thread. Only http:// and https:// work;
+  // anything else fails at once.
+  explicit RadioStream(std::string url, RadioStreamOptions options = {});
+  ~RadioStream();  // stop()
+  RadioStream(const RadioStream&) = delete;
+  RadioStream& operator=(const RadioStream&) = delete;
+
+  // Ends the transfer and the output and joins the worker. Idempotent; main thread.
+  void stop();
+
+  const std::string& url() const;
+  State state() const;
+  std::string error() const;  // why it failed; "" if it never did (kept after stop())
+
+  // True only while decoded audio of this station is being output.
+  bool audioPlaying() const;
+
+  // Every byte received for this station: response headers, audio and metadata.
+  uint64_t bytesReceived() const;
+
+  // Songs announced so far, oldest first (the most recent 200); the last one is the
+  // current song. A title is recorded when it differs from the previous one.
+  std::vector<RadioTrack> tracks() const;
+  std::string currentTitle() const;  // "" before the first title
+
+  void setVolume(float volume);  // clamped to 0..1 (NaN reads as 0)
+  float volume() const;
+
+  int outputRate() const;
+  double bufferedSeconds() const;  // decoded audio waiting to be output
+
+  // Fills `frames` interleaved stereo frames at outputRate(), scaled by volume();
+  // silence where no audio is ready. Returns how many frames carry stream audio.
+  // Safe from the audio thread.
+  size_t readAudio(float* interleavedStereo, size_t frames);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+const char* radioStateName(RadioStream::State state);
+
+}  // namespace engine
