@@ -12,6 +12,7 @@
 #include "game/ads/AddIds.h"
 #include "game/promo/ImageDecode.h"
 #include "game/promo/Utils.h"
+#include "sdk/packages/package_manager.h"
 
 namespace game {
 
@@ -158,11 +159,7 @@ bool CrossPromoController::Inhouse_Diabled() const {
 }
 
 bool CrossPromoController::isAppInstalled(const std::string& bundleID) const {
-  try {
-    return InstalledAppTest ? InstalledAppTest(bundleID) : false;
-  } catch (...) {
-    return false;
-  }
+  return sdk::packages::isInstalled(engine(), bundleID);
 }
 
 std::function<void()> CrossPromoController::getBtnAction(const std::string& id) {
@@ -170,7 +167,8 @@ std::function<void()> CrossPromoController::getBtnAction(const std::string& id) 
   return [self, id] {
     auto* window = self.get();
     if (!window) return;
-    window->engine().device().openLink(kStoreDetailsUrl + id);
+    // The Google Play details page ("/store/apps/details?id=<id>"), through the device.
+    sdk::packages::openStorePage(window->engine(), id);
     window->ShowAd();
   };
 }

@@ -25,7 +25,6 @@ class CrossPromoController : public engine::Behaviour {
   static constexpr const char* KEY_ANDROID = "-Android";
   static constexpr const char* KEY_IOS = "-iOS";
   static constexpr const char* KEY_VERSION = "Version";
-  static constexpr const char* kStoreDetailsUrl = "https://play.google.com/store/apps/details?id=";
 
   bool ShowAdOnStart = false;
   float RefreshTime = 5.f;     // seconds of real time between apps while visible
@@ -40,9 +39,6 @@ class CrossPromoController : public engine::Behaviour {
   bool UseOldFile = false;
   std::string GAString;
 
-  // The installed-app test; any failure (an exception, no test at all) means not installed.
-  static inline std::function<bool(const std::string&)> InstalledAppTest;
-
   void setLogOn(bool on) { LogOn = on; }
   const std::string& parsedJson() const { return parsedjson; }
   const CrossPromoDescriptor& Descriptor() const { return descriptor; }
@@ -54,6 +50,7 @@ class CrossPromoController : public engine::Behaviour {
   void HideInhouseAd();
   void ShowBanner();
   bool Inhouse_Diabled() const;
+  // Asks the device's package manager; any failure counts as not installed.
   bool isAppInstalled(const std::string& bundleID) const;
   std::function<void()> getBtnAction(const std::string& id);
 
