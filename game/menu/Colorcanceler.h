@@ -1,0 +1,18 @@
+#pragma once
+// A collider that shields the paint swatches (behind interface panels, for example): a
+// press on it raises the menu's paint cover.
+#include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
+
+namespace game {
+
+class MenuEngine;
+
+class Colorcanceler : public engine::Behaviour {
+ public:
+  engine::Ref<MenuEngine> myengine;
+
+  void onFrame() override;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/menu/DeviceTuning.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/render/quality_settings.h"
+#include "engine/store/store.h"
+
+namespace game {
+
+namespace {
+
+struct Row {
+  int qual, level, bloom, mirror, hands;
+  bool fps60;
+  const char* line;
+};
+
+int totalMemory(const engine::DeviceFacts& f) { return f.systemMemoryMB + f.graphicsMemoryMB; }
+
+Row pickRow(int m, int p) {
+  if (m > 3000) return {2, 2, 1, 1, 1, true, "1"};
+  if (m > 2000 && p >= 4) return {1, 1, 0, 1, 1, true, "2"};
+  if (m > 2000) return {1, 1, 0, 0, 1, false, "3"};
+  if (m > 1000 && p >= 3) return {1, 1, 0, 0, 1, false, "4"};
+  return {0, 0, 0, 0, 0, false, "5"};
+}
+
+bool turkish(const std::string& language) {
+  return language.size() >= 2 && (language[0] == 't' || language[0] == 'T') && (language[1] == 'r' || language[1] == 'R');
+}
+
+}  // namespace
+
+void DeviceTuning::FirstRun(engine::Engine& e) {
+  const engine::DeviceFacts& f = e.device().facts;
+  engine::Log::info("işlemciCnt:" + std::to_string(f.processorCount));
+  engine::Log::info("iRam:" + std::to_string(f.systemMemoryMB));
+  engine::Log::info("iRam:" + std::to_string(f.graphicsMemoryMB));
+
+  Row row = pickRow(totalMemory(f), f.processorCount);
+  auto& s = e.store();
+  s.setInt("Qual", row.qual);
+  engine::QualitySettings::of(e).setLevel(row.level);
+  s.setInt("Bloom", row.bloom);
+  s.setInt("Mirror", row.mirror);
+  s.setInt("Hands", row.hands);
+  if (row.fps60) e.clock().setTargetFrameRate(60);
+  engine::Log::info(row.line);
+
+  // Default stations: the last six for a Turkish-language device, all 35 otherwise.
+  const int first = turkish(f.language) ? 29 : 0;
+  for (int i = first; i <= 34; ++i) s.setInt("Radio" + std::to_string(i), 1);
+}
+
+glm::ivec2 DeviceTuning::FirstRunSize(const engine::DeviceFacts& facts) {
+  int m = totalMemory(facts);
+  if (m > 5000) return {1280, 720};
+  if (m > 2500) return {1152, 648};
+  if (m > 1700) return {1024, 576};
+  return {900, 506};
+}
+
+void DeviceTuning::FirstRunResolution(engine::Engine& e) {
+  glm::ivec2 size = FirstRunSize(e.device().facts);
+  e.device().setResolution(size.x, size.y, true);
+  e.store().setInt("Resx", size.x);
+  e.store().setInt("Resy", size.y);
+}
+
+}  // namespace game

@@ -1,0 +1,445 @@
+#include "game/menu/MenuEngine.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui.h"
+#include "game/driving/BannerControls.h"
+#include "game/driving/RoadEngine.h"
+#include "game/menu/DeviceTuning.h"
+#include "game/menu/HazardControls.h"
+#include "game/menu/MenuBar.h"
+#include "game/menu/MenuCar.h"
+#include "game/menu/MenuSettings.h"
+#include "game/menu/OrbitCamera.h"
+#include "game/menu/PickColor.h"
+#include "game/menu/RoofControls.h"
+#include "game/menu/Targetter.h"
+#include "game/menu/playservicemenu.h"
+
+namespace game {
+
+namespace {
+
+// Fixed by the game's design: these three cars unlock only by their conditions.
+constexpr int kPassesCar = 6;
+constexpr int kDistanceCar = 7;
+constexpr int kTenCitiesCar = 8;
+
+std::string carKey(int n) { return "Car" + std::to_string(n); }
+
+void setText(const engine::Ref<engine::UiText>& t, std::string text) {
+  if (auto* p = t.get()) p->text = std::move(text);
+}
+
+void show(const engine::Ref<engine::SceneObject>& o, bool on) {
+  if (auto* p = o.get()) p->setActive(on);
+}
+
+bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
+
+std::string price(int p) { return p == 0 ? "NA" : std::to_string(p); }
+
+}  // namespace
+
+int clampCarNumber(int stored, int count) {
+  if (count <= 0) return 0;
+  if (stored < 0 || stored >= count) {
+    int fixed = stored < 0 ? 0 : count - 1;
+    engine::Log::warning("CurrentCar " + std::to_string(stored) + " is not in the garage; showing car " +
+                         std::to_string(fixed));
+    return fixed;
+  }
+  return stored;
+}
+
+void MenuEngine::onStart() {
+  auto& s = store();
+
+  // 1. Unlocks by achievement.
+  if (s.getInt("Pass") >= 1000) {
+    s.setInt(carKey(kPassesCar), 1);
+    reportAchievement(kAchPassesKey);
+  }
+  if (s.getFloat("Driven") >= 500.f) {
+    s.setInt(carKey(kDistanceCar), 1);
+    reportAchievement(kAchDistanceKey);
+  }
+  if (s.getInt("LastFinished") >= 10) {
+    s.setInt(carKey(kTenCitiesCar), 1);
+    reportAchievement(kAchTenCitiesKey);
+  }
+  if (s.getInt("LastFinished") >= 1) reportAchievement(kAchFirstCityKey);
+
+  // 2.
+  if (s.hasKey("follower")) show(InstaFollower, false);
+
+  // 3. The statistics lines join their numbers to the labels the scene gave them.
+  if (auto* t = dangerpass.get()) dangerLabel_ = t->text;
+  if (auto* t = pointearned.get()) pointLabel_ = t->text;
+  if (auto* t = radiolisten.get()) radioLabel_ = t->text;
+  if (auto* t = driven.get()) drivenLabel_ = t->text;
+  startRoutine(Statistics());
+
+  // 4. First run.
+  if (s.hasKey("Car0")) {
+    show(PrivacyOb, false);
+  } else {
+    s.setInt("White", 1);
+    s.setInt("Black", 1);
+    s.setInt("Car0", 1);
+    s.setFloat("Sens", 0.5f);
+    DeviceTuning::FirstRun(engine());
+  }
+
+  // 5.
+  printbudget();
+
+  // 6.
+  if (s.hasKey("CurrentCar")) currentCar = s.getInt("CurrentCar");
+  ChangeCar(0);
+
+  // 7.
+  if (s.hasKey("drived")) {
+    if (auto* b = ContinueButton.get()) b->object().setActive(true);
+    setText(DrivenKm, "(" + generalNumber(s.getFloat("drived")) + " km)");
+  } else if (auto* b = ContinueButton.get()) {
+    b->object().setActive(false);
+  }
+
+  // 8.
+  if (!s.hasKey("Resx")) DeviceTuning::FirstRunResolution(engine());
+
+  // 9.
+  clock().setTimeScale(1.f);
+
+  // 10. The banner holder persists once shown; later visits find it and take its banner down.
+  if (auto* holder = engine().find("AdObj")) {
+    if (auto* banner = holder->get<BannerControls>()) banner->DestroyBanner();
+  } else {
+    show(Ad, true);
+  }
+
+  // 11. Paint.
+  if (s.hasKey("Colored")) {
+    engine::vec4 c = s.getColor("carcol");
+    if (CarMenu) CarMenu->mainColor = c;
+    if (CarGame) CarGame->mainColor = c;
+  } else {
+    s.setInt("Colored", 1);
+    s.setColor("carcol", engine::vec4(0.f, 0.f, 0.f, 1.f));
+  }
+}
+
+void MenuEngine::onFrame() {
+  if (paintcover) {
+    painttime -= clock().dt();
+    if (painttime <= 0.f) {
+      paintcover = false;
+      painttime = 0.5f;
+    }
+  }
+#ifndef NDEBUG
+  // Development shortcut: start over from a fresh install.
+  if (input().keyDown("j")) {
+    store().deleteAll();
+    engine::Log::info("store erased");
+  }
+#endif
+}
+
+engine::Routine MenuEngine::Statistics() {
+  co_await engine::waitGameSeconds(1);
+  int pass = store().getInt("Pass");
+  setText(dangerpass, std::to_string(pass) + " " + dangerLabel_);
+  reportScore(kBoardPassesKey, pass);
+
+  co_await engine::waitGameSeconds(1);
+  int points = store().getInt("PointTotal");
+  setText(pointearned, std::to_string(points) + " " + pointLabel_);
+  reportScore(kBoardPointsKey, points);
+
+  co_await engine::waitGameSeconds(1);
+  auto minutes = static_cast<long long>(std::floor(store().getFloat("RHour") / 60.f));
+  setText(radiolisten, radioLabel_ + " " + std::to_string(minutes) + " MINUTES");
+
+  co_await engine::waitGameSeconds(1);
+  float km = store().getFloat("Driven");
+  setText(driven, drivenLabel_ + " " + generalNumber(km) + " KM");
+  reportScore(kBoardDistanceKey, static_cast<long long>(std::floor(km)));
+}
+
+void MenuEngine::reportAchievement(const char* settingKey) {
+  std::string id = engine().settings().text(settingKey);
+  if (id.empty() || store().hasKey(id)) return;
+  if (auto* hooks = object().get<playservicemenu>()) hooks->UnlockAchievement(id);
+}
+
+void MenuEngine::reportScore(const char* settingKey, long long score) {
+  if (auto* hooks = object().get<playservicemenu>()) hooks->AddScoreToLeaderboard(engine().settings().text(settingKey), score);
+}
+
+void MenuEngine::printbudget() {
+  PlayerBudget = store().getInt("Budget");
+  Playerdiamond = store().getInt("Dias");
+  setText(PlayerBudgetUI, std::to_string(PlayerBudget));
+  setText(PlayerDiaUI, std::to_string(Playerdiamond));
+}
+
+engine::SceneObject* MenuEngine::displayedCar() const {
+  if (currentCar < 0 || currentCar >= static_cast<int>(Cars.size())) return nullptr;
+  return Cars[static_cast<size_t>(currentCar)].get();
+}
+
+void MenuEngine::showArrows() {
+  const int last = static_cast<int>(Cars.size()) - 1;
+  // A highlight only fades when its button changes state.
+  auto arrow = [](engine::UiButton* button, PickColor* highlight, bool usable) {
+    if (!button || button->interactable() == usable) return;
+    button->setInteractable(usable);
+    if (highlight) {
+      highlight->active = usable;
+      highlight->setEnabled(true);
+    }
+  };
+  arrow(RButton.get(), rightArrow.get(), currentCar != last);
+  arrow(LButton.get(), leftarrow.get(), currentCar != 0);
+}
+
+void MenuEngine::ChangeCar(int pick) {
+  // 1.
+  if (auto* cam = corb.get()) {
+    cam->mouseX = 315.1291f;
+    cam->mouseY = 20.f;
+  }
+  // 2.
+  for (auto* icon : {hazar.get(), ligh.get()})
+    if (icon)
+      if (auto* b = icon->object().get<engine::UiButton>()) b->removeAllListeners();
+
+  // 3.
+  currentCar += pick;
+  if (Cars.empty()) {
+    engine::Log::warning("MenuEngine: the garage has no cars");
+    return;
+  }
+  currentCar = clampCarNumber(currentCar, static_cast<int>(Cars.size()));
+
+  // 4.
+  showArrows();
+
+  // 5.
+  for (size_t i = 0; i < Cars.size(); ++i)
+    if (auto* car = Cars[i].get()) car->setActive(static_cast<int>(i) == currentCar);
+  engine::SceneObject* car = displayedCar();
+  if (MenuCar* data = car ? car->get<MenuCar>() : nullptr) {
+    CarName = data->Name;
+    CarPrice = data->Price;
+    cardiaprice = data->diamondprice;
+    setText(CarNameUI, CarName);
+    if (auto* bar = TS.get()) {
+      bar->Val = data->TS;
+      bar->setEnabled(true);
+    }
+    if (auto* bar = Ac.get()) {
+      bar->Val = data->Acc;
+      bar->setEnabled(true);
+    }
+    setText(CarPriceUI, price(CarPrice));
+    setText(carDiaPriceUI, price(cardiaprice));
+  } else {
+    engine::Log::warning("MenuEngine: car " + std::to_string(currentCar) + " has no garage data");
+  }
+
+  // 6. and 7.
+  auto& s = store();
+  engine::UiGraphic* specialCheck = nullptr;
+  if (auto* o = engine().find("SpecialCheck")) specialCheck = o->get<engine::UiGraphic>();
+  auto taps = [&](bool on) {
+    if (specialCheck) specialCheck->raycastTarget = on;
+  };
+  hascar = s.hasKey(carKey(currentCar));
+  if (hascar) {
+    if (auto* img = PlayUnlock.get()) img->sprite = playtexture;
+    setText(raceunlocktext, "RACE");
+    s.setInt("CurrentCar", currentCar);
+    show(UnlockBand, false);
+    taps(true);
+  } else {
+    if (auto* img = PlayUnlock.get()) img->sprite = unlocktexture;
+    setText(raceunlocktext, "UNLOCK");
+    if (currentCar == kDistanceCar) {
+      taps(false);
+      show(UnlockBand, true);
+      setText(UnlockMsg, "DRIVE 500 (" + generalNumber(500.f - s.getFloat("Driven")) +
+                             "km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!");
+    } else if (currentCar == kPassesCar) {
+      taps(false);
+      show(UnlockBand, true);
+      setText(UnlockMsg, "MAKE 1000 (" + std::to_string(1000 - s.getInt("Pass")) +
+                             " LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!");
+    } else if (currentCar == kTenCitiesCar) {
+      taps(false);
+      show(UnlockBand, true);
+      setText(UnlockMsg, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!");
+    } else {
+      taps(true);
+      show(UnlockBand, false);
+    }
+  }
+
+  // 8. and 9.
+  showGadgetIcons();
+  if (auto* roof = object().get<RoofControls>()) {
+    engine::SceneObject* player = engine().findWithTag("Player");
+    roof->TargetCar(player ? player : car);
+  }
+}
+
+void MenuEngine::showGadgetIcons() {
+  // Only the displayed car is active, so only its anchors are found.
+  engine::Ref<MenuEngine> self(this);
+  auto place = [&](Targetter* icon, const char* anchorName, void (MenuEngine::*onTap)()) {
+    if (!icon) return;
+    engine::SceneObject* anchor = engine().find(anchorName);
+    icon->object().setActive(anchor != nullptr);
+    if (!anchor) return;
+    icon->WorldObject = anchor;
+    if (!onTap) return;
+    if (auto* b = icon->object().get<engine::UiButton>())
+      b->addListener([self, onTap] {
+        if (auto* m = self.get()) (m->*onTap)();
+      });
+  };
+  place(hazar.get(), "HazarIconPoint", &MenuEngine::Hazardous);
+  place(ligh.get(), "LightsIcon", &MenuEngine::Lighters);
+  place(sunr.get(), "SunRoofPoint", nullptr);  // its tap goes to the roof control in the scene
+}
+
+void MenuEngine::UnlockPlay() {
+  if (hascar) {
+    show(CityPanel, true);
+    return;
+  }
+  show(buypop, true);
+  setText(ptspricebuy, std::to_string(CarPrice));
+  setText(diapricebuy, std::to_string(cardiaprice));
+}
+
+void MenuEngine::BuyCar(int method) {
+  auto& s = store();
+  if (method != 0) {
+    if (PlayerBudget < CarPrice) {
+      show(insfunds, true);
+      printbudget();
+      return;
+    }
+    s.setInt("Budget", PlayerBudget - CarPrice);
+    setText(PlayerBudgetUI, std::to_string(s.getInt("Budget")));
+  } else {
+    if (Playerdiamond < cardiaprice) {
+      show(insfunds, true);
+      printbudget();
+      return;
+    }
+    s.setInt("Dias", Playerdiamond - cardiaprice);
+    setText(PlayerDiaUI, std::to_string(s.getInt("Dias")));
+  }
+  s.setInt(carKey(currentCar), 1);
+  ChangeCar(0);
+  show(buypop, false);
+  printbudget();
+}
+
+void MenuEngine::CloseBuyPop() { show(buypop, false); }
+void MenuEngine::CloseInfFund() { show(insfunds, false); }
+
+void MenuEngine::continueGame() {
+  store().setString("LName", "PlayScene");
+  engine().scenes().load(2);
+}
+
+void MenuEngine::StartGame() {
+  store().deleteKey("drived");
+  store().setString("LName", "PlayScene");
+  engine().scenes().load(2);
+}
+
+void MenuEngine::togglePanel(engine::SceneObject* panel) {
+  if (!panel) return;
+  OrbitCamera* cam = corb.get();
+  if (!panel->activeSelf()) {
+    panel->setActive(true);
+    if (cam) cam->Work = false;
+    return;
+  }
+  panel->setActive(false);
+  bool anyOpen = shown(Options) || shown(CityPanel) || shown(ShopMenu);
+  if (cam && !anyOpen) cam->Work = true;
+}
+
+void MenuEngine::ToggleOptions() { togglePanel(Options.get()); }
+void MenuEngine::ToggleCityPanel() { togglePanel(CityPanel.get()); }
+void MenuEngine::ShopToggle() { togglePanel(ShopMenu.get()); }
+
+void MenuEngine::Hazardous() {
+  engine::SceneObject* car = displayedCar();
+  if (auto* hazards = car ? car->getInChildren<HazardControls>() : nullptr) hazards->ToggleFlashes();
+}
+
+void MenuEngine::Lighters() {
+  engine::SceneObject* car = displayedCar();
+  auto* hazards = car ? car->getInChildren<HazardControls>() : nullptr;
+  if (!hazards) return;
+  hazards->ToggleLights();
+  if (hazards->HeadlightsUp())
+    if (auto* cam = corb.get()) {
+      cam->mouseX = 270.f;
+      cam->mouseY = 6.f;
+    }
+}
+
+void MenuEngine::ToggleHaarders() {
+  if (auto* o = hazarders.get()) o->setActive(!o->activeSelf());
+}
+
+void MenuEngine::openSetting(const char* key) {
+  std::string url = engine().settings().text(key);
+  if (url.empty()) {
+    engine::Log::warning(std::string("No address set for ") + key);
+    return;
+  }
+  engine().device().openLink(url);
+}
+
+void MenuEngine::facebook() { openSetting(kFacebookUrlKey); }
+void MenuEngine::Youtube() { openSetting(kYoutubeUrlKey); }
+
+void MenuEngine::instagram() {
+  openSetting(kInstagramUrlKey);
+  store().setInt("follower", 1);
+  if (!store().hasKey(carKey(instacarid))) {
+    store().setInt(carKey(instacarid), 1);
+    ChangeCar(0);
+  }
+}
+
+void MenuEngine::CloseInsta() { show(InstaFollower, false); }
+
+void MenuEngine::Market() {
+  const auto& settings = engine().settings();
+  std::string id = settings.text(kDeveloperIdKey);
+  if (id.empty()) {
+    engine::Log::warning("No developer id set for the store link");
+    return;
+  }
+  engine().device().openLink(settings.text(kDeveloperPageUrlKey) + id);
+}
+
+void MenuEngine::PrivacyPolicy() { openSetting(kPrivacyPolicyUrlKey); }
+void MenuEngine::ClosePrivacy() { show(PrivacyOb, false); }
+void MenuEngine::PaintCovering() { paintcover = true; }
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+// The garage controller of "MainMenu": the displayed car with its name, ratings, prices
+// and gadget icons, browsing, buying, the unlock conditions of the special cars, the
+// statistics lines, the menu's panels and links, the first run, and the way into play.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
+#include "engine/render/material.h"
+
+namespace engine {
+class UiButton;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class MenuBar;
+class OrbitCamera;
+class PickColor;
+class Targetter;
+
+// A stored car number brought into 0 .. count - 1; out-of-range values are logged.
+int clampCarNumber(int stored, int count);
+
+class MenuEngine : public engine::Behaviour {
+ public:
+  // Run time.
+  int PlayerBudget = 0;
+  int Playerdiamond = 0;
+  int CarPrice = 0;
+  int cardiaprice = 0;
+  std::string CarName;
+  int currentCar = 0;  // the scene may set the first car shown before any is stored
+  bool hascar = false;
+  bool paintcover = false;  // swatch taps blocked
+  float painttime = 0.5f;
+
+  // Garage cars in car-number order; each carries a MenuCar.
+  std::vector<engine::Ref<engine::SceneObject>> Cars;
+
+  engine::Ref<engine::UiText> CarNameUI, CarPriceUI, carDiaPriceUI;
+  engine::Ref<engine::UiText> PlayerBudgetUI, PlayerDiaUI;
+  engine::Ref<engine::UiText> raceunlocktext;
+  engine::Ref<engine::UiImage> PlayUnlock;
+  std::string playtexture, unlocktexture;  // sprites of the main button
+  engine::Ref<engine::SceneObject> UnlockBand;
+  engine::Ref<engine::UiText> UnlockMsg;
+  // Statistics; each scene text is the label the numbers are joined to.
+  engine::Ref<engine::UiText> dangerpass, pointearned, radiolisten, driven;
+  engine::Ref<engine::SceneObject> buypop;
+  engine::Ref<engine::UiText> ptspricebuy, diapricebuy;
+  engine::Ref<engine::SceneObject> insfunds;
+  engine::Ref<engine::UiButton> ContinueButton;
+  engine::Ref<engine::UiText> DrivenKm;
+  engine::Ref<engine::SceneObject> Options, CityPanel, ShopMenu;
+  engine::Ref<engine::SceneObject> Ad;  // the banner holder, shown on the first visit
+  engine::Ref<engine::SceneObject> PrivacyOb;
+  engine::Ref<engine::SceneObject> InstaFollower;
+  engine::Ref<engine::SceneObject> hazarders;
+  engine::Ref<Targetter> sunr, hazar, ligh;
+  engine::Ref<OrbitCamera> corb;
+  engine::Ref<MenuBar> TS, Ac;
+  engine::Ref<PickColor> leftarrow, rightArrow;
+  engine::Ref<engine::UiButton> LButton, RButton;
+  std::shared_ptr<engine::Material> CarMenu, CarGame;
+  int instacarid = 0;
+
+  // Buttons.
+  void ChangeCar(int pick);
+  void UnlockPlay();
+  void BuyCar(int method);
+  void CloseBuyPop();
+  void CloseInfFund();
+  void continueGame();
+  void StartGame();
+  void ToggleOptions();
+  void ToggleCityPanel();
+  void ShopToggle();
+  void Hazardous();
+  void Lighters();
+  void ToggleHaarders();
+  void facebook();
+  void Youtube();
+  void instagram();
+  void CloseInsta();
+  void Market();
+  void PrivacyPolicy();
+  void ClosePrivacy();
+  void PaintCovering();
+
+  void printbudget();
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  engine::Routine Statistics();
+  void reportAchievement(const char* settingKey);
+  void reportScore(const char* settingKey, long long score);
+  void togglePanel(engine::SceneObject* panel);
+  void showArrows();
+  void showGadgetIcons();
+  void openSetting(const char* key);
+  engine::SceneObject* displayedCar() const;
+
+  std::string dangerLabel_, pointLabel_, radioLabel_, drivenLabel_;
+};
+
+}  // namespace game
