@@ -1,0 +1,42 @@
+#pragma once
+// An SDL2 window with an OpenGL 3.3 core context. SDL_VIDEODRIVER=offscreen gives a
+// real context (EGL, Mesa) without any display, which is what the tests use.
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class GlWindow {
+ public:
+  struct Options {
+    std::string title = "Korvanta";
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;  // the desktop's resolution
+    bool resizable = true;
+    bool vsync = true;
+  };
+
+  GlWindow() = default;
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // Starts SDL's video if nobody has; false with a message.
+  bool open(const Options& options, std::string* error);
+  SDL_Window* sdl() const { return window_; }
+  void drawableSize(int& w, int& h) const;  // pixels
+  void windowSize(int& w, int& h) const;    // the units of mouse events
+  void swap();
+  bool vsync() const { return vsync_; }
+  std::string glDescription() const;  // version and renderer
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool ownsVideo_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,461 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_world.h"
+#include "engine/render/text3d.h"
+#include "platform/sdl/shaders.h"
+
+namespace platform {
+
+using engine::vec3;
+using engine::vec4;
+
+Viewport letterbox(int w, int h, float aspect) {
+  if (w <= 0 || h <= 0) return {};
+  if (!(aspect > 0.f)) return {0, 0, w, h};
+  const float windowAspect = static_cast<float>(w) / static_cast<float>(h);
+  Viewport v{0, 0, w, h};
+  if (windowAspect > aspect) {
+    v.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * aspect)));
+    v.x = (w - v.w) / 2;
+  } else {
+    v.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect)));
+    v.y = (h - v.h) / 2;
+  }
+  return v;
+}
+
+struct SceneRenderer::Environment {
+  vec3 sunDir{0.f, -1.f, 0.f};  // the way the light travels
+  vec3 sunColor{0.f};
+  vec3 ambSky{0.f}, ambEquator{0.f}, ambGround{0.f};
+  int fogMode = 0;
+  vec3 fogParams{0.f};
+  vec3 fogColor{0.5f};
+  const engine::Material* skybox = nullptr;
+  engine::QualityLevel quality;
+  glm::mat4 shadowMat{1.f};
+  bool haveShadowMap = false;
+};
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Frustum {
+  vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+    for (auto& p : planes) p /= glm::length(vec3(p));
+  }
+  bool sees(const vec3& c, float r) const {
+    for (const auto& p : planes)
+      if (glm::dot(vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+float maxScale(const glm::mat4& m) {
+  return std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
+}
+
+glm::mat3 normalMatrix(const glm::mat4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures) : meshes_(meshes), textures_(textures) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [n, t] : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+  if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool SceneRenderer::init(std::string* error) {
+  if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, "lit", error)) return false;
+  if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, "depth", error)) return false;
+  if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error)) return false;
+  lit_.use();
+  lit_.set("uTex", 0);
+  lit_.set("uShadowMap", 1);
+  glGenVertexArrays(1, &emptyVao_);
+  // A unit quad in the XY plane, read from the -Z side: the face Text3D writes on.
+  const float q[6][kVertexFloats] = {
+      {0, 0, 0, 0, 0, -1, 1, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 0, -1, 1, 1, 1, 1, 0, 1},
+      {1, 1, 0, 0, 0, -1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, -1, 1, 1, 1, 1, 0, 0},
+      {1, 1, 0, 0, 0, -1, 1, 1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, -1, 1, 1, 1, 1, 1, 0},
+  };
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(q), q, GL_STATIC_DRAW);
+  setVertexLayout();
+  glBindVertexArray(0);
+  return true;
+}
+
+float SceneRenderer::drawDistance(const engine::Camera& cam, const engine::QualityLevel& level) {
+  return cam.farClip * std::clamp(level.lodBias, 0.05f, 1.f);
+}
+
+SceneRenderer::Target& SceneRenderer::target(const std::string& name, float aspect) {
+  const int w = kTargetWidth;
+  const int h = std::clamp(static_cast<int>(std::lround(kTargetWidth / (aspect > 0.f ? aspect : 1.f))), 16, 2048);
+  Target& t = targets_[name];
+  if (t.fbo && t.w == w && t.h == h) return t;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  t.w = w;
+  t.h = h;
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  textures_.setNamed(name, GlTexture{t.color, w, h});
+  return t;
+}
+
+void SceneRenderer::render(engine::Engine& e, GLuint screenFbo, int w, int h) {
+  stats_ = RenderStats{};
+  auto* world = e.system<engine::RenderWorld>();
+  if (!world) return;
+  engine::RenderSettings& rs = engine::RenderSettings::of(e);
+  Environment env;
+  env.quality = engine::QualitySettings::of(e).current();
+  if (engine::Light* sun = rs.effectiveSun(e)) {
+    env.sunDir = engine::safeNormalize(sun->direction());
+    env.sunColor = vec3(sun->color) * sun->intensity;
+  }
+  env.ambSky = vec3(rs.ambientSkyColor) * rs.ambientIntensity;
+  env.ambEquator = vec3(rs.ambientEquatorColor) * rs.ambientIntensity;
+  env.ambGround = vec3(rs.ambientGroundColor) * rs.ambientIntensity;
+  if (rs.fog) env.fogMode = 1 + static_cast<int>(rs.fogMode);
+  env.fogParams = vec3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+  env.fogColor = vec3(rs.fogColor);
+  env.skybox = rs.skybox.get();
+
+  const std::vector<engine::Camera*> cams = world->camerasByDepth();
+  engine::Camera* mainCam = engine::Camera::main(e);
+  engine::Light* sun = rs.effectiveSun(e);
+  const bool wantShadows = env.quality.shadows && sun && sun->castShadows && env.quality.shadowDistance > 0.f;
+
+  glEnable(GL_SCISSOR_TEST);
+  for (engine::Camera* c : cams) {
+    if (c->targetTexture.empty()) continue;
+    Target& t = target(c->targetTexture, c->aspect);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    const vec4 r = c->viewportRect;
+    Viewport vp{static_cast<int>(r.x * t.w), static_cast<int>(r.y * t.h), static_cast<int>(r.z * t.w),
+                static_cast<int>(r.w * t.h)};
+    drawCamera(e, *c, vp, env, false, c->targetTexture);
+  }
+  if (wantShadows && mainCam) env.haveShadowMap = renderShadowMap(e, *mainCam, env);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+  for (engine::Camera* c : cams) {
+    if (!c->targetTexture.empty()) continue;
+    const Viewport box = letterbox(w, h, c->aspect);
+    const vec4 r = c->viewportRect;
+    Viewport vp{box.x + static_cast<int>(std::lround(r.x * box.w)), box.y + static_cast<int>(std::lround(r.y * box.h)),
+                static_cast<int>(std::lround(r.z * box.w)), static_cast<int>(std::lround(r.w * box.h))};
+    drawCamera(e, *c, vp, env, env.haveShadowMap && c == mainCam, "");
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+}
+
+bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env) {
+  const int size = env.quality.shadowDistance > 100.f ? 2048 : 1024;
+  if (size != shadowSize_) {
+    if (!shadowTex_) {
+      glGenTextures(1, &shadowTex_);
+      glGenFramebuffers(1, &shadowFbo_);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    shadowSize_ = size;
+  }
+  // A cube around the near part of the view, seen from the sun; snapped to whole texels
+  // so the shadows' edges do not crawl as the camera moves.
+  const float r = env.quality.shadowDistance * 0.5f;
+  const vec3 center = cam.transform().position() + cam.transform().forward() * r;
+  const vec3 dir = env.sunDir;
+  const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0.f, 0.f, 1.f) : vec3(0.f, 1.f, 0.f);
+  const glm::mat4 view = glm::lookAtLH(center - dir * (r * 3.f), center, up);
+  glm::mat4 proj = glm::orthoLH_NO(-r, r, -r, r, 0.1f, r * 6.f);
+  vec4 origin = proj * view * vec4(0.f, 0.f, 0.f, 1.f);
+  const float half = static_cast<float>(size) * 0.5f;
+  const engine::vec2 o(origin.x * half, origin.y * half);
+  proj[3][0] += (std::round(o.x) - o.x) / half;
+  proj[3][1] += (std::round(o.y) - o.y) / half;
+  env.shadowMat = proj * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glScissor(0, 0, size, size);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.f, 4.f);
+  depth_.use();
+  depth_.set("uViewProj", env.shadowMat);
+  auto* world = e.system<engine::RenderWorld>();
+  for (const auto& ref : world->renderers()) {
+    engine::MeshRenderer* mr = ref.get();
+    if (!mr || !mr->castShadows || !mr->drawable()) continue;
+    const GpuMesh* g = meshes_.get(mr->mesh);
+    if (!g) continue;
+    const glm::mat4 model = mr->transform().localToWorld();
+    const vec3 c = vec3(model * vec4(g->center, 1.f));
+    if (glm::length(c - center) > r * 1.75f + g->radius * maxScale(model)) continue;
+    if (mr->material && mr->material->mainColor.w < 0.5f) continue;
+    depth_.set("uModel", model);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowCasters;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
+void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env) {
+  const engine::Material& m = *env.skybox;
+  sky_.use();
+  sky_.set("uInvViewProj", glm::inverse(viewProj));
+  sky_.set("uCameraPos", cam.transform().position());
+  const vec4 top = m.getColor("_SkyTint", m.mainColor);
+  sky_.set("uTop", vec3(top));
+  sky_.set("uHorizon", vec3(m.getColor("_HorizonColor", glm::mix(top, vec4(1.f), 0.55f))));
+  sky_.set("uGround", vec3(m.getColor("_GroundColor", vec4(0.37f, 0.35f, 0.34f, 1.f))));
+  sky_.set("uFogColor", env.fogColor);
+  sky_.set("uBlend", m.getFloat("_Blend", 0.f));
+  sky_.set("uThickness", m.getFloat("_AtmosphereThickness", 1.f));
+  sky_.set("uToSun", -env.sunDir);
+  sky_.set("uSunColor", env.sunColor);
+  sky_.set("uSunSize", m.getFloat("_SunSize", 0.05f));
+  sky_.set("uGrade", cam.colourGrading ? 1 : 0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::bindMaterial(const engine::Material* m, const std::string& renderingInto) {
+  static const engine::Material kDefault("default", vec4(1.f));
+  if (!m) m = &kDefault;
+  lit_.set("uMainColor", m->mainColor);
+  lit_.set("uEmission", vec3(m->getColor("_EmissionColor", vec4(0.f))));
+  lit_.set("uLit", lower(m->shader).rfind("unlit", 0) == 0 ? 0 : 1);
+  const GlTexture* t = m->texture.empty() || m->texture == renderingInto ? nullptr : textures_.named(m->texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
+  lit_.set("uTexMode", t ? 1 : 0);
+  if (m->getFloat("_DoubleSided", 0.f) > 0.f)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, const Viewport& vp, const Environment& env,
+                               bool shadows, const std::string& into) {
+  if (vp.w <= 0 || vp.h <= 0) return;
+  ++stats_.cameras;
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  glScissor(vp.x, vp.y, vp.w, vp.h);
+  const glm::mat4 view = cam.viewMatrix();
+  const glm::mat4 viewProj = cam.projectionMatrix() * view;
+  glDepthMask(GL_TRUE);
+  switch (cam.clear) {
+    case engine::CameraClear::Skybox:
+      if (env.skybox) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSky(cam, viewProj, env);
+        break;
+      }
+      [[fallthrough]];
+    case engine::CameraClear::SolidColor:
+      glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::CameraClear::Nothing:
+      break;
+  }
+
+  lit_.use();
+  lit_.set("uViewProj", viewProj);
+  lit_.set("uSunDir", env.sunDir);
+  lit_.set("uSunColor", env.sunColor);
+  lit_.set("uAmbSky", env.ambSky);
+  lit_.set("uAmbEquator", env.ambEquator);
+  lit_.set("uAmbGround", env.ambGround);
+  lit_.set("uFogMode", env.fogMode);
+  lit_.set("uFogParams", env.fogParams);
+  lit_.set("uFogColor", env.fogColor);
+  const vec3 camPos = cam.transform().position();
+  lit_.set("uCameraPos", camPos);
+  lit_.set("uGrade", cam.colourGrading ? 1 : 0);
+  lit_.set("uShadowMat", env.shadowMat);
+  lit_.set("uShadowTexel", shadowSize_ > 0 ? 1.f / static_cast<float>(shadowSize_) : 0.f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  const Frustum frustum(viewProj);
+  const float reach = drawDistance(cam, env.quality);
+  struct Blended {
+    engine::MeshRenderer* r;
+    const GpuMesh* g;
+    glm::mat4 model;
+    float distance;
+  };
+  std::vector<Blended> blended;
+  auto draw = [&](engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model) {
+    bindMaterial(r.material.get(), into);
+    lit_.set("uModel", model);
+    lit_.set("uNormalMat", normalMatrix(model));
+    lit_.set("uShadows", shadows && r.receiveShadows ? 1 : 0);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += g.triangles;
+  };
+  auto* world = e.system<engine::RenderWorld>();
+  for (const auto& ref : world->renderers()) {
+    engine::MeshRenderer* r = ref.get();
+    if (!r || !r->drawable()) continue;
+    const GpuMesh* g = meshes_.get(r->mesh);
+    if (!g) continue;
+    const glm::mat4 model = r->transform().localToWorld();
+    const vec3 c = vec3(model * vec4(g->center, 1.f));
+    const float radius = g->radius * maxScale(model);
+    if (!frustum.sees(c, radius) || glm::length(c - camPos) - radius > reach) {
+      ++stats_.culled;
+      continue;
+    }
+    const engine::Material* m = r->material.get();
+    if (m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos))
+      blended.push_back({r, g, model, glm::length(c - camPos)});
+    else
+      draw(*r, *g, model);
+  }
+  std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Blended& b : blended) draw(*b.r, *b.g, b.model);
+
+  // World texts: lit by nothing, fogged like the sign they stand on, drawn just in
+  // front of it.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.f, -2.f);
+  lit_.set("uLit", 0);
+  lit_.set("uShadows", 0);
+  lit_.set("uEmission", vec3(0.f));
+  lit_.set("uTexMode", 2);
+  glBindVertexArray(quadVao_);
+  for (const auto& ref : world->texts()) {
+    engine::Text3D* t = ref.get();
+    if (!t || !t->activeAndEnabled() || t->text.empty()) continue;
+    const int px = t->fontSize > 0 ? t->fontSize : kDefaultTextSize;
+    // Rasterised big enough to stay sharp up close, whatever the nominal size.
+    const int k = std::max(1, static_cast<int>(std::ceil(48.f / static_cast<float>(px))));
+    TextStyle style;
+    style.pixelSize = px * k;
+    style.align = t->alignment == engine::TextAlignment::Center  ? TextHAlign::Center
+                  : t->alignment == engine::TextAlignment::Right ? TextHAlign::Right
+                                                                 : TextHAlign::Left;
+    style.lineSpacing = t->lineSpacing;
+    const GlTexture* tex = textures_.text(t->text, style);
+    if (!tex) continue;
+    const float unit = t->characterSize / kTextPixelsPerUnit / static_cast<float>(k);
+    const float bw = static_cast<float>(tex->width) * unit, bh = static_cast<float>(tex->height) * unit;
+    const engine::vec2 pivot = engine::anchorPivot(t->anchor);
+    glm::mat4 model = t->transform().localToWorld();
+    const vec3 c = vec3(model * vec4((0.5f - pivot.x) * bw, (0.5f - pivot.y) * bh, 0.f, 1.f));
+    if (!frustum.sees(c, 0.5f * std::hypot(bw, bh) * maxScale(model)) || glm::length(c - camPos) > reach) {
+      ++stats_.culled;
+      continue;
+    }
+    model = glm::translate(model, vec3(-pivot.x * bw, -pivot.y * bh, 0.f));
+    model = glm::scale(model, vec3(bw, bh, 1.f));
+    lit_.set("uModel", model);
+    lit_.set("uNormalMat", glm::mat3(1.f));
+    lit_.set("uMainColor", t->color);
+    glBindTexture(GL_TEXTURE_2D, tex->id);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace platform

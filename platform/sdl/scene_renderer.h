@@ -1,0 +1,101 @@
+#pragma once
+// The 3D part of a frame: every enabled camera draws the enabled MeshRenderers and
+// Text3Ds with the scene's sky, sun, ambient light and fog. Cameras with a target
+// texture (the rear-view mirror) draw first into a texture of that name, which
+// materials and raw images can then show; the others draw to the screen in depth order,
+// each letterboxed to its aspect.
+//
+// What the shaders read from a Material:
+//   mainColor            multiplied with the vertex colours (alpha < 1 blends)
+//   texture              a camera's target texture or a sprite file of that name
+//   shader               "" lit (lambert sun + three-colour ambient), "unlit" (as it is);
+//                        "transparent" in the name blends whatever the alpha
+//   "_EmissionColor"     colour added after lighting (lamps that light, the radar flash)
+//   "_DoubleSided" > 0   no back-face culling
+// The skybox material (RenderSettings::skybox) is drawn as a gradient:
+//   "_SkyTint" (else mainColor) zenith, "_HorizonColor", "_GroundColor",
+//   "_Blend" 0..1 mixes the whole sky into the fog colour, "_AtmosphereThickness"
+//   (default 1) widens and hazes the horizon band, "_SunSize" (radians, default 0.05)
+//   the sun's disc in the sun light's colour.
+// Quality levels cost: the draw distance is the camera's far clip times the level's
+// lodBias, and the sun casts shadows (if it asks to, Light::castShadows) only where the
+// level has them, out to its shadow distance.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <string>
+
+#include "engine/math/math.h"
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/mesh_cache.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class Material;
+struct QualityLevel;
+}  // namespace engine
+
+namespace platform {
+
+struct Viewport {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest rect of this aspect centred in w x h (bars left and right, or above and
+// below, where the shapes differ).
+Viewport letterbox(int w, int h, float aspect);
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  size_t triangles = 0;
+  int culled = 0;
+  int shadowCasters = 0;
+};
+
+class SceneRenderer {
+ public:
+  static constexpr int kTargetWidth = 512;  // target textures: this wide, as tall as the aspect says
+  static constexpr float kTextPixelsPerUnit = 10.f;  // Text3D: font pixels per world unit at characterSize 1
+  static constexpr int kDefaultTextSize = 13;
+
+  SceneRenderer(MeshCache& meshes, TextureCache& textures);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool init(std::string* error);
+  // Draws into `screenFbo`, whose size is w x h.
+  void render(engine::Engine& engine, GLuint screenFbo, int w, int h);
+  const RenderStats& stats() const { return stats_; }
+
+  static float drawDistance(const engine::Camera& camera, const engine::QualityLevel& level);
+
+ private:
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+  };
+  struct Environment;
+
+  Target& target(const std::string& name, float aspect);
+  void drawCamera(engine::Engine& e, const engine::Camera& cam, const Viewport& vp, const Environment& env,
+                  bool shadows, const std::string& renderingInto);
+  void drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env);
+  bool renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env);
+  void bindMaterial(const engine::Material* m, const std::string& renderingInto);
+
+  MeshCache& meshes_;
+  TextureCache& textures_;
+  GlProgram lit_, depth_, sky_;
+  GLuint emptyVao_ = 0;
+  GLuint quadVao_ = 0, quadVbo_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  std::map<std::string, Target> targets_;
+  RenderStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// The sound device: SDL2 audio with our mixer in its callback. Without a usable device
+// (no sound card, a failing driver) the game carries on silently after one log line.
+#include <cstdint>
+#include <memory>
+
+#include "platform/sdl/audio_mixer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+// What the engine's audio model plays right now, as the mixer wants it: sources that are
+// enabled and playing (or paused), their one-shots, gains with master volume, global
+// pause, and distance and pan for spatial sources heard from the main AudioListener.
+MixSnapshot snapshotOf(engine::Engine& engine);
+
+class SdlAudio {
+ public:
+  static constexpr int kPreferredRate = 44100;
+
+  // Opens the default output device (SDL_AUDIODRIVER picks the driver).
+  SdlAudio();
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  bool ok() const { return device_ != 0; }
+  // Always there, device or not, so streams can be attached either way.
+  AudioMixer& mixer() { return *mixer_; }
+  // Once per frame on the main thread, after the frame ran.
+  void update(engine::Engine& engine);
+
+ private:
+  static void callback(void* self, uint8_t* stream, int len);
+
+  uint32_t device_ = 0;
+  bool ownsSubsystem_ = false;
+  std::unique_ptr<AudioMixer> mixer_;
+};
+
+}  // namespace platform
