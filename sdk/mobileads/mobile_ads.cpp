@@ -34,13 +34,23 @@ MobileAds& MobileAds::of(engine::Engine& engine) {
 }
 
 void MobileAds::initialize(std::function<void(const InitializationStatus&)> onComplete) {
-  const double latency = initialized_ || initStarted_ ? 0.0 : sim_.tuning().initLatency;
+  if (initialized_) {
+    host_.post([this, done = std::move(onComplete)] {
+      if (done) done(status_);
+    });
+    return;
+  }
+  waiting_.push_back(std::move(onComplete));
+  if (initStarted_) return;  // answered with the first call
   initStarted_ = true;
-  host_.postAfter(latency, [this, latency, done = std::move(onComplete)] {
+  const double latency = sim_.tuning().initLatency;
+  host_.postAfter(latency, [this, latency] {
     initialized_ = true;
-    InitializationStatus status;
-    status.adapters[kNetwork] = AdapterStatus{AdapterStatus::State::Ready, "Ready", static_cast<int>(latency * 1000)};
-    if (done) done(status);
+    status_.adapters[kNetwork] = AdapterStatus{AdapterStatus::State::Ready, "Ready", static_cast<int>(latency * 1000)};
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& done : waiting)
+      if (done) done(status_);
   });
 }
 

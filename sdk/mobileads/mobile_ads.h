@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine_system.h"
 #include "sdk/core/ad_network_sim.h"
@@ -49,7 +50,8 @@ class MobileAds : public engine::EngineSystem {
   AdNetworkSim& simulation() { return sim_; }
 
   // Completes after the configured initLatency with the status of the network's adapter.
-  // Loads may start before it completes. A second call completes at once (next pump).
+  // Loads may start before it completes. Later calls complete with the first one, or at
+  // the next pump once it is done.
   void initialize(std::function<void(const InitializationStatus&)> onComplete);
   bool isInitialized() const { return initialized_; }
 
@@ -79,6 +81,8 @@ class MobileAds : public engine::EngineSystem {
   bool iosPauseOnBackground_ = false;
   bool initStarted_ = false;
   bool initialized_ = false;
+  InitializationStatus status_;
+  std::vector<std::function<void(const InitializationStatus&)>> waiting_;
 };
 
 }  // namespace sdk::mobileads

@@ -315,15 +315,22 @@ TEST(MobileAdsSdk, InitialisationCompletesLaterAndLoadsNeedNotWait) {
   ads.setRequestConfiguration(config);
   ads.setIosAppPauseOnBackground(true);
   std::optional<InitializationStatus> status;
-  ads.initialize([&](const InitializationStatus& s) { status = s; });
+  int completions = 0;
+  ads.initialize([&](const InitializationStatus& s) { status = s, ++completions; });
+  ads.initialize([&](const InitializationStatus&) { ++completions; });  // answered with the first
   bool loaded = false;
   InterstitialAd::load(t.e, kTestInterstitial, {}, [&](auto ad, const LoadAdError*) { loaded = ad != nullptr; });
   t.seconds(0.5);
   EXPECT_TRUE(loaded);
   EXPECT_FALSE(status);
+  EXPECT_EQ(completions, 0);
   EXPECT_FALSE(ads.isInitialized());
   t.seconds(0.6);
   ASSERT_TRUE(status);
+  EXPECT_EQ(completions, 2);
+  ads.initialize([&](const InitializationStatus&) { ++completions; });
+  t.frames(1);
+  EXPECT_EQ(completions, 3);
   EXPECT_TRUE(ads.isInitialized());
   ASSERT_EQ(status->adapters.count("mobileads"), 1u);
   EXPECT_EQ(status->adapters.at("mobileads").state, AdapterStatus::State::Ready);
