@@ -16,7 +16,11 @@ void LoseAlpha::onFrame() {
     return;
   }
   if (!img) return;
-  img->color.w += (0.f - img->color.w) * engine::clamp01(dt);
+  const float k = engine::clamp01(dt);
+  const float faded = img->color.w + (0.f - img->color.w) * k;
+  // The geometric fade stalls a few steps above zero in float arithmetic and would never
+  // reach the exact 0 that ends it; once a step no longer changes anything, it is done.
+  img->color.w = (k > 0.f && faded == img->color.w) ? 0.f : faded;
   if (img->color.w == 0.f) setEnabled(false);
 }
 
