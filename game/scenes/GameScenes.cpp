@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/menu/Splash.h"
+#include "game/scenes/PlayScene.h"
 
 namespace game {
 
@@ -13,10 +14,9 @@ void buildSplash(engine::Scene& scene) {
   splash.Delay = 2.5f;
 }
 
-// Stand-ins until the menu, loading and play scenes are assembled.
+// Stand-ins until the menu and loading scenes are assembled.
 void buildMainMenu(engine::Scene& scene) { scene.create("MainMenu"); }
 void buildLoading(engine::Scene& scene) { scene.create("Loading"); }
-void buildPlayScene(engine::Scene& scene) { scene.create("PlayScene"); }
 
 }  // namespace
 

@@ -1,0 +1,96 @@
+#include "game/scenes/PlayScene.h"
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/text3d.h"
+#include "game/driving/Diamond.h"
+#include "game/driving/RadarPen.h"
+#include "game/driving/RoadEngine.h"
+#include "game/scenes/PropPlacer.h"
+#include "game/scenes/Props.h"
+#include "game/scenes/WorldData.h"
+
+namespace game {
+
+using engine::SceneObject;
+using engine::vec3;
+
+void buildPlayScene(engine::Scene& scene) {
+  const WorldData& w = WorldData::get();
+  play::buildEnvironment(scene);
+  play::RoadPool pool = play::buildRoadPool(scene);
+  auto traffic = play::buildTraffic(scene, 9);
+
+  // Roadside props that the road controller shows or hides, carried by the current piece.
+  SceneObject& props = scene.create("RoadProps");
+  SceneObject& diamond = props.addChild(props::diamond());
+  diamond.add<Diamond>();
+  auto& gem = diamond.add<engine::Collider>();
+  gem.shape = engine::ColliderShape::Sphere;
+  gem.radius = 1.6f;
+  gem.isTrigger = true;
+  gem.center = vec3(0.f, 1.f, 0.f);
+  diamond.setActive(false);
+
+  SceneObject& radar = props.createChild("Radar");
+  auto& radarZone = radar.add<engine::Collider>();
+  radarZone.isTrigger = true;
+  radarZone.size = vec3(16.f, 4.f, 6.f);
+  radarZone.center = vec3(0.f, 2.f, 0.f);
+  SceneObject& post = radar.addChild(props::radar());
+  post.transform().setLocalPosition(vec3(8.5f, 0.f, 0.f));
+  auto& pen = radar.add<RadarPen>();
+  pen.Flash.reset(post.findChild("Flash"));
+  radar.setActive(false);
+
+  SceneObject& warning = props.addChild(props::warningSign());
+  warning.setActive(false);
+  SceneObject& sign = props.addChild(props::distanceSign());
+  sign.setActive(false);
+
+  SceneObject& roadObj = scene.create("RoadEngine");
+  auto& road = roadObj.add<RoadEngine>();
+  SceneObject& car = play::buildPlayerCar(scene);
+  (void)car;
+  play::HudParts hud = play::buildHud(scene, pool);
+
+  road.Roads = pool.pieces;
+  road.TrafficCars = traffic;
+  for (size_t i = 0; i < w.cities.size(); ++i) {
+    road.Distances.push_back(w.cities[i].distance);
+    road.Cities.push_back(w.cities[i].name);
+    road.cityImg.push_back("city_" + std::to_string(i));
+  }
+  road.roadfloor = w.roadfloor;
+  road.roadceil = w.roadceil;
+  road.limit1 = w.limit1;
+  road.limit2 = w.limit2;
+  road.TabelaObj.reset(&sign);
+  road.cityName.reset(sign.findChild("cityName")->get<engine::Text3D>());
+  road.cityKM.reset(sign.findChild("cityKM")->get<engine::Text3D>());
+  road.UnlockedObj = hud.UnlockedObj;
+  road.unlockedcityname = hud.unlockedcityname;
+  road.cityfoto = hud.cityfoto;
+  road.KM = hud.KM;
+  road.PTS = hud.PTS;
+  road.Daratl1 = hud.Daratl1;
+  road.Daratl2 = hud.Daratl2;
+  road.Diamond.reset(&diamond);
+  road.Tabela.reset(&warning);
+  road.Radar.reset(&radar);
+  road.RadarUI = hud.RadarUI;
+  road.HazardIcon = hud.HazardIcon;
+  if (std::string problem = road.CheckSceneData(); !problem.empty()) engine::Log::error("PlayScene: " + problem);
+
+  auto& placer = roadObj.add<PropPlacer>();
+  placer.road.reset(&road);
+  placer.spots = {
+      {engine::Ref<SceneObject>(sign), 0.12f, 2.5f, true, 0.f},
+      {engine::Ref<SceneObject>(warning), 0.3f, 1.5f, true, 0.f},
+      {engine::Ref<SceneObject>(diamond), 0.55f, 1.75f, false, 0.f},
+      {engine::Ref<SceneObject>(radar), 0.72f, 0.f, false, 0.f},
+  };
+}
+
+}  // namespace game

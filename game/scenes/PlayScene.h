@@ -1,0 +1,40 @@
+#pragma once
+// Assembly of the play scene: the road pool and its controller, traffic, the player's
+// car, the roadside props and the HUD on "Canvas".
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/tracked.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
+
+namespace game {
+
+class GetPath;
+
+void buildPlayScene(engine::Scene& scene);
+
+namespace play {
+
+struct RoadPool {
+  std::vector<engine::Ref<GetPath>> pieces;
+  std::vector<engine::Ref<engine::MeshRenderer>> surfaces;
+  std::shared_ptr<engine::Material> lowmat, highmat;  // for the surface switch on "Canvas"
+};
+
+RoadPool buildRoadPool(engine::Scene& scene);
+std::vector<engine::Ref<engine::SceneObject>> buildTraffic(engine::Scene& scene, int count);
+engine::SceneObject& buildPlayerCar(engine::Scene& scene);
+// The HUD canvas named "Canvas" with its controllers, and what the road controller shows.
+struct HudParts {
+  engine::SceneObject* canvas = nullptr;
+  engine::Ref<engine::UiText> KM, PTS, unlockedcityname;
+  engine::Ref<engine::UiRawImage> cityfoto;
+  engine::Ref<engine::SceneObject> RadarUI, HazardIcon, UnlockedObj, Daratl1, Daratl2;
+};
+HudParts buildHud(engine::Scene& scene, const RoadPool& pool);
+void buildEnvironment(engine::Scene& scene);
+
+}  // namespace play
+}  // namespace game

@@ -1,0 +1,174 @@
+// The road pool, the traffic cars and the scene's light and sky.
+#include <memory>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/text3d.h"
+#include "game/driving/GetPath.h"
+#include "game/driving/RoadEnv.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/Props.h"
+#include "game/scenes/WorldData.h"
+#include "game/traffic/AIC.h"
+#include "game/traffic/AIFrontTrigger.h"
+#include "game/traffic/AiRightTrigger.h"
+#include "game/traffic/TrafficSignal.h"
+
+namespace game::play {
+
+using engine::Collider;
+using engine::Material;
+using engine::SceneObject;
+using engine::vec3;
+using engine::vec4;
+
+void buildEnvironment(engine::Scene& scene) {
+  auto& rs = engine::RenderSettings::of(scene.engine());
+  rs.fog = true;
+  rs.fogColor = vec4(0.72f, 0.8f, 0.88f, 1.f);
+  rs.fogStartDistance = 30.f;
+  rs.fogEndDistance = 350.f;
+  rs.ambientSkyColor = vec4(0.55f, 0.62f, 0.72f, 1.f);
+  rs.ambientEquatorColor = vec4(0.45f, 0.48f, 0.5f, 1.f);
+  rs.ambientGroundColor = vec4(0.3f, 0.3f, 0.28f, 1.f);
+  auto sky = Material::make("Daytime", vec4(0.45f, 0.65f, 0.9f, 1.f));
+  sky->setColor("_GroundColor", vec4(0.75f, 0.8f, 0.85f, 1.f));
+  sky->setFloat("_Blend", 0.f);
+  sky->setFloat("_AtmosphereThickness", 1.f);
+  rs.skybox = sky;
+  SceneObject& sun = scene.create("Sun");
+  sun.transform().setEuler(vec3(50.f, -30.f, 0.f));
+  auto& light = sun.add<engine::Light>();
+  light.type = engine::LightType::Directional;
+  light.color = vec4(1.f, 0.96f, 0.88f, 1.f);
+  light.intensity = 1.1f;
+  rs.sun = engine::Ref<engine::Light>(light);
+}
+
+RoadPool buildRoadPool(engine::Scene& scene) {
+  const WorldData& w = WorldData::get();
+  RoadPool pool;
+  auto highmat = Material::make("AsphaltHigh", vec4(0.22f, 0.22f, 0.24f, 1.f));
+  auto lowmat = Material::make("AsphaltLow", vec4(0.3f, 0.3f, 0.3f, 1.f));
+  SceneObject& roads = scene.create("Roads");
+  for (size_t i = 0; i < w.roads.size(); ++i) {
+    const RoadPieceData& data = w.roads[i];
+    SceneObject& piece = roads.createChild("Road " + std::to_string(i));
+    piece.setActive(false);  // the road controller shows the pieces in use
+    auto& path = piece.add<GetPath>();
+    path.laner = data.lanes;
+    SceneObject& line = piece.createChild("Path");
+    for (size_t k = 0; k < data.points.size(); ++k) {
+      SceneObject& p = line.createChild("P" + std::to_string(k));
+      p.transform().setLocalPosition(data.points[k]);
+      path.Path.emplace_back(p);
+    }
+    engine::MeshRenderer* surface = nullptr;
+    piece.addChild(props::roadSurface(data, &surface, highmat));
+    pool.surfaces.emplace_back(surface);
+
+    auto& env = piece.add<RoadEnv>();
+    for (size_t s = 0; s < data.sceneries.size(); ++s) {
+      SceneObject& set = piece.addChild(props::scenery(data, data.sceneries[s], static_cast<unsigned>(i * 31 + s)));
+      set.setActive(false);
+      env.Envs.emplace_back(set);
+    }
+    if (data.accident) {
+      SceneObject& kaza = piece.addChild(props::accidentScene(data.lanes));
+      // The wreck blocks the left half of the road around the middle of the piece.
+      SceneObject& zone = kaza.createChild("AccidentZone");
+      zone.setTag("AccidentZone");
+      zone.transform().setLocalPosition(vec3(-props::roadHalfWidth(data.lanes) * 0.5f, 1.f, 248.f));
+      auto& c = zone.add<Collider>();
+      c.size = vec3(props::roadHalfWidth(data.lanes), 2.f, 18.f);
+      kaza.setActive(false);
+      env.Kaza.reset(&kaza);
+    }
+    pool.pieces.emplace_back(path);
+  }
+  pool.lowmat = lowmat;
+  pool.highmat = highmat;
+  return pool;
+}
+
+namespace {
+
+std::unique_ptr<SceneObject> signalLamp(const std::string& name, vec3 at) {
+  auto s = SceneObject::make(name);
+  s->transform().setLocalPosition(at);
+  SceneObject& lit = s->createChild("Lit");
+  lit.add<engine::MeshRenderer>(engine::meshes::share(engine::meshes::box(vec3(0.24f, 0.14f, 0.08f))),
+                                Material::make("SignalLit", vec4(1.f, 0.65f, 0.05f, 1.f)));
+  lit.setActive(false);
+  s->add<TrafficSignal>().setEnabled(false);
+  return s;
+}
+
+}  // namespace
+
+std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int count) {
+  std::vector<engine::Ref<SceneObject>> cars;
+  SceneObject& holder = scene.create("Traffic");
+  const std::vector<vec4> paints = {{0.8f, 0.1f, 0.1f, 1.f}, {0.1f, 0.3f, 0.7f, 1.f}, {0.9f, 0.9f, 0.9f, 1.f},
+                                    {0.1f, 0.1f, 0.1f, 1.f}, {0.2f, 0.5f, 0.2f, 1.f}, {0.85f, 0.7f, 0.2f, 1.f},
+                                    {0.5f, 0.5f, 0.55f, 1.f}};
+  for (int i = 0; i < count; ++i) {
+    SceneObject& car = holder.createChild("TrafficCar " + std::to_string(i));
+    car.setActive(false);  // released one per frame by the road controller
+    // Each car joins the first piece at the point nearest to where it stands: spread them
+    // out ahead of the player.
+    car.transform().setPosition(vec3(0.f, 0.f, 70.f + 47.f * static_cast<float>(i)));
+    auto paint = Material::make("TrafficPaint", paints[static_cast<size_t>(i) % paints.size()]);
+    const vec3 size = i % 4 == 3 ? vec3(2.4f, 2.8f, 9.f) : vec3(1.8f, 1.45f, 4.4f);  // now and then a truck
+
+    // Child 0 is the body the driver moves sideways in its lane.
+    SceneObject& body = car.addChild(props::carModel("Body", size, paint));
+    auto& hull = body.add<Collider>();
+    hull.size = size;
+    hull.center = vec3(0.f, size.y * 0.5f, 0.f);
+
+    auto& aic = car.add<AIC>();
+    car.add<engine::Body>();
+    aic.bodyColor = paint;
+    aic.colors = paints;
+    aic.SpeedLimits = size.z > 6.f ? std::vector<float>{13.f, 19.f} : std::vector<float>{16.f, 27.f};
+
+    SceneObject& front = body.createChild("FrontSensor");
+    auto& ft = front.add<Collider>();
+    ft.isTrigger = true;
+    ft.size = vec3(size.x * 0.8f, 1.5f, 16.f);
+    ft.center = vec3(0.f, 1.f, size.z * 0.5f + 8.f);
+    front.add<AIFrontTrigger>();
+
+    SceneObject& right = body.createChild("RightSensor");
+    auto& rt = right.add<Collider>();
+    rt.isTrigger = true;
+    rt.size = vec3(2.5f, 1.5f, size.z + 8.f);
+    rt.center = vec3(3.5f, 1.f, 0.f);
+    aic.myRight.reset(&right.add<AiRightTrigger>());
+
+    SceneObject& left = body.addChild(signalLamp("LeftSignal", vec3(-size.x * 0.42f, size.y * 0.5f, -size.z * 0.5f - 0.05f)));
+    SceneObject& rightLamp =
+        body.addChild(signalLamp("RightSignal", vec3(size.x * 0.42f, size.y * 0.5f, -size.z * 0.5f - 0.05f)));
+    aic.LeftSignal.reset(left.get<TrafficSignal>());
+    aic.RightSignal.reset(rightLamp.get<TrafficSignal>());
+
+    SceneObject& plate = body.createChild("Plate");
+    plate.transform().setLocalPosition(vec3(0.f, size.y * 0.3f, -size.z * 0.5f - 0.06f));
+    plate.transform().setLocalEuler(vec3(0.f, 180.f, 0.f));
+    auto& text = plate.add<engine::Text3D>("34 KD 512");
+    text.anchor = engine::TextAnchor::MiddleCenter;
+    text.alignment = engine::TextAlignment::Center;
+    text.characterSize = 0.12f;
+    text.color = vec4(0.05f, 0.05f, 0.1f, 1.f);
+    aic.myPlate.reset(&text);
+    cars.emplace_back(car);
+  }
+  return cars;
+}
+
+}  // namespace game::play

@@ -1,0 +1,152 @@
+// The player's car in the play scene: the driven body with its drivetrain, the driver's
+// view, the sounds, the pass detectors and the garage models that GameCarPick chooses from.
+#include <algorithm>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/store/store.h"
+#include "game/driving/PassDetector.h"
+#include "game/driving/PathFollover.h"
+#include "game/menu/GameCarPick.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/Props.h"
+#include "game/scenes/WorldData.h"
+
+namespace game::play {
+
+using engine::AudioSource;
+using engine::Material;
+using engine::SceneObject;
+using engine::vec3;
+using engine::vec4;
+namespace meshes = engine::meshes;
+
+namespace {
+
+AudioSource& sound(SceneObject& car, const std::string& name, std::shared_ptr<engine::AudioClip> clip, bool loop,
+                   float volume) {
+  SceneObject& o = car.createChild(name);
+  auto& s = o.add<AudioSource>(std::move(clip));
+  s.loop = loop;
+  s.playOnAwake = loop;
+  s.setVolume(volume);
+  return s;
+}
+
+void addMesh(SceneObject& parent, const std::string& name, engine::Mesh mesh, vec4 color, vec3 at = vec3(0.f)) {
+  SceneObject& o = parent.createChild(name);
+  o.transform().setLocalPosition(at);
+  o.add<engine::MeshRenderer>(meshes::share(std::move(mesh)), Material::make(name, color));
+}
+
+}  // namespace
+
+SceneObject& buildPlayerCar(engine::Scene& scene) {
+  const WorldData& w = WorldData::get();
+  const int count = static_cast<int>(w.cars.size());
+  // The drivetrain is the chosen car's; a stored number outside the roster means car 0.
+  int chosen = scene.engine().store().getInt("CurrentCar");
+  if (chosen < 0 || chosen >= count) chosen = 0;
+  const CarData& data = w.cars[static_cast<size_t>(chosen)];
+
+  SceneObject& car = scene.create("PlayerCar");
+  car.setTag("Player");
+  auto& drive = car.add<PathFollover>();
+  drive.MaxSpeed = data.maxSpeed;
+  drive.GearCount = data.gears;
+  drive.EngineTorq = data.torque;
+  drive.Yigilma = data.drag;
+  drive.BrakeForce = data.brake;
+  drive.MinEngineRpm = data.rpmMin;
+  drive.MaxEngineRpm = data.rpmMax;
+  drive.EngineRpm = data.rpmMin;
+  drive.GearShiftTime = data.shift;
+  drive.maxWindSound = 0.6f;
+  drive.CabinSoundStartSpeed = 50.f;
+  drive.YOffset = 0.5f;
+  drive.VerticalRotatorLimit = 4.f;
+  drive.HorRotatorLimit = 3.f;
+  car.add<engine::Body>();
+  auto& hull = car.add<engine::Collider>();
+  hull.size = data.size;
+  hull.center = vec3(0.f, data.size.y * 0.5f, 0.f);
+
+  // The models of the garage, one shown by GameCarPick.
+  SceneObject& models = car.createChild("Models");
+  std::vector<engine::Ref<SceneObject>> modelRefs;
+  for (int i = 0; i < count; ++i) {
+    const CarData& c = w.cars[static_cast<size_t>(i)];
+    auto paint = Material::make("CarGame", vec4(c.color, 1.f));
+    SceneObject& m = models.addChild(props::carModel("Car " + std::to_string(i), c.size, paint));
+    m.setActive(false);
+    modelRefs.emplace_back(m);
+  }
+
+  // Cabin motion: roll, then yaw, then the driver's eye.
+  SceneObject& roll = car.createChild("HorRotator");
+  SceneObject& yaw = roll.createChild("VerticalRotator");
+  drive.HorRotator.reset(&roll);
+  drive.VerticalRotator.reset(&yaw);
+  SceneObject& cabin = yaw.createChild("Cabin");
+  const float h = data.size.y;
+  addMesh(cabin, "Dashboard", meshes::box(vec3(data.size.x * 0.9f, 0.35f, 0.6f)), vec4(0.12f, 0.12f, 0.13f, 1.f),
+          vec3(0.f, h * 0.62f, 0.75f));
+  addMesh(cabin, "Roof", meshes::box(vec3(data.size.x * 0.9f, 0.06f, 1.8f)), vec4(0.2f, 0.2f, 0.22f, 1.f),
+          vec3(0.f, h * 1.02f, 0.f));
+  for (float x : {-1.f, 1.f})
+    addMesh(cabin, "Pillar", meshes::box(vec3(0.08f, h * 0.45f, 0.08f)), vec4(0.15f, 0.15f, 0.16f, 1.f),
+            vec3(x * data.size.x * 0.44f, h * 0.8f, 0.95f));
+  SceneObject& wheelRoot = cabin.createChild("SteeringWheel");
+  wheelRoot.transform().setLocalPosition(vec3(-0.38f, h * 0.7f, 0.55f));
+  wheelRoot.transform().setLocalEuler(vec3(-65.f, 0.f, 0.f));
+  addMesh(wheelRoot, "Rim", meshes::cylinder(0.19f, 0.04f, vec4(1.f), {16, true, true}), vec4(0.08f, 0.08f, 0.08f, 1.f));
+
+  SceneObject& eye = cabin.createChild("Eye");
+  eye.transform().setLocalPosition(vec3(-0.38f, h * 0.86f, 0.05f));
+  SceneObject& camObj = eye.createChild("Main Camera");
+  camObj.setTag("MainCamera");
+  auto& cam = camObj.add<engine::Camera>();
+  cam.fieldOfView = 60.f;
+  cam.nearClip = 0.05f;
+  cam.farClip = 600.f;
+  camObj.add<engine::AudioListener>();
+
+  // Headlight flash lamps, hidden until flashed.
+  SceneObject& farlar = car.createChild("Farlar");
+  farlar.transform().setLocalPosition(vec3(0.f, h * 0.5f, data.size.z * 0.5f + 0.05f));
+  addMesh(farlar, "Beam", meshes::box(vec3(data.size.x * 0.8f, 0.15f, 0.05f)), vec4(1.f, 1.f, 0.85f, 1.f));
+  auto& beam = farlar.add<engine::Light>();
+  beam.type = engine::LightType::Spot;
+  beam.range = 60.f;
+  beam.intensity = 2.f;
+
+  // Pass detectors: a traffic car sliding by close on either side.
+  for (int side : {-1, 1}) {
+    SceneObject& d = car.createChild(side < 0 ? "PassLeft" : "PassRight");
+    auto& c = d.add<engine::Collider>();
+    c.isTrigger = true;
+    c.size = vec3(2.2f, 1.5f, data.size.z);
+    c.center = vec3(side * (data.size.x * 0.5f + 1.1f), 0.8f, 0.f);
+    d.add<PassDetector>().side = side;
+  }
+
+  // Sounds.
+  drive.engineSoundTurbo.reset(&sound(car, "EngineOut", engine::tones::hum("engine", 55.f, 2.0, 0.35f), true, 0.2f));
+  drive.engineSoundCabin.reset(&sound(car, "EngineCabin", engine::tones::hum("cabin", 45.f, 2.0, 0.25f), true, 0.6f));
+  drive.WindSound.reset(&sound(car, "Wind", engine::tones::noise("wind", 3.0, 0.3f, 0.9f, 7), true, 0.f));
+  drive.GearSound.reset(&sound(car, "Gear", engine::tones::noise("gear", 0.12, 0.3f, 0.6f, 3), false, 0.5f));
+  drive.ImpactSound.reset(&sound(car, "Impact", engine::tones::noise("impact", 1.2, 0.8f, 0.3f, 5), false, 1.f));
+
+  // Shows the garage's choice among the models; made before the HUD so it starts first.
+  auto& pick = scene.create("CarPicker").add<GameCarPick>();
+  pick.Cars = modelRefs;
+  return car;
+}
+
+}  // namespace game::play
