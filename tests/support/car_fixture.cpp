@@ -12,6 +12,7 @@
 #include "game/driving/SteeringWheel.h"
 #include "game/menu/HeightChanger.h"
 #include "game/menu/WidthChanger.h"
+#include "game/traffic/AIC.h"
 
 namespace test_support {
 
@@ -226,6 +227,21 @@ Hud& CarWorld::addHud() {
   wheel.UI_Element = &wheelPicture;
   in.mywheel = &wheel;
   return h;
+}
+
+engine::SceneObject& CarWorld::addTrafficCar(vec3 at, float speedMS) {
+  SceneObject& root = e.create("Traffic" + std::to_string(road->TrafficCars.size()));
+  root.setActive(false);
+  root.transform().setPosition(at);
+  SceneObject& body = root.createChild("Body");
+  auto& sphere = body.add<engine::Collider>();
+  sphere.shape = engine::ColliderShape::Sphere;
+  sphere.radius = 1.2f;
+  auto& driver = root.add<game::AIC>();
+  driver.SpeedLimits = {speedMS, speedMS};
+  root.add<engine::Body>();
+  road->TrafficCars.emplace_back(&root);
+  return root;
 }
 
 void CarWorld::step(int frames, double dt) {

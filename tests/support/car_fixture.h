@@ -68,6 +68,11 @@ class CarWorld {
   // first frame so everything starts together.
   Hud& addHud();
 
+  // A traffic car waiting in the road controller's list (inactive until it releases it,
+  // one per frame at the start): a root with its driver and body, the body child with a
+  // sphere collider. It settles on the current piece near `at`, in a lane of its own.
+  engine::SceneObject& addTrafficCar(engine::vec3 at, float speedMS = 5.f);
+
   void step(int frames = 1, double dt = 1.0 / 60.0);
   // Runs frames until done() holds or the limit passes; false if it never held.
   template <class F>

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera_shaker.h"
 #include "engine/store/store.h"
+#include "game/traffic/AIC.h"
 #include "support/car_fixture.h"
 
 namespace {
@@ -344,5 +345,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldOfView,
                                            FovCase{2, 1.f, 0.f, -1.f},   // throttle widens it with revs
                                            FovCase{1, 0.f, 0.f, 60.f},
                                            FovCase{0, 0.f, -1.f, 60.f}));  // quality 0: no effect
+
+}  // namespace
+
+namespace {
+
+// A traffic car ahead on the current piece, with the player moved into its lane.
+game::AIC& trafficAhead(CarWorld& w, float z) {
+  engine::SceneObject& t = w.addTrafficCar(vec3(0.f, 0.f, z));
+  w.step(3);  // released by the road controller, settled on its line
+  game::AIC& driver = *t.get<game::AIC>();
+  EXPECT_TRUE(t.activeSelf());
+  const vec3 p = w.car->transform().position();
+  w.car->transform().setPosition(vec3(driver.LaneOffset, p.y, p.z));
+  return driver;
+}
+
+TEST(Crash, RunningIntoATrafficCarCounts) {
+  CarWorld w(at(100.f, 4));
+  w.addHud();
+  trafficAhead(w, 60.f);
+  float before = 0.f;
+  ASSERT_TRUE(w.stepUntil(
+      [&] {
+        if (w.follower->isCrashing()) return true;
+        before = w.follower->Speed;
+        return false;
+      },
+      60 * 10));
+  EXPECT_NEAR(w.follower->Speed, before / 2.f, 1.f);
+  EXPECT_TRUE(w.impact->isPlaying());
+}
+
+TEST(Flash, ATrafficCarAheadIsAskedToMakeWay) {
+  CarWorld w(at(60.f, 4));
+  w.addHud();
+  game::AIC& driver = trafficAhead(w, 150.f);
+  ASSERT_FALSE(driver.isChangingLane());
+  ASSERT_EQ(driver.hazardTimeLeft(), 0.f);
+  w.follower->Flashing();
+  w.step();
+  EXPECT_TRUE(w.farlar->activeSelf());
+  EXPECT_TRUE(driver.isChangingLane() || driver.hazardTimeLeft() > 0.f) << "it signals or puts its hazards on";
+}
 
 }  // namespace

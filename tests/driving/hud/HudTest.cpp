@@ -13,6 +13,7 @@
 #include "game/driving/PointCollector.h"
 #include "game/driving/RadioControls.h"
 #include "game/driving/RoadEnv.h"
+#include "game/traffic/AIC.h"
 #include "support/car_fixture.h"
 
 namespace {
@@ -417,6 +418,34 @@ TEST(Diamond, ShowsTheIndicator) {
   Play p;
   p.c().DiamondShow();
   EXPECT_TRUE(p.c().DiamondUI->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Continue, TrafficCarsOnTheCurrentPieceJumpToTheNextOne) {
+  CarWorldOptions o;
+  o.startSpeed = 60.f;
+  o.lanes = 4;
+  CarWorld w(o);
+  Hud& hud = w.addHud();
+  engine::SceneObject& a = w.addTrafficCar(vec3(0.f, 0.f, 120.f));
+  engine::SceneObject& b = w.addTrafficCar(vec3(0.f, 0.f, 300.f));
+  w.step(4);
+  game::GetPath* current = w.road->CurrentRoad.get();
+  game::GetPath* next = w.road->NextRoad.get();
+  for (engine::SceneObject* car : {&a, &b}) ASSERT_EQ(car->get<game::AIC>()->myRoad.get(), current);
+  w.e.store().setInt("Dias", 1);
+  hud.controls->Crashed();
+  hud.controls->ContinueWithDia();
+  for (engine::SceneObject* car : {&a, &b}) {
+    game::AIC& driver = *car->get<game::AIC>();
+    EXPECT_EQ(driver.myRoad.get(), next);
+    EXPECT_GE(driver.percent, 0.25f);
+    EXPECT_LE(driver.percent, 0.625f);
+  }
+  EXPECT_EQ(w.e.store().getInt("Dias"), 0);
 }
 
 }  // namespace
