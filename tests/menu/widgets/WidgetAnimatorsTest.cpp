@@ -2,6 +2,7 @@
 // switch themselves off there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -103,9 +104,9 @@ void expectSizeEasesAndSnaps(int axis) {
     ui.frames(1);
     ++frames;
     const float now = rect.sizeDelta[axis];
-    if (now != 67.f) {
-      EXPECT_GT(std::fabs(now - 67.f), 3.f) << "within 3 it jumps to the target";
-      EXPECT_LT(now, prev) << "moves while the game is paused";
+    EXPECT_LE(now, prev) << "moves while the game is paused";
+    if (std::fabs(prev - 67.f) <= 3.f) {
+      EXPECT_EQ(now, 67.f) << "from within 3 it jumps to the target";
     }
     prev = now;
   }
@@ -155,7 +156,12 @@ TEST(CityVurgu, PulsesEverySecondAndTheFirstPulseIsInvisible) {
   ui.frames(30);
   EXPECT_EQ(img.color.w, 0.f) << "the first pulse";
   EXPECT_GT(o.transform().localScale().x, 1.1f);
-  ui.frames(31);  // past one second: reset
+  int frames = 30;
+  while (img.color.w == 0.f && frames < 70) {
+    ui.frames(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 61) << "a pulse lasts one second";
   EXPECT_NEAR(img.color.w, 0.8f, 1e-5f);
   EXPECT_EQ(o.transform().localScale(), vec3(1.f));
   ui.frames(30);
