@@ -4,6 +4,8 @@
 #include "engine/log/log.h"
 #include "engine/render/quality_settings.h"
 #include "game/driving/BannerControls.h"
+#include "game/menu/GameCarPick.h"
+#include "game/menu/RoofControls.h"
 
 namespace menu_test {
 namespace {
@@ -467,6 +469,43 @@ TEST_F(Garage, PaintCoverLastsHalfASecond) {
   for (int i = 0; i < 6; ++i) e.runFrame(0.02);
   EXPECT_FALSE(menu->paintcover);
   EXPECT_FLOAT_EQ(menu->painttime, 0.5f);
+}
+
+class RecordingRoof : public game::RoofControls {
+ public:
+  std::vector<engine::SceneObject*> targets;
+  void TargetCar(engine::SceneObject* car) override { targets.push_back(car); }
+};
+
+TEST_F(Garage, RoofControlIsPointedAtTheDisplayedCar) {
+  returningPlayer();
+  auto& roof = menu->object().add<RecordingRoof>();
+  for (auto* car : cars) car->setTag("Player");
+  frame();
+  showCar(3);
+  ASSERT_EQ(roof.targets.size(), 2u);
+  EXPECT_EQ(roof.targets[0], cars[0]);
+  EXPECT_EQ(roof.targets[1], cars[3]);
+}
+
+TEST(PlaySceneCar, ShowsTheStoredCarAndCopesWithABadNumber) {
+  struct Case {
+    bool stored;
+    int value, shown;
+  };
+  for (Case c : {Case{true, 2, 2}, Case{false, 0, 0}, Case{true, 11, 3}, Case{true, -1, 0}}) {
+    engine::Engine e;
+    if (c.stored) e.store().setInt("CurrentCar", c.value);
+    auto& pick = e.create("Cars").add<game::GameCarPick>();
+    std::vector<engine::SceneObject*> models;
+    for (int i = 0; i < 4; ++i) {
+      models.push_back(&e.create("Model" + std::to_string(i)));
+      models.back()->setActive(false);
+      pick.Cars.push_back(models.back());
+    }
+    e.runFrame(1.0 / 60);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(models[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.value << " " << i;
+  }
 }
 
 #ifndef NDEBUG
