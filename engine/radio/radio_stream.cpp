@@ -124,7 +124,7 @@ struct RadioStream::Impl {
   void decodeSome();
   void update(Clock::time_point now);
   void pumpHeadless(int64_t now);
-  void fail(std::string why, bool dropAudio);
+  void fail(std::string why);  // drops any audio left
   void setState(State s);
   void addTitle(std::string title);
   size_t pendingSize() const { return pending.size() - pendingPos; }
@@ -153,15 +153,16 @@ void RadioStream::Impl::setState(State s) {
   if (state != State::Failed && state != State::Stopped) state = s;
 }
 
-void RadioStream::Impl::fail(std::string why, bool dropAudio) {
-  {
-    std::lock_guard lock(mutex);
-    if (state == State::Failed || state == State::Stopped) return;
-    state = State::Failed;
-    error = why;
-    if (dropAudio) ring.clear();
-  }
+// Worker only (so no second failure can slip in between the check and the update).
+void RadioStream::Impl::fail(std::string why) {
+  if (finished()) return;
+  // Logged before the state is published, so whoever sees Failed also sees the line.
   Log::warning("radio stream failed: " + std::string(urlForLog(url)) + ": " + why);
+  std::lock_guard lock(mutex);
+  if (state == State::Failed || state == State::Stopped) return;
+  state = State::Failed;
+  error = std::move(why);
+  ring.clear();
 }
 
 bool RadioStream::Impl::finished() const {
@@ -335,7 +336,7 @@ void RadioStream::Impl::decodeSome() {
         pendingPos += n;
         undecodable += n;
         if (undecodable > opt.maxUndecodableBytes) {
-          fail("no audio in stream", true);
+          fail("no audio in stream");
           return;
         }
         break;
@@ -358,10 +359,10 @@ void RadioStream::Impl::update(Clock::time_point now) {
     case State::Connecting:
       if (transferDone) {
         lock.unlock();
-        fail(transferError.empty() ? "no response" : transferError, true);
+        fail(transferError.empty() ? "no response" : transferError);
       } else if (since(started) > opt.responseTimeoutMs) {
         lock.unlock();
-        fail("no response", true);
+        fail("no response");
       }
       break;
     case State::Buffering:
@@ -374,21 +375,21 @@ void RadioStream::Impl::update(Clock::time_point now) {
           state = State::Playing;
         } else {
           lock.unlock();
-          fail(transferError.empty() ? "stream ended" : transferError, true);
+          fail(transferError.empty() ? "stream ended" : transferError);
         }
       } else if (!paused && !transferDone) {
         auto quiet = since(lastByte);
         state = quiet > opt.stallMs ? State::Stalled : State::Buffering;
         if (quiet > opt.giveUpMs) {
           lock.unlock();
-          fail("stream stalled", true);
+          fail("stream stalled");
         }
       }
       break;
     case State::Playing:
       if (!paused && !transferDone && since(lastByte) > opt.giveUpMs) {
         lock.unlock();
-        fail("stream stalled", true);
+        fail("stream stalled");
       }
       break;
     case State::Failed:
@@ -439,7 +440,7 @@ void RadioStream::Impl::run() {
         transferError = status ? "HTTP " + std::to_string(status) : "no response";
       }
       if (!transferError.empty() && !bodyStarted) {
-        fail(transferError, true);
+        fail(transferError);
       }
     }
     decodeSome();
