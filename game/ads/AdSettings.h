@@ -1,7 +1,14 @@
 #pragma once
 // Defaults of every setting of the ad layer and the cross promotion, and the web request
-// limits they share. Keys are "ads.<AddIds field>" for the static ad settings, plus the
-// service addresses and request limits below.
+// limits they share:
+//   "ads.<AddIds field>"      the static ad settings (ad units, JsonLink, AdsMissCount, ...);
+//                             "ads.ApplovinSdkKey" and "ads.KeyPass" are secrets, empty here:
+//                             they come from the settings file only
+//   "ads.PublicIpUrl"         service answering the caller's public IP as plain text
+//   "ads.GeoLocationUrl"      geolocation base; "<base><ip>/json/" answers "country_name"
+//   "promo.DescriptorUrl"     cross-promotion descriptor, for windows the scene gives none
+//   "ads.http.connectTimeoutMs", "ads.http.totalTimeoutMs", "ads.http.lowSpeedTimeoutMs",
+//   "ads.http.maxBodyBytes"   limits of every request above and of the icon downloads
 #include "engine/net/web_request.h"
 
 namespace engine {
