@@ -1,0 +1,14 @@
+#include "game/cabin/MirrorToggle.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/store/store.h"
+
+namespace game {
+
+void MirrorToggle::onStart() { Mirrors(store().getInt("Mirror")); }
+
+void MirrorToggle::Mirrors(int x) {
+  if (engine::SceneObject* mirrors = object().child(0)) mirrors->setActive(x == 1);
+}
+
+}  // namespace game

@@ -1,0 +1,148 @@
+#include "game/cabin/StationData.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/audio/audio_source.h"
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+#include "game/cabin/RadioSetter.h"
+#include "game/cabin/RadioStation.h"
+#include "game/cabin/RadioToggle.h"
+#include "game/scenes/WorldData.h"
+
+namespace game {
+
+using nlohmann::json;
+
+std::string radioKey(int station) { return "Radio" + std::to_string(station); }
+
+namespace {
+
+std::string text(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+bool parseStations(const std::string& jsonText, std::vector<StationInfo>& out, std::string* error) {
+  json doc = json::parse(jsonText, nullptr, false);
+  if (doc.is_discarded()) {
+    if (error) *error = "not JSON";
+    return false;
+  }
+  const json* list = doc.is_object() && doc.contains("stations") ? &doc["stations"] : nullptr;
+  if (!list || !list->is_array()) {
+    if (error) *error = "no \"stations\" array";
+    return false;
+  }
+  std::vector<StationInfo> stations;
+  for (const json& e : *list) {
+    StationInfo s;
+    if (e.is_object()) {
+      s.name = text(e, "name");
+      s.url = text(e, "url");
+      if (std::string f = text(e, "format"); !f.empty()) s.format = f;
+    }
+    if (s.name.empty()) s.name = "Radio " + std::to_string(stations.size());
+    stations.push_back(std::move(s));
+  }
+  out = std::move(stations);
+  return true;
+}
+
+bool loadStations(const std::string& path, std::vector<StationInfo>& out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!parseStations(ss.str(), out, error)) {
+    if (error) *error = path + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+const std::vector<StationInfo>& gameStations() {
+  static const std::vector<StationInfo> stations = [] {
+    std::vector<StationInfo> s;
+    std::string error;
+    if (!loadStations(assetDir() + "/radio/stations.json", s, &error))
+      engine::Log::error("Radio stations: " + error);
+    return s;
+  }();
+  return stations;
+}
+
+engine::Template stationSetTemplate(std::vector<StationInfo> stations) {
+  return [stations = std::move(stations)] {
+    auto set = engine::SceneObject::make("InGameStations");
+    set->setTag("Radios");
+    set->add<RadioSetter>();
+    for (const StationInfo& info : stations) {
+      engine::SceneObject& st = set->createChild(info.name);
+      st.setActive(false);
+      auto& r = st.add<RadioStation>();
+      r.StationName = info.name;
+      r.StreamURL = info.url;
+      r.Format = info.format;
+      auto& out = st.add<engine::AudioSource>();
+      out.playOnAwake = false;
+      r.Output = &out;
+    }
+    return set;
+  };
+}
+
+engine::Template stationRowTemplate() {
+  return [] {
+    auto row = engine::SceneObject::make("RadioRow");
+    row->add<engine::UiRect>().sizeDelta = {520.f, 70.f};
+    auto& radio = row->add<RadioToggle>();
+
+    engine::SceneObject& name = row->createChild("Name");
+    auto& nameRect = name.add<engine::UiRect>();
+    nameRect.sizeDelta = {420.f, 60.f};
+    name.transform().setLocalPosition({-40.f, 0.f, 0.f});
+    auto& label = name.add<engine::UiText>();
+    label.fontSize = 28.f;
+    label.alignment = engine::TextAlign::MiddleLeft;
+    label.raycastTarget = false;
+
+    engine::SceneObject& box = row->createChild("Toggle");
+    box.add<engine::UiRect>().sizeDelta = {60.f, 60.f};
+    box.transform().setLocalPosition({220.f, 0.f, 0.f});
+    box.add<engine::UiImage>().color = {0.2f, 0.2f, 0.22f, 1.f};
+    auto& toggle = box.add<engine::UiToggle>();
+
+    engine::SceneObject& check = box.createChild("Check");
+    check.add<engine::UiRect>().sizeDelta = {40.f, 40.f};
+    auto& mark = check.add<engine::UiImage>();
+    mark.color = {0.3f, 0.85f, 0.4f, 1.f};
+    mark.raycastTarget = false;
+    toggle.setCheckmark(&mark);
+
+    radio.iam = &toggle;
+    radio.RadioName = &label;
+    engine::Ref<RadioToggle> self = &radio;
+    toggle.onValueChanged.addListener([self](bool) {
+      if (RadioToggle* r = self.get()) r->RadioToggler();
+    });
+    return row;
+  };
+}
+
+void writeDefaultStations(engine::Store& store, bool turkishDevice) {
+  int from = turkishDevice ? kFirstTurkishStation : 0;
+  for (int i = from; i < kDefaultStationCount; ++i) store.setInt(radioKey(i), 1);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/cabin/SunroofControl.h"
+
+#include "engine/core/engine.h"
+#include "game/cabin/BMWRoof.h"
+#include "game/cabin/SunRoof.h"
+#include "game/menu/OrbitCamera.h"
+
+namespace game {
+
+void SunroofControl::TargetCar(engine::SceneObject* car) {
+  mySunRoof.reset();
+  bmwroofer.reset();
+  if (!car) return;
+  if (auto* s = car->getInChildren<SunRoof>(true))
+    mySunRoof = s;
+  else
+    bmwroofer = car->getInChildren<BMWRoof>(true);
+}
+
+void SunroofControl::Toggle() {
+  // The displayed car decides which roof is meant; without one, whatever was targeted.
+  SunRoof* sun = mySunRoof.get();
+  if (engine::SceneObject* car = engine().findWithTag("Player")) {
+    sun = car->getInChildren<SunRoof>(true);
+    mySunRoof = sun;
+  }
+  if (sun) {
+    open = !open;
+    sun->Ac = open;
+    sun->setEnabled(true);
+    if (open) swing(130.f, 20.f);
+    return;
+  }
+  if (auto* roof = bmwroofer.get()) roof->ToggleRoof();
+  swing(175.f, 6.f);
+}
+
+void SunroofControl::swing(float horizontal, float vertical) {
+  if (!OrbitCam) OrbitCam = engine().findFirst<OrbitCamera>();
+  if (auto* cam = OrbitCam.get()) {
+    cam->mouseX = horizontal;
+    cam->mouseY = vertical;
+  }
+}
+
+}  // namespace game
