@@ -49,6 +49,7 @@ SceneObject& holdButton(SceneObject& parent, const std::string& name, vec2 ancho
 SceneObject& pedal(SceneObject& parent, const std::string& name, vec2 anchor, vec2 pos, const std::string& label,
                    vec4 color) {
   auto& img = ui::panel(parent, name, anchor, pos, vec2(130.f, 190.f), color);
+  img.object().get<engine::UiRect>()->pivot = vec2(0.5f);
   ui::text(img.object(), "Text", vec2(0.5f), vec2(0.f), vec2(130.f, 40.f), label, 24.f);
   img.object().add<ButtonPress>().setEnabled(false);
   img.object().add<ButtonRelease>().setEnabled(false);
@@ -153,8 +154,11 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
              [&controls] { controls.RightPressed(); }, [&controls] { controls.RightReleased(); });
   controls.Arrows.reset(&arrows);
 
-  SceneObject& gas = pedal(canvas, "GasPedal", vec2(1.f, 0.f), vec2(-30.f, 30.f), "GAS", vec4(0.2f, 0.55f, 0.2f, 0.9f));
-  SceneObject& brake = pedal(canvas, "BrakePedal", vec2(1.f, 0.f), vec2(-190.f, 30.f), "BRAKE", vec4(0.6f, 0.15f, 0.1f, 0.9f));
+  // Pedals and the brake's two spots share one anchor, so moving the brake to a spot's
+  // position means the same on every screen.
+  const vec2 bottom(0.5f, 0.f);
+  SceneObject& gas = pedal(canvas, "GasPedal", bottom, vec2(545.f, 125.f), "GAS", vec4(0.2f, 0.55f, 0.2f, 0.9f));
+  SceneObject& brake = pedal(canvas, "BrakePedal", bottom, vec2(390.f, 125.f), "BRAKE", vec4(0.6f, 0.15f, 0.1f, 0.9f));
   auto wire = [](SceneObject& o, std::function<void()> down, std::function<void()> up) {
     auto& ev = engine::UiEvents::of(o);
     ev.addPointerDown([down](const engine::PointerEvent&) { down(); });
@@ -164,10 +168,10 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   wire(brake, [&controls] { controls.BrakePressed(); }, [&controls] { controls.BrakeReleased(); });
   controls.GasPedal.reset(&gas);
   controls.BrakePedal.reset(&brake);
-  controls.brakeLeftPos.reset(&ui::rect(canvas, "BrakeLeftPos", vec2(0.f, 0.f), vec2(30.f, 30.f), vec2(10.f)));
-  controls.brakeRightPos.reset(&ui::rect(canvas, "BrakeRightPos", vec2(1.f, 0.f), vec2(-190.f, 30.f), vec2(10.f)));
+  controls.brakeLeftPos.reset(&ui::rect(canvas, "BrakeLeftPos", bottom, vec2(-545.f, 125.f), vec2(10.f)));
+  controls.brakeRightPos.reset(&ui::rect(canvas, "BrakeRightPos", bottom, vec2(390.f, 125.f), vec2(10.f)));
 
-  ui::button(canvas, "FlashButton", vec2(1.f, 0.f), vec2(-350.f, 30.f), vec2(110.f, 70.f), "FLASH", kButton,
+  ui::button(canvas, "FlashButton", vec2(1.f, 0.f), vec2(-20.f, 240.f), vec2(130.f, 60.f), "FLASH", kButton,
              [&controls] { controls.SellektorAc(); });
   ui::button(canvas, "PauseButton", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(90.f, 60.f), "II", kPanel,
              [&hud] { hud.pauseToggle(); }, 30.f);

@@ -84,6 +84,14 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
     const CarData& c = w.cars[static_cast<size_t>(i)];
     auto paint = Material::make("CarGame", vec4(c.color, 1.f));
     SceneObject& m = models.addChild(props::carModel("Car " + std::to_string(i), c.size, paint));
+    // Seen from the driver's seat the shell would wrap the camera: keep the wheels and
+    // lamps, and show the bonnet ahead of the dashboard instead.
+    for (const char* part : {"Model/Body", "Model/Cabin", "Model/Wheels"})
+      if (SceneObject* o = m.findChild(part)) o->setActive(false);
+    const float bonnet = c.size.z * 0.5f - 1.05f;
+    SceneObject& hood = m.createChild("Bonnet");
+    hood.transform().setLocalPosition(vec3(0.f, c.size.y * 0.62f, 1.05f + bonnet * 0.5f));
+    hood.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(c.size.x, 0.12f, bonnet))), paint);
     m.setActive(false);
     modelRefs.emplace_back(m);
   }
@@ -97,11 +105,11 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   const float h = data.size.y;
   addMesh(cabin, "Dashboard", meshes::box(vec3(data.size.x * 0.9f, 0.35f, 0.6f)), vec4(0.12f, 0.12f, 0.13f, 1.f),
           vec3(0.f, h * 0.62f, 0.75f));
-  addMesh(cabin, "Roof", meshes::box(vec3(data.size.x * 0.9f, 0.06f, 1.8f)), vec4(0.2f, 0.2f, 0.22f, 1.f),
-          vec3(0.f, h * 1.02f, 0.f));
+  addMesh(cabin, "Roof", meshes::box(vec3(data.size.x * 0.9f, 0.05f, 1.0f)), vec4(0.2f, 0.2f, 0.22f, 1.f),
+          vec3(0.f, h * 0.86f + 0.36f, -0.1f));
   for (float x : {-1.f, 1.f})
-    addMesh(cabin, "Pillar", meshes::box(vec3(0.08f, h * 0.45f, 0.08f)), vec4(0.15f, 0.15f, 0.16f, 1.f),
-            vec3(x * data.size.x * 0.44f, h * 0.8f, 0.95f));
+    addMesh(cabin, "Pillar", meshes::box(vec3(0.035f, 0.55f, 0.035f)), vec4(0.15f, 0.15f, 0.16f, 1.f),
+            vec3(x * data.size.x * 0.45f, h * 0.86f + 0.1f, 0.8f));
   SceneObject& wheelRoot = cabin.createChild("SteeringWheel");
   wheelRoot.transform().setLocalPosition(vec3(-0.38f, h * 0.7f, 0.55f));
   wheelRoot.transform().setLocalEuler(vec3(-65.f, 0.f, 0.f));

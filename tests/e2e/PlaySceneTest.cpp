@@ -1,0 +1,54 @@
+// Whole-program runs of the play scene, headless.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_binary.h"
+
+using testing_support::runKorvanta;
+using testing_support::TempDir;
+
+namespace {
+
+int countLines(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST(PlayScene, ANewDriveIsPaidOnceBeforeTheCarMoves) {
+  TempDir dir;
+  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "2", "--data-dir", dir.path(), "--print-store"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(r.lastLine());
+  EXPECT_EQ(j["Budget"], 120);
+  EXPECT_EQ(j["PointTotal"], 100);
+  EXPECT_EQ(j["Driven"], 0.5);
+  EXPECT_EQ(j["drived"], 0.5);
+}
+
+TEST(PlayScene, DrivingOnThrottleAdvancesTheChainAndKeepsTheStoreConsistent) {
+  TempDir dir;
+  dir.write("gas.txt", "0 key down up\n");
+  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "5400", "--seed", "3", "--data-dir", dir.path(),
+                        "--input", dir.file("gas.txt"), "--trace", "--print-store"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(r.lastLine());
+  const int pieces = countLines(r.err, " road ");
+  ASSERT_GE(pieces, 2) << r.err;
+  // Every piece paid 0.5 km and 120; a crash may end the drive and remove the continue point.
+  EXPECT_EQ(j["Driven"].get<double>(), 0.5 * pieces);
+  EXPECT_GE(j["Budget"].get<int>(), 120 * pieces);
+  if (j.contains("drived")) EXPECT_EQ(j["drived"].get<double>(), 0.5 * pieces);
+  EXPECT_EQ(r.err.find(" error "), std::string::npos) << r.err;
+}
+
+TEST(PlayScene, AResumedDriveStartsHalfAKilometrePastItsPoint) {
+  TempDir dir;
+  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "2", "--data-dir", dir.path(), "--set",
+                        "drived=f:12.5", "--print-store"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.lastLine())["drived"], 13.0);
+}
+
+}  // namespace
