@@ -159,7 +159,7 @@ TEST(Recentre, PiecesAndCarMoveBackTogetherSoTheViewIsUnchanged) {
   ASSERT_TRUE(current && next);
   ASSERT_FLOAT_EQ(current->transform().position().z, 0.f);
 
-  vec3 carBefore, camBefore;
+  vec3 carBefore{0.f}, camBefore{0.f};
   float percentBefore = 0.f;
   ASSERT_TRUE(w.stepUntil(
       [&] {
