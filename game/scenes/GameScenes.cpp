@@ -1,6 +1,9 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/engine.h"
+#include "sdk/sdk_settings.h"
+#include "game/ads/AdSettings.h"
+#include "game/menu/MenuSettings.h"
 #include "game/menu/Splash.h"
 #include "game/scenes/PlayScene.h"
 
@@ -28,6 +31,11 @@ void registerScenes(engine::Engine& engine) {
   scenes.add("PlayScene", buildPlayScene);
 }
 
-void registerSettingsDefaults(engine::Engine&) {}
+void registerSettingsDefaults(engine::Engine& engine) {
+  auto& settings = engine.settings();
+  sdk::registerSdkSettings(settings);
+  registerAdSettings(settings);
+  registerMenuSettings(settings);
+}
 
 }  // namespace game
