@@ -13,6 +13,9 @@ namespace game {
 
 void PointCollector::onStart() {
   if (auto* p = engine().findWithTag("Player")) player = p->get<PathFollover>();
+  // Scoring finds the road controller by its object's name when the scene leaves it unset.
+  if (!re)
+    if (auto* r = engine().find("RoadEngine")) re = r->get<RoadEngine>();
 }
 
 void PointCollector::EarnPoint(int side) {

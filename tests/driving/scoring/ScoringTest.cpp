@@ -256,6 +256,21 @@ TEST(DiamondPickUp, OnlyThePlayerCollectsIt) {
   EXPECT_TRUE(s.diamondUI->activeSelf());
 }
 
+TEST(PointCollector, FindsTheRoadControllerByNameWhenTheSceneLeavesItUnset) {
+  engine::Engine e;
+  RoadScene road = buildRoadScene(e);
+  auto& canvas = e.create("Canvas");
+  auto& collector = canvas.add<game::PointCollector>();
+  auto& player = makePlayerCar(e, vec3(0.f));
+  e.runFrame(kFrame);
+  EXPECT_EQ(collector.re.get(), road.road);
+  EXPECT_EQ(collector.player.get(), player.get<game::PathFollover>());
+  player.get<game::PathFollover>()->Speed = 120.f;
+  collector.EarnPoint(-1);  // no floating-text template: the points still count
+  EXPECT_EQ(road.road->totalPTS, 112);
+  EXPECT_EQ(collector.totalPoint, 12);
+}
+
 TEST(PointObj, RisesFifteenUnitsASecondAndIsGoneAfterOneSecond) {
   Scoring s;
   s.car->Speed = 120.f;
