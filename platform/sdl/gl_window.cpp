@@ -44,6 +44,7 @@ bool GlWindow::open(const Options& o, std::string* error) {
 void GlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void GlWindow::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 
 std::string GlWindow::glDescription() const {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

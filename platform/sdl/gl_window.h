@@ -29,6 +29,7 @@ class GlWindow {
   void drawableSize(int& w, int& h) const;  // pixels
   void windowSize(int& w, int& h) const;    // the units of mouse events
   void swap();
+  void makeCurrent();  // after another window's context was in use
   bool vsync() const { return vsync_; }
   std::string glDescription() const;  // version and renderer
 

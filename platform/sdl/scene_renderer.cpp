@@ -194,9 +194,14 @@ void SceneRenderer::render(engine::Engine& e, GLuint screenFbo, int w, int h) {
   }
   if (wantShadows && mainCam) env.haveShadowMap = renderShadowMap(e, *mainCam, env);
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+  // One picture area for every camera on screen, shaped like the main camera's view
+  // (16:9 in the game); their viewport rects are fractions of it.
+  float aspect = mainCam ? mainCam->aspect : 0.f;
+  for (engine::Camera* c : cams)
+    if (!(aspect > 0.f) && c->targetTexture.empty()) aspect = c->aspect;
+  const Viewport box = letterbox(w, h, aspect);
   for (engine::Camera* c : cams) {
     if (!c->targetTexture.empty()) continue;
-    const Viewport box = letterbox(w, h, c->aspect);
     const vec4 r = c->viewportRect;
     Viewport vp{box.x + static_cast<int>(std::lround(r.x * box.w)), box.y + static_cast<int>(std::lround(r.y * box.h)),
                 static_cast<int>(std::lround(r.z * box.w)), static_cast<int>(std::lround(r.w * box.h))};

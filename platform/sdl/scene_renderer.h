@@ -3,7 +3,7 @@
 // Text3Ds with the scene's sky, sun, ambient light and fog. Cameras with a target
 // texture (the rear-view mirror) draw first into a texture of that name, which
 // materials and raw images can then show; the others draw to the screen in depth order,
-// each letterboxed to its aspect.
+// into their viewport rects of one picture area letterboxed to the main camera's aspect.
 //
 // What the shaders read from a Material:
 //   mainColor            multiplied with the vertex colours (alpha < 1 blends)

@@ -33,19 +33,23 @@ constexpr double kFpsReportSeconds = 5.0;
 
 double now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-// SDL's video and event subsystems for the run; everything else is opened on its own.
+// SDL's video, event and controller subsystems for the run. Only these are started and
+// stopped again, so whoever else uses SDL in the process keeps theirs.
 struct SdlSession {
+  static constexpr Uint32 kMain = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
   bool ok = false;
+  bool pads = false;
   SdlSession() {
     // Touches come as touches; we do not want SDL's mouse copies of them as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-      engine::Log::info(std::string("input: no game controllers (") + SDL_GetError() + ")");
+    ok = SDL_InitSubSystem(kMain) == 0;
+    pads = ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (ok && !pads) engine::Log::info(std::string("input: no game controllers (") + SDL_GetError() + ")");
   }
   ~SdlSession() {
-    if (ok) SDL_Quit();
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (ok) SDL_QuitSubSystem(kMain);
   }
 };
 

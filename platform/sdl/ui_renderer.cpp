@@ -22,7 +22,7 @@ SpriteShape shapeForSprite(const std::string& name) {
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   if (has("ring") || has("wheel")) return SpriteShape::Ring;
-  if (has("circle") || (has("round") && !has("rounded")) || has("dot") || has("knob") || has("ball")) return SpriteShape::Disc;
+  if (has("circle") || has("disc") || has("dot") || has("knob") || has("ball")) return SpriteShape::Disc;
   if (has("button") || has("panel") || has("rounded")) return SpriteShape::Rounded;
   return SpriteShape::Rect;
 }

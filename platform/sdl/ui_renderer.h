@@ -4,7 +4,7 @@
 //   UiImage     its rect in drawColor(), filled Horizontal (from the left), Vertical
 //               (from the bottom) or Radial360 (from the bottom, clockwise) by
 //               fillAmount; a sprite shows its file (<assets>/sprites/<name>.png) when
-//               there is one, else a shape guessed from its name: "circle", "round",
+//               there is one, else a shape guessed from its name: "circle", "disc",
 //               "dot", "knob" or "ball" a disc, "ring" or "wheel" a ring, "button",
 //               "panel" or "rounded" a rounded rect, anything else the plain rect.
 //   UiRawImage  the pixels of its Image, else its named texture (a camera's target),

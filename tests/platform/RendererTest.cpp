@@ -1,0 +1,403 @@
+// The GL renderer against its model: each test builds a small scene, draws it offscreen
+// and reads the pixels back where the engine's own maths says things land.
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/text3d.h"
+#include "gl_fixture.h"
+#include "platform/sdl/scene_renderer.h"
+
+namespace platform_test {
+namespace {
+
+std::shared_ptr<Material> unlit(vec4 c) {
+  auto m = Material::make("unlit", c);
+  m->shader = "unlit";
+  return m;
+}
+
+TEST(Letterbox, KeepsTheAspectAndCentres) {
+  struct Case {
+    int w, h;
+    float aspect;
+    platform::Viewport want;
+  } cases[] = {
+      {1280, 720, 16.f / 9.f, {0, 0, 1280, 720}},
+      {1000, 1000, 16.f / 9.f, {0, 218, 1000, 563}},  // bars above and below
+      {2000, 720, 16.f / 9.f, {360, 0, 1280, 720}},   // bars left and right
+      {640, 480, 0.f, {0, 0, 640, 480}},             // no aspect: the whole window
+  };
+  for (const Case& c : cases) {
+    const platform::Viewport v = platform::letterbox(c.w, c.h, c.aspect);
+    EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(v.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(v.h, c.want.h) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(RenderTest, SunAndThreeColourAmbientLightTheFaces) {
+  cam->transform().setPosition({0.f, 10.f, -10.f});
+  cam->transform().lookAt({0.f, 0.f, 5.f});
+  box("slab", {0.f, 0.f, 5.f}, {6.f, 1.f, 6.f}, vec4(1.f));
+  const Frame& f = draw();
+  // Top: sky ambient 0.3 + the sun 0.6 straight on. Front: equator ambient only.
+  EXPECT_TRUE(near(f.at(project({0.f, 0.5f, 5.f})), rgb(vec4(0.9f)))) << f.at(project({0.f, 0.5f, 5.f}));
+  EXPECT_TRUE(near(f.at(project({0.f, 0.f, 2.f})), rgb(vec4(0.2f)))) << f.at(project({0.f, 0.f, 2.f}));
+  // Around it, the camera's clear colour.
+  EXPECT_RGB(f.at(2, kH - 3), rgb(cam->clearColor));
+}
+
+TEST_F(RenderTest, FogMatchesTheModelForEveryMode) {
+  RenderSettings& rs = RenderSettings::of(*e);
+  rs.fog = true;
+  rs.fogColor = {0.8f, 0.7f, 0.6f, 1.f};
+  rs.fogStartDistance = 10.f;
+  rs.fogEndDistance = 120.f;
+  rs.fogDensity = 0.02f;
+  const vec4 red(1.f, 0.f, 0.f, 1.f);
+  // A red wall square to the camera; the screen centre sees its front at this distance.
+  box("wall", {0.f, 2.f, 60.5f}, {400.f, 400.f, 1.f}, red, unlit(red));
+  const float distance = 70.f;
+  for (FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+    rs.fogMode = mode;
+    const float v = rs.fogVisibility(distance);
+    ASSERT_GT(v, 0.05f);
+    ASSERT_LT(v, 0.95f);
+    const Frame& f = draw();
+    EXPECT_TRUE(near(f.at(kW / 2, kH / 2), rgb(glm::mix(rs.fogColor, red, v)))) << int(mode) << " " << f.at(kW / 2, kH / 2);
+  }
+  // Beyond the end, only the fog is seen.
+  rs.fogMode = FogMode::Linear;
+  e->find("wall")->transform().setPosition({0.f, 2.f, 400.f});
+  EXPECT_RGB(draw().at(kW / 2, kH / 2), rgb(rs.fogColor));
+}
+
+TEST_F(RenderTest, SkyIsAGradientFromTheSkyboxMaterial) {
+  RenderSettings& rs = RenderSettings::of(*e);
+  auto sky = Material::make("Sky");
+  sky->setColor("_SkyTint", {0.1f, 0.3f, 0.8f, 1.f});
+  sky->setColor("_HorizonColor", {0.9f, 0.9f, 1.f, 1.f});
+  sky->setColor("_GroundColor", {0.3f, 0.25f, 0.2f, 1.f});
+  sky->setFloat("_SunSize", 0.f);
+  rs.skybox = sky;
+  rs.fogColor = {0.5f, 0.5f, 0.5f, 1.f};
+  cam->clear = CameraClear::Skybox;
+  cam->transform().setPosition({0.f, 2.f, 0.f});
+  {
+    const Frame& f = draw();
+    EXPECT_TRUE(near(f.at(kW / 2, kH - 1), rgb(sky->getColor("_SkyTint")))) << f.at(kW / 2, kH - 1);
+    EXPECT_TRUE(near(f.at(kW / 2, kH / 2), rgb(sky->getColor("_HorizonColor")), 16)) << f.at(kW / 2, kH / 2);
+    EXPECT_TRUE(near(f.at(kW / 2, 0), rgb(sky->getColor("_GroundColor")))) << f.at(kW / 2, 0);
+  }
+  // "_Blend" fogs the whole sky over.
+  sky->setFloat("_Blend", 1.f);
+  EXPECT_RGB(draw().at(kW / 2, kH - 1), rgb(rs.fogColor));
+  // Without a skybox material the camera clears to its colour.
+  rs.skybox = nullptr;
+  EXPECT_RGB(draw().at(kW / 2, kH - 1), rgb(cam->clearColor));
+}
+
+TEST_F(RenderTest, AThickerAtmosphereRaisesTheHorizonHaze) {
+  auto sky = Material::make("Sky");
+  sky->setColor("_SkyTint", {0.1f, 0.3f, 0.8f, 1.f});
+  sky->setColor("_HorizonColor", {0.9f, 0.9f, 1.f, 1.f});
+  sky->setFloat("_SunSize", 0.f);
+  RenderSettings::of(*e).skybox = sky;
+  cam->clear = CameraClear::Skybox;
+  const int y = kH / 2 + kH / 8;  // a little above the horizon
+  sky->setFloat("_AtmosphereThickness", 0.5f);
+  const Rgb thin = draw().at(kW / 2, y);
+  sky->setFloat("_AtmosphereThickness", 2.5f);
+  const Rgb thick = draw().at(kW / 2, y);
+  EXPECT_GT(thick.r, thin.r + 20) << thin << " " << thick;  // closer to the pale horizon
+}
+
+TEST_F(RenderTest, WindowsOfAnotherShapeAreLetterboxed) {
+  Frame square(200, 200);
+  e->device().setResolution(200, 200, false);
+  e->runFrame(1.0 / 60);
+  square.render(*renderer, *e);
+  EXPECT_RGB(square.at(100, 3), (Rgb{0, 0, 0}));    // bar below
+  EXPECT_RGB(square.at(100, 196), (Rgb{0, 0, 0}));  // bar above
+  EXPECT_RGB(square.at(100, 100), rgb(cam->clearColor));
+  EXPECT_RGB(square.at(0, 100), rgb(cam->clearColor));  // full width
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirViewportRects) {
+  SceneObject& o = e->create("Overlay");
+  Camera& right = o.add<Camera>();
+  right.depth = 1.f;
+  right.clear = CameraClear::SolidColor;
+  right.clearColor = {0.f, 1.f, 0.f, 1.f};
+  right.viewportRect = {0.5f, 0.f, 0.5f, 1.f};
+  right.aspect = cam->aspect * 0.5f;  // so its half of the screen is not letterboxed again
+  const Frame& f = draw();
+  EXPECT_RGB(f.at(kW / 4, kH / 2), rgb(cam->clearColor));
+  EXPECT_RGB(f.at(3 * kW / 4, kH / 2), (Rgb{0, 255, 0}));
+}
+
+TEST_F(RenderTest, TransparentMaterialsBlendOverWhatIsBehind) {
+  box("back", {0.f, 2.f, 20.f}, {50.f, 50.f, 1.f}, vec4(0.f), unlit({0.f, 0.f, 1.f, 1.f}));
+  box("glass", {0.f, 2.f, 5.f}, {4.f, 4.f, 0.1f}, vec4(0.f), unlit({1.f, 0.f, 0.f, 0.5f}));
+  EXPECT_TRUE(near(draw().at(kW / 2, kH / 2), Rgb{128, 0, 128})) << frame->at(kW / 2, kH / 2);
+}
+
+TEST_F(RenderTest, EmissionAndVertexColoursAndMissingNormals) {
+  // A triangle without normals, facing up, with red vertices: flat normal, lit by the sun.
+  auto tri = std::make_shared<Mesh>();
+  tri->positions = {{-3.f, 0.f, 2.f}, {0.f, 0.f, 8.f}, {3.f, 0.f, 2.f}};
+  tri->colors = {{1.f, 0.f, 0.f, 1.f}, {1.f, 0.f, 0.f, 1.f}, {1.f, 0.f, 0.f, 1.f}};
+  tri->indices = {0, 1, 2};
+  cam->transform().setPosition({0.f, 8.f, -4.f});
+  cam->transform().lookAt({0.f, 0.f, 4.f});
+  SceneObject& t = e->create("tri");
+  t.add<MeshRenderer>(std::shared_ptr<const Mesh>(tri), Material::make("white"));
+  const vec2 p = project({0.f, 0.f, 4.f});
+  EXPECT_TRUE(near(draw().at(p), rgb({0.9f, 0.f, 0.f, 1.f}))) << frame->at(p);
+  auto lamp = Material::make("lamp", vec4(1.f));
+  lamp->setColor("_EmissionColor", {0.f, 0.5f, 0.f, 1.f});
+  t.get<MeshRenderer>()->material = lamp;
+  EXPECT_TRUE(near(draw().at(p), rgb({0.9f, 0.5f, 0.f, 1.f}))) << frame->at(p);
+}
+
+TEST_F(RenderTest, ABrokenMeshIsSkippedWithAWarning) {
+  LogCapture log;
+  auto bad = std::make_shared<Mesh>();
+  bad->name = "broken";
+  bad->positions = {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}};
+  bad->indices = {0, 1, 7};
+  e->create("bad").add<MeshRenderer>(std::shared_ptr<const Mesh>(bad), Material::make("m"));
+  box("fine", {0.f, 2.f, 5.f}, {2.f, 2.f, 1.f}, vec4(0.f), unlit({1.f, 1.f, 0.f, 1.f}));
+  EXPECT_RGB(draw().at(kW / 2, kH / 2), (Rgb{255, 255, 0}));
+  EXPECT_TRUE(log.contains("broken"));
+}
+
+TEST_F(RenderTest, LowQualityDrawsLessFarAndHasNoShadows) {
+  const vec4 yellow(1.f, 1.f, 0.f, 1.f);
+  cam->farClip = 1000.f;
+  box("far", {0.f, 2.f, 690.f}, {30.f, 30.f, 1.f}, yellow, unlit(yellow));  // 700 m away
+  QualitySettings& q = QualitySettings::of(*e);
+  q.setLevel(2);
+  EXPECT_RGB(draw().at(kW / 2, kH / 2), rgb(yellow));
+  q.setLevel(0);  // draw distance = far clip x 0.5
+  EXPECT_RGB(draw().at(kW / 2, kH / 2), rgb(cam->clearColor));
+  EXPECT_GE(renderer->stats().culled, 1);
+}
+
+TEST_F(RenderTest, TheSunCastsShadowsWhereTheLevelHasThem) {
+  sun->castShadows = true;
+  cam->transform().setPosition({0.f, 10.f, -10.f});
+  cam->transform().lookAt({0.f, 0.f, 0.f});
+  box("ground", {0.f, -0.1f, 0.f}, {60.f, 0.2f, 60.f}, vec4(1.f));
+  box("roof", {0.f, 3.f, 0.f}, {2.f, 0.3f, 2.f}, vec4(1.f));
+  const vec2 under = project({0.f, 0.f, 0.f});
+  const vec2 open = project({4.f, 0.f, 0.f});
+  QualitySettings& q = QualitySettings::of(*e);
+  q.setLevel(2);
+  const Frame& f = draw();
+  const Rgb lit = rgb(vec4(0.9f)), ambient = rgb(vec4(0.3f));
+  EXPECT_TRUE(near(f.at(open), lit)) << f.at(open);
+  EXPECT_TRUE(near(f.at(under), ambient, 4)) << f.at(under);
+  EXPECT_GE(renderer->stats().shadowCasters, 2);
+  q.setLevel(0);
+  EXPECT_TRUE(near(draw().at(under), lit)) << frame->at(under);
+  // A sun that does not ask for shadows casts none at any level.
+  q.setLevel(2);
+  sun->castShadows = false;
+  EXPECT_TRUE(near(draw().at(under), lit)) << frame->at(under);
+}
+
+TEST_F(RenderTest, ColourGradingSwitchChangesThePicture) {
+  box("b", {0.f, 2.f, 5.f}, {3.f, 3.f, 1.f}, vec4(0.f), unlit({0.6f, 0.4f, 0.3f, 1.f}));
+  const Rgb plain = draw().at(kW / 2, kH / 2);
+  EXPECT_RGB(plain, rgb({0.6f, 0.4f, 0.3f, 1.f}));
+  cam->colourGrading = true;
+  const Rgb graded = draw().at(kW / 2, kH / 2);
+  EXPECT_FALSE(near(plain, graded, 4)) << plain << " " << graded;
+}
+
+TEST_F(RenderTest, TargetTexturesShowTheirCameraOnMaterialsAndRawImages) {
+  // A mirror camera far off to the side, looking at a green wall nobody else sees.
+  SceneObject& m = e->create("Mirror Camera");
+  m.transform().setPosition({500.f, 2.f, 0.f});
+  Camera& mirror = m.add<Camera>();
+  mirror.targetTexture = "RearView";
+  mirror.clear = CameraClear::SolidColor;
+  mirror.clearColor = {0.f, 0.f, 0.f, 1.f};
+  const vec4 green(0.f, 1.f, 0.f, 1.f);
+  box("green wall", {500.f, 2.f, 10.f}, {100.f, 100.f, 1.f}, green, unlit(green));
+  // A panel in front of the main camera showing the mirror's texture.
+  auto glass = unlit(vec4(1.f));
+  glass->texture = "RearView";
+  box("mirror glass", {-1.5f, 2.f, 0.f}, {1.f, 1.f, 0.1f}, vec4(1.f), glass);
+  SceneObject& ui = uiBox("mirror ui", {260.f, 140.f}, {60.f, 40.f});
+  ui.add<UiRawImage>().texture = "RearView";
+  const Frame& f = draw();
+  EXPECT_RGB(f.at(260, 140), (Rgb{0, 255, 0}));
+  EXPECT_RGB(f.at(project({-1.5f, 2.f, -0.05f})), (Rgb{0, 255, 0}));
+  EXPECT_GE(renderer->stats().cameras, 2);
+}
+
+// --- UI ---
+
+TEST_F(RenderTest, UiImagesFillTheirRectByMethodAndAmount) {
+  const vec4 c(0.9f, 0.5f, 0.1f, 1.f);
+  SceneObject& o = uiBox("bar", {160.f, 90.f}, {100.f, 100.f});  // x 110..210, y 40..140
+  UiImage& img = o.add<UiImage>();
+  img.color = c;
+  struct Case {
+    FillMethod method;
+    float amount;
+    std::vector<vec2> in, out;
+  } cases[] = {
+      {FillMethod::None, 0.3f, {{160, 90}, {112, 42}, {208, 138}}, {{105, 90}, {215, 90}, {160, 145}}},
+      {FillMethod::Horizontal, 0.5f, {{130, 90}, {112, 138}}, {{190, 90}, {170, 60}}},
+      {FillMethod::Vertical, 0.25f, {{160, 50}, {112, 62}}, {{160, 80}, {190, 120}}},
+      // Radial: from straight down, clockwise on screen (through the left).
+      {FillMethod::Radial360, 0.25f, {{130, 60}, {115, 85}}, {{190, 60}, {130, 120}, {190, 120}}},
+      {FillMethod::Radial360, 0.75f, {{130, 60}, {130, 120}, {190, 120}, {112, 138}}, {{190, 60}, {200, 45}}},
+      {FillMethod::Horizontal, 0.f, {}, {{112, 90}, {160, 90}}},
+  };
+  for (const Case& k : cases) {
+    img.fillMethod = k.method;
+    img.setFillAmount(k.amount);
+    const Frame& f = draw();
+    for (vec2 p : k.in) EXPECT_RGB(f.at(p), rgb(c)) << int(k.method) << " " << k.amount << " in " << p.x << "," << p.y;
+    for (vec2 p : k.out)
+      EXPECT_RGB(f.at(p), rgb(cam->clearColor)) << int(k.method) << " " << k.amount << " out " << p.x << "," << p.y;
+  }
+}
+
+TEST_F(RenderTest, UiTintsTurnsAndSpriteShapes) {
+  SceneObject& o = uiBox("needle", {160.f, 90.f}, {120.f, 20.f});
+  UiImage& img = o.add<UiImage>();
+  img.color = {1.f, 1.f, 1.f, 1.f};
+  img.tint = {1.f, 0.f, 0.f, 1.f};  // a control's tint multiplies in
+  {
+    const Frame& f = draw();
+    EXPECT_RGB(f.at(210, 90), (Rgb{255, 0, 0}));
+    EXPECT_RGB(f.at(160, 130), rgb(cam->clearColor));
+  }
+  o.transform().setLocalEuler({0.f, 0.f, 90.f});  // now upright
+  {
+    const Frame& f = draw();
+    EXPECT_RGB(f.at(160, 140), (Rgb{255, 0, 0}));
+    EXPECT_RGB(f.at(210, 90), rgb(cam->clearColor));
+  }
+  o.transform().setLocalEuler({0.f, 0.f, 0.f});
+  UiRect& r = *o.get<UiRect>();
+  r.sizeDelta = {100.f, 100.f};
+  img.sprite = "Knob_Circle";  // no such file: drawn as the shape its name says
+  {
+    const Frame& f = draw();
+    EXPECT_RGB(f.at(160, 90), (Rgb{255, 0, 0}));
+    EXPECT_RGB(f.at(113, 43), rgb(cam->clearColor));  // the rect's corner lies outside the disc
+  }
+  img.sprite = "SteeringWheel";
+  EXPECT_RGB(draw().at(160, 90), rgb(cam->clearColor));  // a ring: hollow
+  EXPECT_RGB(frame->at(160, 138), (Rgb{255, 0, 0}));
+  img.sprite = "Background";
+  EXPECT_RGB(draw().at(113, 43), (Rgb{255, 0, 0}));  // any other name: the rect
+}
+
+TEST_F(RenderTest, SpriteShapeNames) {
+  using platform::SpriteShape;
+  struct Case {
+    const char* name;
+    SpriteShape shape;
+  } cases[] = {{"circle", SpriteShape::Disc},  {"RoundButtonBg", SpriteShape::Rounded},  {"Knob", SpriteShape::Disc},
+               {"ring", SpriteShape::Ring},    {"wheel_ui", SpriteShape::Ring},      {"RoundedPanel", SpriteShape::Rounded},
+               {"Button", SpriteShape::Rounded}, {"", SpriteShape::Rect},            {"arrow", SpriteShape::Rect}, {"Background", SpriteShape::Rect}};
+  for (const Case& c : cases) EXPECT_EQ(platform::shapeForSprite(c.name), c.shape) << c.name;
+}
+
+TEST_F(RenderTest, RawImagesShowTheirPixelsTheRightWayUp) {
+  auto img = std::make_shared<Image>(2, 2);
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255,    // top row: red, green
+                          0, 0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
+  std::copy(px, px + 16, img->rgba.begin());
+  SceneObject& o = uiBox("photo", {160.f, 90.f}, {80.f, 80.f});  // x 120..200, y 50..130
+  o.add<UiRawImage>().image = img;
+  const Frame& f = draw();
+  EXPECT_RGB(f.at(125, 125), (Rgb{255, 0, 0}));
+  EXPECT_RGB(f.at(195, 125), (Rgb{0, 255, 0}));
+  EXPECT_RGB(f.at(125, 55), (Rgb{0, 0, 255}));
+  EXPECT_RGB(f.at(195, 55), (Rgb{255, 255, 255}));
+}
+
+TEST_F(RenderTest, UiTextLandsWhereItsAlignmentSays) {
+  cam->clearColor = {0.f, 0.f, 0.f, 1.f};
+  SceneObject& o = uiBox("label", {160.f, 90.f}, {300.f, 120.f});  // x 10..310, y 30..150
+  UiText& t = o.add<UiText>();
+  t.text = "Km 12";
+  t.fontSize = 20.f;
+  t.color = {1.f, 1.f, 1.f, 1.f};
+  const Rgb black{0, 0, 0};
+  struct Case {
+    TextAlign align;
+    int column;  // 0 left, 1 centre, 2 right third of the rect
+    int row;     // 0 top, 1 middle, 2 bottom third
+  } cases[] = {{TextAlign::UpperLeft, 0, 0},   {TextAlign::UpperRight, 2, 0},  {TextAlign::MiddleCenter, 1, 1},
+               {TextAlign::LowerLeft, 0, 2},   {TextAlign::LowerRight, 2, 2},  {TextAlign::MiddleLeft, 0, 1}};
+  for (const Case& c : cases) {
+    t.alignment = c.align;
+    const Frame& f = draw();
+    EXPECT_EQ(f.countNot(0, 0, kW, 30, black) + f.countNot(0, 150, kW, kH, black), 0) << int(c.align);
+    for (int col = 0; col < 3; ++col)
+      for (int row = 0; row < 3; ++row) {
+        const int x0 = 10 + col * 100, y1 = 150 - row * 40;
+        const int lit = f.countNot(x0, y1 - 40, x0 + 100, y1, black, 40);
+        if (col == c.column && row == c.row)
+          EXPECT_GT(lit, 40) << int(c.align) << " " << col << "," << row;
+        else
+          EXPECT_EQ(lit, 0) << int(c.align) << " " << col << "," << row;
+      }
+  }
+}
+
+TEST_F(RenderTest, UiTextWrapsToItsRectAndTakesItsColour) {
+  cam->clearColor = {0.f, 0.f, 0.f, 1.f};
+  SceneObject& o = uiBox("label", {160.f, 90.f}, {120.f, 160.f});  // x 100..220, y 10..170
+  UiText& t = o.add<UiText>();
+  t.fontSize = 16.f;
+  t.color = {1.f, 0.f, 0.f, 1.f};
+  t.text = "one";
+  auto rowsWithInk = [&](const Frame& f) {
+    int rows = 0;
+    for (int y = 0; y < kH; ++y) rows += f.countNot(0, y, kW, y + 1, Rgb{0, 0, 0}, 40) > 0 ? 1 : 0;
+    return rows;
+  };
+  const int oneLine = rowsWithInk(draw());
+  EXPECT_EQ(frame->countNot(0, 0, 100, kH, Rgb{0, 0, 0}), 0);
+  EXPECT_EQ(frame->count(100, 10, 220, 170, Rgb{255, 255, 255}, 60), 0);  // red, not white
+  t.text = "one two three four five six";
+  const int wrapped = rowsWithInk(draw());
+  EXPECT_GT(wrapped, 2 * oneLine);
+  EXPECT_EQ(frame->countNot(221, 0, kW, kH, Rgb{0, 0, 0}), 0);  // never past the rect's right edge
+}
+
+TEST_F(RenderTest, Text3DStandsInTheWorldReadableFromTheFront) {
+  cam->clearColor = {0.f, 0.f, 0.f, 1.f};
+  SceneObject& sign = e->create("sign text");
+  sign.transform().setPosition({0.f, 2.f, 0.f});
+  Text3D& t = sign.add<Text3D>("EXIT 300");
+  t.color = {1.f, 1.f, 0.f, 1.f};
+  t.characterSize = 0.5f;
+  t.anchor = TextAnchor::LowerLeft;  // the block starts at the origin and runs right and up
+  const Frame& f = draw();
+  const vec2 o = project({0.f, 2.f, 0.f});
+  const Rgb black{0, 0, 0};
+  EXPECT_GT(f.countNot(static_cast<int>(o.x), static_cast<int>(o.y), kW, kH, black, 40), 20);
+  EXPECT_EQ(f.countNot(0, 0, static_cast<int>(o.x) - 1, kH, black), 0);
+  EXPECT_EQ(f.countNot(0, 0, kW, static_cast<int>(o.y) - 1, black), 0);
+  EXPECT_GT(f.count(0, 0, kW, kH, Rgb{255, 255, 0}, 30), 5);
+  // Its size follows characterSize.
+  const int small = f.countNot(0, 0, kW, kH, black, 40);
+  t.characterSize = 1.f;
+  EXPECT_GT(draw().countNot(0, 0, kW, kH, black, 40), 3 * small);
+}
+
+}  // namespace
+}  // namespace platform_test
