@@ -119,7 +119,7 @@ void AIC::onFrame() {
       SpeedMtp = 1.f;
     } else if (percent >= 1.f && road == re->NextRoad.get()) {
       SpeedMtp = 0.f;  // wait at the end of the line until the player's road change
-    } else if (percent < 1.f && (road == re->PreviousRoad.get() || !road->object().activeInHierarchy())) {
+    } else if ((percent < 1.f && road == re->PreviousRoad.get()) || !road->object().activeInHierarchy()) {
       JumpForward();
     }
   }
