@@ -272,11 +272,11 @@ void RadioHudControls::CruiseControl() {
   if (!car) return;
   if (car->MinSpeed != 10.f) {
     car->MinSpeed = 10.f;
-    if (CruiseCarIcon) CruiseCarIcon->setEnabled(false);
+    if (CruiseCarIcon) CruiseCarIcon->object().setActive(false);
     setColor(CruiseMenuIcon, kWhite);
   } else {
     car->MinSpeed = car->Speed;
-    if (CruiseCarIcon) CruiseCarIcon->setEnabled(true);
+    if (CruiseCarIcon) CruiseCarIcon->object().setActive(true);
     setColor(CruiseMenuIcon, kGreen);
   }
 }

@@ -150,7 +150,7 @@ Hud& CarWorld::addHud() {
   h.cruiseMenuIcon = &uiChild<engine::UiImage>(canvas, "CruiseMenuIcon");
   c.CruiseMenuIcon = h.cruiseMenuIcon;
   h.cruiseCarIcon = &uiChild<engine::UiImage>(canvas, "CarCruiseObject");
-  h.cruiseCarIcon->setEnabled(false);
+  h.cruiseCarIcon->object().setActive(false);
 
   // Pause menu and its statistics.
   h.pauseMenu = &canvas.createChild("PauseMenu");

@@ -256,14 +256,14 @@ TEST(Cruise, HeldAtEightySevenUntilTheBrakeSwitchesItOff) {
   p.c().CruiseControl();
   EXPECT_FLOAT_EQ(p.w.follower->MinSpeed, 87.f);
   EXPECT_EQ(p.hud->cruiseMenuIcon->color, kGreen);
-  EXPECT_TRUE(p.hud->cruiseCarIcon->enabled());
+  EXPECT_TRUE(p.hud->cruiseCarIcon->object().activeSelf());
   for (int i = 0; i < 60 * 20; ++i) {
     p.w.step();
     ASSERT_GE(p.w.follower->Speed, 87.f) << "frame " << i;
   }
   p.hud->inputs->BrakePressed();
   EXPECT_EQ(p.w.follower->MinSpeed, 10.f);
-  EXPECT_FALSE(p.hud->cruiseCarIcon->enabled());
+  EXPECT_FALSE(p.hud->cruiseCarIcon->object().activeSelf());
   EXPECT_EQ(p.hud->cruiseMenuIcon->color, kWhite);
   p.w.step(60);
   EXPECT_LT(p.w.follower->Speed, 87.f);
