@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/log/log.h"
 #include "engine/radio/icy_metadata.h"
@@ -71,6 +72,7 @@ const char* radioStateName(RadioStream::State state) {
 
 struct RadioStream::Impl {
   Impl(std::string u, RadioStreamOptions o);
+  ~Impl();
 
   const std::string url;
   const RadioStreamOptions opt;
@@ -98,6 +100,7 @@ struct RadioStream::Impl {
   char curlError[CURL_ERROR_SIZE] = {};
   std::thread worker;
   std::mutex joinMutex;
+  RadioOutput* output = nullptr;  // main thread: where the stream was announced
 
   long status = 0;
   size_t headerBytes = 0;
@@ -147,6 +150,15 @@ RadioStream::Impl::Impl(std::string u, RadioStreamOptions o)
       ring(std::max(static_cast<size_t>(std::max(0.0, o.bufferSeconds) * std::max(o.outputRate, 1)),
                     startFrames + 4 * minDecodeSpace)),
       resampler(std::max(o.outputRate, 1)) {}
+
+RadioStream::Impl::~Impl() {
+  // The worker is gone by now (the stream joined it); this may run on the audio thread
+  // when the mixer lets go last, and none of it blocks.
+  if (easy) curl_easy_cleanup(easy);  // set up but never run
+  if (multi) curl_multi_cleanup(multi);
+  curl_slist_free_all(requestHeaders);
+  curl_slist_free_all(okAliases);
+}
 
 void RadioStream::Impl::setState(State s) {
   std::lock_guard lock(mutex);
@@ -459,31 +471,41 @@ void RadioStream::Impl::run() {
   easy = nullptr;
 }
 
-RadioStream::RadioStream(std::string url, RadioStreamOptions options)
-    : impl_(std::make_unique<Impl>(std::move(url), options)) {
+namespace {
+std::atomic<RadioOutput*> g_output{nullptr};
+}  // namespace
+
+void setRadioOutput(RadioOutput* output) { g_output.store(output); }
+RadioOutput* radioOutput() { return g_output.load(); }
+
+RadioStream::RadioStream(std::string url, RadioStreamOptions options) {
+  RadioOutput* output = radioOutput();
+  if (options.outputRate <= 0) options.outputRate = output ? output->sampleRate() : 44100;
+  if (options.outputRate <= 0) options.outputRate = 44100;
+  impl_ = std::make_shared<Impl>(std::move(url), options);
+  impl_->output = output;
+  audio_ = std::make_shared<RadioAudio>(impl_);
   if (!impl_->setUp()) {
     Log::warning("radio stream failed: " + std::string(urlForLog(impl_->url)) + ": " + impl_->error);
     return;
   }
   impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+  if (output) output->streamStarted(audio_);
 }
 
-RadioStream::~RadioStream() {
-  stop();
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
-  if (impl_->easy) curl_easy_cleanup(impl_->easy);  // set up but never run
-  curl_slist_free_all(impl_->requestHeaders);
-  curl_slist_free_all(impl_->okAliases);
-}
+RadioStream::~RadioStream() { stop(); }
 
 void RadioStream::stop() {
   std::lock_guard join(impl_->joinMutex);
   impl_->stopRequested.store(true);
   if (impl_->multi) curl_multi_wakeup(impl_->multi);
   if (impl_->worker.joinable()) impl_->worker.join();
-  std::lock_guard lock(impl_->mutex);
-  impl_->state = State::Stopped;
-  impl_->ring.clear();
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->state = State::Stopped;
+    impl_->ring.clear();
+  }
+  if (RadioOutput* output = std::exchange(impl_->output, nullptr)) output->streamStopped(audio_.get());
 }
 
 const std::string& RadioStream::url() const { return impl_->url; }
@@ -526,13 +548,17 @@ double RadioStream::bufferedSeconds() const {
   return static_cast<double>(impl_->ring.size()) / std::max(impl_->opt.outputRate, 1);
 }
 
-size_t RadioStream::readAudio(float* out, size_t frames) {
+size_t RadioStream::readAudio(float* out, size_t frames) { return audio_->readAudio(out, frames); }
+
+size_t RadioAudio::readAudio(float* out, size_t frames) {
   impl_->lastPullNs.store(nowNs(), std::memory_order_relaxed);
   size_t n = impl_->consume(out, frames);
-  float v = volume();
+  float v = impl_->volume.load(std::memory_order_relaxed);
   for (size_t i = 0; i < n * 2; ++i) out[i] *= v;
   std::fill(out + n * 2, out + frames * 2, 0.f);
   return n;
 }
+
+int RadioAudio::outputRate() const { return impl_->opt.outputRate; }
 
 }  // namespace engine

@@ -7,9 +7,11 @@
 // called from the audio device's thread. Nothing here blocks the caller for long: the
 // constructor returns at once, stop() joins the worker within a few poll ticks.
 //
-// Output: a mixer pulls PCM with readAudio(). While nobody pulls (headless runs, or no
-// audio device could be opened) the stream plays into a built-in headless device that
-// consumes the decoded audio at real pace, so audioPlaying() means the same everywhere.
+// Output: the audio backend installs a RadioOutput; every stream is announced to it as it
+// starts and stops, with a RadioAudio handle its mixer pulls PCM from on the audio thread.
+// While nobody pulls (headless runs, or no audio device could be opened) the stream plays
+// into a built-in headless device that consumes the decoded audio at real pace, so
+// audioPlaying() means the same everywhere.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,7 @@ struct RadioTrack {
 };
 
 struct RadioStreamOptions {
-  int outputRate = 44100;           // readAudio() rate; always two channels
+  int outputRate = 0;               // readAudio() rate, two channels; 0: the output's, else 44100
   double bufferSeconds = 3.0;       // decoded audio held ahead of the output, at most
   double startSeconds = 0.5;        // decoded audio needed before output (re)starts
   long connectTimeoutMs = 10000;
@@ -36,6 +38,8 @@ struct RadioStreamOptions {
   long headlessAfterMs = 250;       // nobody pulled audio this long: the headless device plays
   bool verifyTls = true;
 };
+
+class RadioAudio;
 
 class RadioStream {
  public:
@@ -84,11 +88,42 @@ class RadioStream {
   // Safe from the audio thread.
   size_t readAudio(float* interleavedStereo, size_t frames);
 
+  // The handle a mixer pulls from; it stays valid (and silent) after the stream is gone.
+  std::shared_ptr<RadioAudio> audio() const { return audio_; }
+
   struct Impl;
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Impl> impl_;
+  std::shared_ptr<RadioAudio> audio_;
 };
+
+// A stream's decoded audio as the mixer sees it. Shared, so the audio thread may keep it
+// a little after the stream was stopped or destroyed: it then reads silence.
+class RadioAudio {
+ public:
+  explicit RadioAudio(std::shared_ptr<RadioStream::Impl> impl) : impl_(std::move(impl)) {}
+  // Same as RadioStream::readAudio.
+  size_t readAudio(float* interleavedStereo, size_t frames);
+  int outputRate() const;
+
+ private:
+  std::shared_ptr<RadioStream::Impl> impl_;
+};
+
+// Implemented by the audio backend to mix the radio. Called on the main thread.
+class RadioOutput {
+ public:
+  virtual ~RadioOutput() = default;
+  virtual int sampleRate() const = 0;  // what streams started from now on decode to
+  virtual void streamStarted(std::shared_ptr<RadioAudio> audio) = 0;
+  virtual void streamStopped(const RadioAudio* audio) = 0;
+};
+
+// Installs the output (nullptr: none, the headless device plays). Main thread; streams
+// already running stay with the output they started on, so set it before any starts.
+void setRadioOutput(RadioOutput* output);
+RadioOutput* radioOutput();
 
 const char* radioStateName(RadioStream::State state);
 

@@ -359,6 +359,49 @@ TEST(RadioStream, KeepsListenerTokensOutOfTheLog) {
   EXPECT_FALSE(log.contains("secret123"));
 }
 
+// What the audio backend does with the hook: keep the handles it was given.
+struct FakeOutput : engine::RadioOutput {
+  int rate = 48000;
+  std::vector<std::shared_ptr<engine::RadioAudio>> live;
+  std::vector<const engine::RadioAudio*> stopped;
+  int sampleRate() const override { return rate; }
+  void streamStarted(std::shared_ptr<engine::RadioAudio> audio) override { live.push_back(std::move(audio)); }
+  void streamStopped(const engine::RadioAudio* audio) override { stopped.push_back(audio); }
+};
+
+TEST(RadioStream, AnnouncesItselfToTheOutputAndDecodesAtItsRate) {
+  LocalHttpServer server;
+  serve(server, "/tone", looping("tone_44k_stereo.mp3"));
+  FakeOutput output;
+  engine::setRadioOutput(&output);
+  struct Uninstall {
+    ~Uninstall() { engine::setRadioOutput(nullptr); }
+  } uninstall;
+  std::shared_ptr<engine::RadioAudio> handle;
+  {
+    RadioStream s(server.url("/tone"));
+    ASSERT_EQ(output.live.size(), 1u);
+    handle = output.live[0];
+    EXPECT_EQ(handle.get(), s.audio().get());
+    EXPECT_EQ(s.outputRate(), 48000);
+    EXPECT_EQ(handle->outputRate(), 48000);
+    ASSERT_TRUE(eventually([&] { return s.audioPlaying() && s.bufferedSeconds() >= 0.6; })) << s.error();
+    std::vector<float> pcm(48000);
+    ASSERT_EQ(handle->readAudio(pcm.data(), 24000), 24000u);
+    EXPECT_NEAR(radio_test::pitchHz(pcm, 0, 48000), 440.0, 8.0);
+    EXPECT_NEAR(radio_test::pitchHz(pcm, 1, 48000), 660.0, 12.0);
+    s.stop();
+    EXPECT_EQ(output.stopped, std::vector<const engine::RadioAudio*>({handle.get()}));
+    s.stop();  // once only
+    EXPECT_EQ(output.stopped.size(), 1u);
+  }
+  // The mixer may hold on after the stream is gone: it hears silence.
+  std::vector<float> pcm(200, 1.f);
+  EXPECT_EQ(handle->readAudio(pcm.data(), 100), 0u);
+  EXPECT_EQ(pcm, std::vector<float>(200, 0.f));
+  EXPECT_EQ(output.stopped.size(), 1u);
+}
+
 TEST(RadioStream, VolumeIsClampedToTheUnitRange) {
   RadioStream s("ftp://nowhere/");  // fails at once; volume works all the same
   EXPECT_EQ(s.volume(), 1.f);
