@@ -29,17 +29,26 @@ TEST(PlayScene, ANewDriveIsPaidOnceBeforeTheCarMoves) {
 
 TEST(PlayScene, DrivingOnThrottleAdvancesTheChainAndKeepsTheStoreConsistent) {
   TempDir dir;
-  dir.write("gas.txt", "0 key down up\n");
+  // Full throttle, and a tap every second where the crash screen's continue button sits
+  // (on a 1920x1080 screen), so crashes into traffic cost a diamond instead of the drive.
+  std::string script = "0 key down up\n";
+  for (int k = 1; k < 90; ++k)
+    script += std::to_string(k * 60) + " touch down 1 795 375\n" + std::to_string(k * 60 + 2) + " touch up 1 795 375\n";
+  dir.write("gas.txt", script);
   auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "5400", "--seed", "3", "--data-dir", dir.path(),
-                        "--input", dir.file("gas.txt"), "--trace", "--print-store"});
+                        "--set", "Dias=i:30", "--input", dir.file("gas.txt"), "--trace", "--print-store"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto j = nlohmann::json::parse(r.lastLine());
   const int pieces = countLines(r.err, " road ");
-  ASSERT_GE(pieces, 2) << r.err;
-  // Every piece paid 0.5 km and 120; a crash may end the drive and remove the continue point.
+  ASSERT_GE(pieces, 3) << r.err;
+  // Every piece paid 0.5 km, 120 and 100 points; a crash screen still open at the end has
+  // taken the continue point away.
   EXPECT_EQ(j["Driven"].get<double>(), 0.5 * pieces);
   EXPECT_GE(j["Budget"].get<int>(), 120 * pieces);
-  if (j.contains("drived")) EXPECT_EQ(j["drived"].get<double>(), 0.5 * pieces);
+  EXPECT_GE(j["PointTotal"].get<int>(), 100 * pieces);
+  if (j.contains("drived")) {
+    EXPECT_EQ(j["drived"].get<double>(), 0.5 * pieces);
+  }
   EXPECT_EQ(r.err.find(" error "), std::string::npos) << r.err;
 }
 
