@@ -37,6 +37,7 @@ void SunroofControl::Toggle() {
 
 void SunroofControl::swing(float horizontal, float vertical) {
   if (!OrbitCam) OrbitCam = engine().findFirst<OrbitCamera>();
+  if (!OrbitCam) OrbitCam = engine().findFirst<OrbitCamera>(true);
   if (auto* cam = OrbitCam.get()) {
     cam->mouseX = horizontal;
     cam->mouseY = vertical;
