@@ -215,7 +215,12 @@ void AudioMixer::mix(float* out, size_t frames) {
   streamGain_ = streamTarget_;
   streamsLocal_.clear();
 
-  for (size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+  float peak = 0.f;
+  for (size_t i = 0; i < 2 * frames; ++i) {
+    out[i] = std::clamp(out[i], -1.f, 1.f);
+    peak = std::max(peak, std::fabs(out[i]));
+  }
+  peak_.store(peak);
   std::lock_guard<std::mutex> lock(mutex_);
   voiceCountShared_ = voices_.size();
 }

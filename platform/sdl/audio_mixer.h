@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -62,8 +63,10 @@ class AudioMixer {
   // Audio thread: overwrites `frames` interleaved stereo frames of `out`.
   void mix(float* out, size_t frames);
 
-  // How many voices the audio thread is playing (tests, debugging).
+  // How many voices the audio thread is playing, and the loudest sample of the last
+  // block it mixed (tests, debugging: is anything audible?).
   size_t voiceCount() const;
+  float peak() const { return peak_.load(); }
 
  private:
   struct Voice {
@@ -100,6 +103,7 @@ class AudioMixer {
   float streamGain_ = 0.f;
   float streamTarget_ = 1.f;
   size_t voiceCountShared_ = 0;  // guarded by mutex_
+  std::atomic<float> peak_{0.f};
 };
 
 }  // namespace platform

@@ -10,8 +10,65 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/radio/radio_stream.h"
 
 namespace platform {
+
+namespace {
+
+// The radio's decoded PCM as one of the mixer's streams.
+class RadioFeed : public AudioStream {
+ public:
+  explicit RadioFeed(std::shared_ptr<engine::RadioAudio> audio) : audio_(std::move(audio)) {}
+  size_t readAudio(float* stereo, size_t frames) override { return audio_->readAudio(stereo, frames); }
+  const engine::RadioAudio* source() const { return audio_.get(); }
+
+ private:
+  std::shared_ptr<engine::RadioAudio> audio_;
+};
+
+// Installed for the whole process: a stream remembers the output it started on and
+// tells it when it stops, which may be after the device closed; then there is simply
+// no mixer any more.
+class RadioOutputHook : public engine::RadioOutput {
+ public:
+  static RadioOutputHook& get() {
+    static RadioOutputHook* hook = new RadioOutputHook;  // never freed: see above
+    return *hook;
+  }
+  void attach(AudioMixer* mixer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mixer_ = mixer;
+    feeds_.clear();
+  }
+  int sampleRate() const override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mixer_ ? mixer_->sampleRate() : SdlAudio::kPreferredRate;
+  }
+  void streamStarted(std::shared_ptr<engine::RadioAudio> audio) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!mixer_ || !audio) return;
+    auto feed = std::make_shared<RadioFeed>(std::move(audio));
+    mixer_->addStream(feed);
+    feeds_.push_back(std::move(feed));
+  }
+  void streamStopped(const engine::RadioAudio* audio) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = feeds_.begin(); it != feeds_.end(); ++it)
+      if ((*it)->source() == audio) {
+        if (mixer_) mixer_->removeStream(it->get());
+        feeds_.erase(it);
+        return;
+      }
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  AudioMixer* mixer_ = nullptr;
+  std::vector<std::shared_ptr<RadioFeed>> feeds_;
+};
+
+}  // namespace
 
 MixSnapshot snapshotOf(engine::Engine& e) {
   MixSnapshot out;
@@ -74,13 +131,21 @@ SdlAudio::SdlAudio() {
     return;
   }
   if (have.freq != rate) mixer_ = std::make_unique<AudioMixer>(have.freq);
+  // Radio streams started from now on decode at our rate and are pulled by the mixer;
+  // without a device they keep their own headless pace.
+  RadioOutputHook::get().attach(mixer_.get());
+  engine::setRadioOutput(&RadioOutputHook::get());
   engine::Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(have.freq) +
                     " Hz");
   SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
-  if (device_) SDL_CloseAudioDevice(device_);
+  if (device_) {
+    SDL_CloseAudioDevice(device_);  // the callback has stopped once this returns
+    RadioOutputHook::get().attach(nullptr);
+    if (engine::radioOutput() == &RadioOutputHook::get()) engine::setRadioOutput(nullptr);
+  }
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The sound device: SDL2 audio with our mixer in its callback. Without a usable device
 // (no sound card, a failing driver) the game carries on silently after one log line.
+// With one, it installs itself as the radio's output (engine/radio/radio_stream.h):
+// every RadioStream started while the device is open decodes at the mixer's rate and is
+// mixed as one of its streams, at the master volume and silent in the global pause.
 #include <cstdint>
 #include <memory>
 
