@@ -92,15 +92,17 @@ struct RadioStream::Impl {
   std::string error;
   std::deque<RadioTrack> tracks;
 
+  // Main thread.
+  std::thread worker;
+  std::mutex joinMutex;
+  RadioOutput* output = nullptr;  // where the stream was announced
+  CURLM* multi = nullptr;         // made before the worker starts; stop() wakes it
+
   // Worker only.
   CURL* easy = nullptr;
-  CURLM* multi = nullptr;
   curl_slist* requestHeaders = nullptr;
   curl_slist* okAliases = nullptr;
   char curlError[CURL_ERROR_SIZE] = {};
-  std::thread worker;
-  std::mutex joinMutex;
-  RadioOutput* output = nullptr;  // main thread: where the stream was announced
 
   long status = 0;
   size_t headerBytes = 0;

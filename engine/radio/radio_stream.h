@@ -23,7 +23,7 @@ namespace engine {
 // A song announced by the stream (its ICY StreamTitle).
 struct RadioTrack {
   std::string title;
-  double startedAt = 0.0;  // seconds since the stream was started
+  double startedAt = 0.0;  // when the title arrived, in seconds since the stream started
 };
 
 struct RadioStreamOptions {
