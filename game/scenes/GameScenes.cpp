@@ -1,10 +1,16 @@
 #include "game/scenes/GameScenes.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
+#include "engine/render/quality_settings.h"
+#include "engine/store/store.h"
 #include "sdk/sdk_settings.h"
 #include "game/ads/AdSettings.h"
 #include "game/menu/MenuSettings.h"
 #include "game/menu/Splash.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/PlayScene.h"
 
 namespace game {
@@ -17,13 +23,13 @@ void buildSplash(engine::Scene& scene) {
   splash.Delay = 2.5f;
 }
 
-// Stand-ins until the menu and loading scenes are assembled.
-void buildMainMenu(engine::Scene& scene) { scene.create("MainMenu"); }
-void buildLoading(engine::Scene& scene) { scene.create("Loading"); }
 
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
+  // The device keeps its graphics quality between launches; ours is the stored choice.
+  auto& store = engine.store();
+  if (store.hasKey("Qual")) engine::QualitySettings::of(engine).setLevel(std::clamp(store.getInt("Qual"), 0, 2));
   auto& scenes = engine.scenes();
   scenes.add("Splash", buildSplash);
   scenes.add("MainMenu", buildMainMenu);

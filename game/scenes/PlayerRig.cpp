@@ -14,6 +14,7 @@
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
 #include "game/menu/GameCarPick.h"
+#include "game/menu/colorloader.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
@@ -80,9 +81,11 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   // The models of the garage, one shown by GameCarPick.
   SceneObject& models = car.createChild("Models");
   std::vector<engine::Ref<SceneObject>> modelRefs;
+  // One paint for every model: the garage's colour, applied by the colour loader.
+  auto paint = Material::make("CarGame", vec4(data.color, 1.f));
+  car.add<colorloader>().InCarColor = paint;
   for (int i = 0; i < count; ++i) {
     const CarData& c = w.cars[static_cast<size_t>(i)];
-    auto paint = Material::make("CarGame", vec4(c.color, 1.f));
     SceneObject& m = models.addChild(props::carModel("Car " + std::to_string(i), c.size, paint));
     // Seen from the driver's seat the shell would wrap the camera: keep the wheels and
     // lamps, and show the bonnet ahead of the dashboard instead.

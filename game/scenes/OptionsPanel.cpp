@@ -1,0 +1,75 @@
+#include "game/scenes/OptionsPanel.h"
+
+#include "game/menu/Options.h"
+#include "game/menu/PickColor.h"
+#include "game/scenes/UiBuild.h"
+
+namespace game {
+
+using engine::SceneObject;
+using engine::vec2;
+using engine::vec4;
+
+namespace {
+
+const vec4 kPanel(0.05f, 0.07f, 0.1f, 0.92f);
+const vec4 kOff(0.25f, 0.27f, 0.3f, 0.95f);
+const vec4 kOn(0.15f, 0.6f, 0.25f, 0.95f);
+
+PickColor& choice(SceneObject& parent, const std::string& name, vec2 pos, const std::string& label,
+                  std::function<void()> onClick) {
+  auto& b = ui::button(parent, name, vec2(0.f, 1.f), pos, vec2(150.f, 50.f), label, kOff, std::move(onClick), 20.f);
+  b.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+  auto& pick = b.object().add<PickColor>();
+  pick.ActiveColor = kOn;
+  pick.InactiveColor = kOff;
+  return pick;
+}
+
+}  // namespace
+
+SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close) {
+  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 520.f), kPanel);
+  SceneObject& p = panel.object();
+  auto& options = p.add<Options>();
+  ui::text(p, "Title", vec2(0.5f, 1.f), vec2(0.f, -15.f), vec2(600.f, 46.f), "OPTIONS", 36.f)
+      .object()
+      .get<engine::UiRect>()
+      ->pivot = vec2(0.5f, 1.f);
+  auto label = [&](const std::string& text, float y) {
+    ui::text(p, text + "Label", vec2(0.f, 1.f), vec2(30.f, y), vec2(180.f, 50.f), text, 22.f, vec4(0.8f, 0.85f, 0.95f, 1.f),
+             engine::TextAlign::MiddleLeft)
+        .object()
+        .get<engine::UiRect>()
+        ->pivot = vec2(0.f, 1.f);
+  };
+  label("STEERING", -80.f);
+  const char* methods[] = {"TILT", "WHEEL", "ARROWS"};
+  for (int m = 0; m < 3; ++m)
+    options.Controllers.emplace_back(
+        choice(p, std::string("Steer") + methods[m], vec2(210.f + 160.f * m, -80.f), methods[m], [&options, m] { options.PickController(m); }));
+  label("QUALITY", -150.f);
+  const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
+  for (int q = 0; q < 3; ++q)
+    options.Qualities.emplace_back(
+        choice(p, std::string("Quality") + levels[q], vec2(210.f + 160.f * q, -150.f), levels[q], [&options, q] { options.PickQuality(q); }));
+  label("SENSITIVITY", -220.f);
+  SceneObject& sliderObj = ui::rect(p, "Sensitivity", vec2(0.f, 1.f), vec2(210.f, -235.f), vec2(470.f, 20.f), vec2(0.f, 1.f));
+  sliderObj.add<engine::UiImage>().color = kOff;
+  auto& slider = sliderObj.add<engine::UiSlider>();
+  slider.setRange(0.f, 1.f);
+  slider.onValueChanged.addListener([&options](float) { options.SensDepolizer(); });
+  options.Sensitivity.reset(&slider);
+  label("CABIN", -290.f);
+  options.Hands.reset(&choice(p, "Hands", vec2(210.f, -290.f), "HANDS", [&options] { options.ToggleHands(1); }));
+  options.Mirrors.reset(&choice(p, "Mirrors", vec2(370.f, -290.f), "MIRRORS", [&options] { options.ToggleMirrors(1); }));
+  options.Mute.reset(&choice(p, "Mute", vec2(530.f, -290.f), "MUTE", [&options] { options.ToggleMute(1); }));
+  ui::button(p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
+             [&options] { options.ToggleRAdioStations(); }, 20.f);
+  ui::button(p, "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "CLOSE", vec4(0.75f, 0.15f, 0.12f, 0.95f),
+             std::move(close));
+  p.setActive(false);
+  return p;
+}
+
+}  // namespace game
