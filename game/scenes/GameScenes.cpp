@@ -1,10 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
-#include "engine/render/quality_settings.h"
-#include "engine/store/store.h"
 #include "sdk/sdk_settings.h"
 #include "game/ads/AdSettings.h"
 #include "game/menu/MenuSettings.h"
@@ -27,9 +23,6 @@ void buildSplash(engine::Scene& scene) {
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-  // The device keeps its graphics quality between launches; ours is the stored choice.
-  auto& store = engine.store();
-  if (store.hasKey("Qual")) engine::QualitySettings::of(engine).setLevel(std::clamp(store.getInt("Qual"), 0, 2));
   auto& scenes = engine.scenes();
   scenes.add("Splash", buildSplash);
   scenes.add("MainMenu", buildMainMenu);
