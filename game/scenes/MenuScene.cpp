@@ -146,8 +146,12 @@ void buildMainMenu(engine::Scene& scene) {
   canvas.add<Colorcanceler>().myengine.reset(&menu);
   auto& top = ui::panel(canvas, "Wallet", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(330.f, 60.f), kPanel);
   top.raycastTarget = false;
-  menu.PlayerBudgetUI.reset(&ui::text(top.object(), "Budget", vec2(0.3f, 0.5f), vec2(0.f), vec2(190.f, 50.f), "0", 28.f, kGold));
-  menu.PlayerDiaUI.reset(&ui::text(top.object(), "Dias", vec2(0.8f, 0.5f), vec2(0.f), vec2(120.f, 50.f), "0", 28.f,
+  ui::text(top.object(), "BudgetLabel", vec2(0.08f, 0.5f), vec2(0.f), vec2(40.f, 50.f), "$", 28.f, kGold);
+  menu.PlayerBudgetUI.reset(&ui::text(top.object(), "Budget", vec2(0.35f, 0.5f), vec2(0.f), vec2(170.f, 50.f), "0", 28.f, kGold));
+  auto& gemIcon = ui::panel(top.object(), "DiaIcon", vec2(0.66f, 0.5f), vec2(0.f), vec2(22.f, 22.f), vec4(0.4f, 0.85f, 1.f, 1.f));
+  gemIcon.object().transform().setLocalEuler(vec3(0.f, 0.f, 45.f));
+  gemIcon.raycastTarget = false;
+  menu.PlayerDiaUI.reset(&ui::text(top.object(), "Dias", vec2(0.85f, 0.5f), vec2(0.f), vec2(100.f, 50.f), "0", 28.f,
                                    vec4(0.4f, 0.85f, 1.f, 1.f)));
 
   menu.CarNameUI.reset(&ui::text(canvas, "CarName", vec2(0.5f, 1.f), vec2(0.f, -25.f), vec2(600.f, 56.f), "", 44.f));
@@ -196,7 +200,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // Browsing.
   auto arrow = [&](const char* name, float x, const char* label, int pick) -> engine::UiButton& {
-    auto& b = ui::button(canvas, name, vec2(0.5f, 0.5f), vec2(x, 0.f), vec2(80.f, 120.f), label, kButton,
+    auto& b = ui::button(canvas, name, vec2(0.5f, 0.5f), vec2(x, -90.f), vec2(80.f, 120.f), label, kButton,
                          [&menu, pick] { menu.ChangeCar(pick); }, 48.f);
     auto& h = b.object().add<PickColor>();
     h.ActiveColor = kButton;
@@ -290,8 +294,8 @@ void buildMainMenu(engine::Scene& scene) {
   ui::button(privacy.object(), "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "OK", kGreen, [&menu] { menu.ClosePrivacy(); });
   menu.PrivacyOb.reset(&privacy.object());
 
-  auto& insta = ui::panel(canvas, "InstaFollower", vec2(0.f, 1.f), vec2(30.f, -370.f), vec2(300.f, 110.f), kPanel);
-  rectOf(insta.object()).pivot = vec2(0.f, 1.f);
+  auto& insta = ui::panel(canvas, "InstaFollower", vec2(1.f, 1.f), vec2(-20.f, -95.f), vec2(300.f, 110.f), kPanel);
+  rectOf(insta.object()).pivot = vec2(1.f, 1.f);
   ui::text(insta.object(), "Text", vec2(0.5f, 1.f), vec2(0.f, -22.f), vec2(280.f, 30.f), "FOLLOW US, GET A CAR!", 18.f);
   ui::button(insta.object(), "Follow", vec2(0.5f, 0.f), vec2(-60.f, 12.f), vec2(140.f, 46.f), "FOLLOW", kGreen, [&menu] { menu.instagram(); }, 18.f);
   ui::button(insta.object(), "Close", vec2(0.5f, 0.f), vec2(85.f, 12.f), vec2(90.f, 46.f), "X", kRed, [&menu] { menu.CloseInsta(); }, 18.f);
