@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/settings.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_controls.h"
@@ -80,6 +81,19 @@ const std::vector<StationInfo>& gameStations() {
     return s;
   }();
   return stations;
+}
+
+std::vector<StationInfo> stationsFromSettings(const engine::Settings& settings) {
+  const json& given = settings.raw("radio.stations");
+  if (given.is_null()) return gameStations();
+  std::vector<StationInfo> s;
+  std::string error;
+  bool ok = given.is_array()    ? parseStations(json{{"stations", given}}.dump(), s, &error)
+            : given.is_string() ? loadStations(given.get<std::string>(), s, &error)
+                                : (error = "not a list or a file", false);
+  if (ok) return s;
+  engine::Log::error("Radio stations: radio.stations: " + error);
+  return gameStations();
 }
 
 engine::Template stationSetTemplate(std::vector<StationInfo> stations) {

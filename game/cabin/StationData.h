@@ -9,8 +9,9 @@
 #include "engine/core/scene_object.h"
 
 namespace engine {
+class Settings;
 class Store;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -34,6 +35,12 @@ bool parseStations(const std::string& jsonText, std::vector<StationInfo>& out, s
 bool loadStations(const std::string& path, std::vector<StationInfo>& out, std::string* error);
 // The game's stations, read once from the asset folder; empty (logged) when unreadable.
 const std::vector<StationInfo>& gameStations();
+
+// The stations a run uses: the setting "radio.stations" when given (an array of
+// {"name", "url", "format"} or the path of a station file, so headless runs and tests
+// can point the radio at their own servers), else gameStations(). A broken setting is
+// logged and ignored.
+std::vector<StationInfo> stationsFromSettings(const engine::Settings& settings);
 
 // A fresh station set: "InGameStations" tagged "Radios" with a RadioSetter, stations
 // hidden until the radio shows one.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cabin_fixture.h"
+#include "engine/core/settings.h"
+#include "engine/log/log.h"
 #include "game/cabin/RadioPicker.h"
 #include "game/cabin/RadioToggle.h"
 
@@ -168,6 +170,31 @@ TEST(RadioToggle, RowToggleWritesAndDeletesTheFlag) {
   toggle->setIsOn(false);
   EXPECT_FALSE(l.e.store().hasKey("Radio2"));
   EXPECT_EQ(l.picker->StationSetTemplate()()->childCount(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StationData, SettingOverridesTheShippedStations) {
+  engine::Settings none;
+  EXPECT_EQ(game::stationsFromSettings(none).size(), game::gameStations().size());
+
+  engine::Settings list;
+  list.set("radio.stations", nlohmann::json::parse(R"([{"name": "Local", "url": "http://127.0.0.1:1/"}])"));
+  auto s = game::stationsFromSettings(list);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].name, "Local");
+
+  engine::Settings file;
+  file.set("radio.stations", std::string(KORVANTA_SOURCE_DIR) + "/assets/radio/stations.json");
+  EXPECT_EQ(game::stationsFromSettings(file).size(), 35u);
+
+  engine::LogCapture log;
+  engine::Settings broken;
+  broken.set("radio.stations", 42);
+  EXPECT_EQ(game::stationsFromSettings(broken).size(), game::gameStations().size());
+  EXPECT_TRUE(log.contains("Radio stations: radio.stations"));
 }
 
 }  // namespace
