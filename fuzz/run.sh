@@ -4,7 +4,8 @@
 #
 #   fuzz/run.sh [seconds] [target...]     (default: 60 seconds, every target)
 #
-# Targets: ad_ids_file, promo_descriptor, geo_answer, public_ip. Builds and the growing
+# Targets: ad_ids_file, promo_descriptor, geo_answer, public_ip, icy_fuzz, colour_codec,
+# input_script, image_decode. Builds and the growing
 # corpora go to $FUZZ_OUT (default /tmp/korvanta-fuzz), never into the source tree, so
 # the seed folders stay as committed. A crash leaves its input in $FUZZ_OUT/<target>/
 # and makes the script exit non-zero.
@@ -15,7 +16,7 @@ root=$(dirname "$here")
 out=${FUZZ_OUT:-/tmp/korvanta-fuzz}
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-ad_ids_file promo_descriptor geo_answer public_ip}
+targets=${*:-ad_ids_file promo_descriptor geo_answer public_ip icy_fuzz colour_codec input_script image_decode}
 cxx=${CXX_FUZZ:-clang++}
 
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
@@ -27,6 +28,10 @@ sources() {
     geo_answer | public_ip) echo "$root/game/ads/GetRegionReaders.cpp" ;;
     promo_descriptor)
       echo "$root/game/promo/CrossPromoControllerReaders.cpp $root/game/promo/Utils.cpp $root/game/promo/ImageDecode.cpp" ;;
+    icy_fuzz) echo "$root/engine/radio/icy_metadata.cpp" ;;
+    colour_codec) echo "$root/engine/store/colour_codec.cpp $root/engine/store/base64.cpp" ;;
+    input_script) echo "$root/engine/input/input_script.cpp $root/engine/input/input.cpp" ;;
+    image_decode) echo "$root/game/promo/ImageDecode.cpp" ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac
 }

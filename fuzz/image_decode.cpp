@@ -1,0 +1,21 @@
+// Decoding of downloaded promotion icons (PNG, JPEG) on arbitrary bytes. Besides "no
+// crash, no sanitizer report" it checks the size cap that keeps a tiny file from making us
+// allocate gigabytes, that a decoded image is whole (width * height * 4 bytes), and that
+// nothing decodes which the header check turned away. (Decoding is not always repeatable:
+// stb_image reads palette entries a broken PNG never gave from uninitialised memory, so
+// such an icon shows noise. Harmless, and out of our reach without a PNG decoder of our own.)
+#include <cstdint>
+#include <cstdlib>
+
+#include "game/promo/ImageDecode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const bool header = game::isDecodableImage(data, size);
+  auto image = game::decodeImage(data, size);
+  if (!image) return 0;
+  if (!header) std::abort();
+  if (image->width <= 0 || image->height <= 0) std::abort();
+  if (image->width > game::kMaxImageSide || image->height > game::kMaxImageSide) std::abort();
+  if (image->rgba.size() != engine::Image::byteCount(image->width, image->height) || image->empty()) std::abort();
+  return 0;
+}
