@@ -49,15 +49,6 @@ std::string iconPng() {
   return out;
 }
 
-template <class T>
-T& spawn(engine::Engine& e, const std::string& name, const std::function<void(T&)>& configure = {}) {
-  auto obj = engine::SceneObject::make(name);
-  T& b = obj->add<T>();
-  if (configure) configure(b);
-  e.persistentScene().adopt(std::move(obj));
-  return b;
-}
-
 struct SlotSpec {
   Slot slot;
   game::InHouse kind;
@@ -143,7 +134,7 @@ PolicyWorld::PolicyWorld(PolicyOptions o) {
   // The ad settings component without its start-up sequence (first banner and app-open
   // after 7 and 9 s), which would cut into every case.
   if (o.lowMemory) e.device().facts.systemMemoryMB = 2048;
-  adds_ = &spawn<game::Adds>(e, "Adds", [&](game::Adds& a) {
+  adds_ = &spawn<game::Adds>("Adds", [&](game::Adds& a) {
     a.Banner = o.banner;
     a.Ads = o.frequency;
     a.PrefKey = o.provider;
@@ -164,10 +155,10 @@ PolicyWorld::PolicyWorld(PolicyOptions o) {
   }
   e.persistentScene().adopt(std::move(registryObj));
 
-  natives_ = &spawn<game::NativeAdsManager>(e, "NativeAdsManager");
-  admob_ = &spawn<game::AdmobAdsManager>(e, "AdmobAdsManager");
-  applovin_ = &spawn<game::AppLovinAdsManager>(e, "AppLovinAdsManager");
-  policy_ = &spawn<game::AddsCalling>(e, "AddsCalling");
+  natives_ = &spawn<game::NativeAdsManager>("NativeAdsManager");
+  admob_ = &spawn<game::AdmobAdsManager>("AdmobAdsManager");
+  applovin_ = &spawn<game::AppLovinAdsManager>("AppLovinAdsManager");
+  policy_ = &spawn<game::AddsCalling>("AddsCalling");
 }
 
 PolicyWorld::~PolicyWorld() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "game/ads/Adds.h"
 #include "game/ads/IH_AdsManager.h"
@@ -64,6 +65,7 @@ class PolicyWorld {
   PolicyWorld& operator=(const PolicyWorld&) = delete;
 
   engine::Engine& e() { return *engine_; }
+  const std::string& dataDir() const { return dataDir_; }
   engine::Store& store();
   game::Adds& adds() { return *adds_; }
   game::AdmobAdsManager& admob() { return *admob_; }
@@ -75,6 +77,17 @@ class PolicyWorld {
   // The in-house window of a slot and whether its window is up.
   game::CrossPromoController& window(engine::Ref<game::CrossPromoController> game::IH_AdsManager::*slot);
   bool windowUp(engine::Ref<game::CrossPromoController> game::IH_AdsManager::*slot);
+
+  // Builds an object outside the scene so its fields are set before it goes live, the
+  // way scene data arrives, and adds it to the scene that survives loads.
+  template <class T>
+  T& spawn(const std::string& name, const std::function<void(T&)>& configure = {}) {
+    auto obj = engine::SceneObject::make(name);
+    T& b = obj->template add<T>();
+    if (configure) configure(b);
+    engine_->persistentScene().adopt(std::move(obj));
+    return b;
+  }
 
   // Frames of 1/60 s; settle() runs until both adapters have answered their first loads.
   void frames(int n);
@@ -93,6 +106,7 @@ class PolicyWorld {
   void closeFullScreen();
 
   engine::LogCapture& log() { return *log_; }
+  bool logged(std::string_view text) const { return log_->contains(text); }
 
  private:
   std::string dataDir_;
