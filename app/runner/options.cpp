@@ -98,7 +98,7 @@ bool parseDevice(const std::string& arg, engine::DeviceFacts& d, std::string& er
 std::string usage() {
   return "usage: korvanta [--headless] [--fullscreen] [--frames N] [--dt S] [--seed N] [--data-dir DIR]\n"
          "                [--scene NAME] [--set KEY=i:5|f:0.5|s:text]... [--input FILE] [--print-store]\n"
-         "                [--device KEY=VALUE]... [--settings FILE] [--trace]\n";
+         "                [--device KEY=VALUE]... [--settings FILE] [--trace] [--autopilot]\n";
 }
 
 std::string defaultDataDir() {
@@ -129,6 +129,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.printStore = true;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--frames") {
       uint64_t n;
       if (!value(v)) return false;

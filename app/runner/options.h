@@ -31,6 +31,7 @@ struct Options {
   engine::DeviceFacts device;
   std::string settingsFile;
   bool trace = false;
+  bool autopilot = false;  // the play scene drives itself
   bool help = false;
 };
 

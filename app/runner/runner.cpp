@@ -41,6 +41,7 @@ std::unique_ptr<engine::Engine> makeGameEngine(const Options& o, std::string& er
   e->device().setResolution(o.device.screenWidth, o.device.screenHeight, o.fullScreen);
   game::registerSettingsDefaults(*e);
   if (!o.settingsFile.empty() && !e->settings().loadOverridesFile(o.settingsFile, &error)) return nullptr;
+  if (o.autopilot) e->settings().set("play.autopilot", true);
   for (const auto& s : o.sets) {
     if (s.type == 'i')
       e->store().setInt(s.key, std::stoi(s.value));

@@ -2,6 +2,7 @@
 // side menu, the pause menu, the crash screen and the resume countdown, with their
 // controllers.
 #include "engine/core/engine.h"
+#include "engine/core/settings.h"
 #include "engine/ui/ui.h"
 #include "game/driving/ButtonPress.h"
 #include "game/driving/ButtonRelease.h"
@@ -16,6 +17,7 @@
 #include "game/effects/SleepwithAlpha.h"
 #include "game/menu/HeightChanger.h"
 #include "game/menu/WidthChanger.h"
+#include "game/scenes/Autopilot.h"
 #include "game/scenes/DesktopControls.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/UiBuild.h"
@@ -73,6 +75,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   hud.efectColor = vec4(0.62f, 0.6f, 0.56f, 1.f);
   hud.NonEfectColor = vec4(0.55f, 0.62f, 0.72f, 1.f);
   canvas.add<DesktopControls>();
+  if (scene.engine().settings().flag("play.autopilot")) canvas.add<Autopilot>();
 
   // Floating pass texts rise from the top centre of the screen.
   points.PointObj = [] {
