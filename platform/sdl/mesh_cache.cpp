@@ -65,6 +65,7 @@ MeshCache::Entry MeshCache::upload(const std::shared_ptr<const engine::Mesh>& me
   }
   const engine::MeshBounds b = m.bounds();
   e.gpu.center = b.center();
+  e.gpu.height = b.size().y;
   float r2 = 0.f;
   for (const auto& p : m.positions) r2 = std::max(r2, glm::dot(p - e.gpu.center, p - e.gpu.center));
   e.gpu.radius = std::sqrt(r2);

@@ -16,6 +16,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   engine::vec3 center{0.f};  // of the bounds, in mesh space
   float radius = 0.f;        // of a sphere around every vertex
+  float height = 0.f;        // of the bounds (y), in mesh space
   size_t triangles = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -100,17 +101,37 @@ SceneRenderer::~SceneRenderer() {
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+  if (sunVbo_) glDeleteBuffers(1, &sunVbo_);
+  if (sunVao_) glDeleteVertexArrays(1, &sunVao_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::init(std::string* error) {
-  if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, "lit", error)) return false;
+  // The common variants now, so a driver that cannot build them fails at start.
+  for (int flags : {0, static_cast<int>(kFog)})
+    if (!litVariant(flags, error)) return false;
   if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, "depth", error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error)) return false;
-  lit_.use();
-  lit_.set("uTex", 0);
-  lit_.set("uShadowMap", 1);
-  glGenVertexArrays(1, &emptyVao_);
+  if (!sun_.build(shaders::kSunVertex, shaders::kSunFragment, "sun", error)) return false;
+  // The sky's grid over the viewport, in normalised device coordinates.
+  std::vector<float> grid;
+  constexpr int kCols = 16, kRows = 12;
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kCols; ++x) {
+      const float x0 = -1.f + 2.f * x / kCols, x1 = -1.f + 2.f * (x + 1) / kCols;
+      const float y0 = -1.f + 2.f * y / kRows, y1 = -1.f + 2.f * (y + 1) / kRows;
+      grid.insert(grid.end(), {x0, y0, x0, y1, x1, y1, x0, y0, x1, y1, x1, y0});
+    }
+  skyVertices_ = static_cast<GLsizei>(grid.size() / 2);
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
   // A unit quad in the XY plane, read from the -Z side: the face Text3D writes on.
   const float q[6][kVertexFloats] = {
       {0, 0, 0, 0, 0, -1, 1, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 0, -1, 1, 1, 1, 1, 0, 1},
@@ -123,6 +144,15 @@ bool SceneRenderer::init(std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(q), q, GL_STATIC_DRAW);
   setVertexLayout();
+  // The sun's quad.
+  const float corners[12] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
+  glGenVertexArrays(1, &sunVao_);
+  glBindVertexArray(sunVao_);
+  glGenBuffers(1, &sunVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
   return true;
 }
@@ -212,7 +242,7 @@ void SceneRenderer::render(engine::Engine& e, GLuint screenFbo, int w, int h) {
 }
 
 bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env) {
-  const int size = env.quality.shadowDistance > 100.f ? 2048 : 1024;
+  const int size = env.quality.shadowDistance > 100.f ? 1024 : 512;
   if (size != shadowSize_) {
     if (!shadowTex_) {
       glGenTextures(1, &shadowTex_);
@@ -269,6 +299,8 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
     const vec3 c = vec3(model * vec4(g->center, 1.f));
     if (glm::length(c - center) > r * 1.75f + g->radius * maxScale(model)) continue;
     if (mr->material && mr->material->mainColor.w < 0.5f) continue;
+    // Flat things (the ground, the road) only shade what is under them: nothing.
+    if (g->height * maxScale(model) < kFlatHeight) continue;
     depth_.set("uModel", model);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -292,30 +324,123 @@ void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj
   sky_.set("uThickness", m.getFloat("_AtmosphereThickness", 1.f));
   sky_.set("uToSun", -env.sunDir);
   sky_.set("uSunColor", env.sunColor);
-  sky_.set("uSunSize", m.getFloat("_SunSize", 0.05f));
   sky_.set("uGrade", cam.colourGrading ? 1 : 0);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, skyVertices_);
+  ++stats_.drawCalls;
+
+  // The disc, where the sun is in view: a quad of its angular size around its direction.
+  const float sunSize = m.getFloat("_SunSize", 0.05f);
+  const float blend = engine::clamp01(m.getFloat("_Blend", 0.f));
+  const vec3 disc = env.sunColor * (1.f - blend);
+  if (sunSize <= 0.f || cam.orthographic || glm::dot(disc, disc) <= 0.f) return;
+  const vec3 toSun = -env.sunDir;
+  const vec4 clip = viewProj * vec4(cam.transform().position() + toSun * (cam.nearClip * 4.f + 1.f), 1.f);
+  if (clip.w <= 0.f) return;
+  const engine::vec2 center = engine::vec2(clip) / clip.w;
+  const float t = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+  const engine::vec2 radius(std::tan(sunSize) / (t * std::max(cam.aspect, 0.01f)), std::tan(sunSize) / t);
+  if (std::fabs(center.x) > 1.f + radius.x || std::fabs(center.y) > 1.f + radius.y) return;
+  sun_.use();
+  sun_.set("uCenter", center);
+  sun_.set("uRadius", radius);
+  sun_.set("uDiscColor", disc);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glBindVertexArray(sunVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glDisable(GL_BLEND);
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::bindMaterial(const engine::Material* m, const std::string& renderingInto) {
+GlProgram* SceneRenderer::litVariant(int flags, std::string* error) {
+  auto& slot = lit_[static_cast<size_t>(flags)];
+  if (slot) return slot.get();
+  std::string defines = "#version 330 core\n";
+  const std::pair<int, const char*> names[] = {{kTex, "TEX"},     {kText, "TEXT"},   {kShadow, "SHADOW"},
+                                               {kFog, "FOG"},     {kGrade, "GRADE"}, {kTwoSided, "TWO_SIDED"}};
+  for (const auto& [bit, name] : names)
+    if (flags & bit) defines += std::string("#define ") + name + "\n";
+  auto p = std::make_unique<GlProgram>();
+  const std::string vs = defines + shaders::kLitVertex, fs = defines + shaders::kLitFragment;
+  if (!p->build(vs.c_str(), fs.c_str(), "lit variant " + std::to_string(flags), error)) return nullptr;
+  p->use();
+  p->set("uTex", 0);
+  p->set("uShadowMap", 1);
+  p->set("uGrade", 1);  // only the GRADE variant calls grade()
+  slot = std::move(p);
+  return slot.get();
+}
+
+GlProgram* SceneRenderer::useLit(int flags) {
+  std::string error;
+  GlProgram* p = litVariant(flags, &error);
+  if (!p) {
+    if (!litFailed_[static_cast<size_t>(flags)]) engine::Log::error("renderer: " + error);
+    litFailed_[static_cast<size_t>(flags)] = true;
+    return nullptr;
+  }
+  if (p != current_) {
+    p->use();
+    current_ = p;
+  }
+  auto& stamp = litStamp_[static_cast<size_t>(flags)];
+  if (stamp != cameraStamp_) {
+    // What the camera and the scene give every draw, set once per camera and variant.
+    const Environment& env = *camera_.env;
+    p->set("uViewProj", camera_.viewProj);
+    p->set("uCameraPos", camera_.position);
+    p->set("uCameraForward", camera_.forward);
+    p->set("uSunDir", env.sunDir);
+    p->set("uSunColor", env.sunColor);
+    p->set("uAmbSky", env.ambSky);
+    p->set("uAmbEquator", env.ambEquator);
+    p->set("uAmbGround", env.ambGround);
+    p->set("uFogMode", env.fogMode);
+    p->set("uFogParams", env.fogParams);
+    p->set("uFogColor", env.fogColor);
+    p->set("uShadowMat", env.shadowMat);
+    stamp = cameraStamp_;
+  }
+  return p;
+}
+
+int SceneRenderer::cameraFlags() const { return (camera_.env->fogMode != 0 ? kFog : 0) | (camera_.grade ? kGrade : 0); }
+
+void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model) {
   static const engine::Material kDefault("default", vec4(1.f));
-  if (!m) m = &kDefault;
-  lit_.set("uMainColor", m->mainColor);
-  lit_.set("uEmission", vec3(m->getColor("_EmissionColor", vec4(0.f))));
-  lit_.set("uLit", lower(m->shader).rfind("unlit", 0) == 0 ? 0 : 1);
-  const GlTexture* t = m->texture.empty() || m->texture == renderingInto ? nullptr : textures_.named(m->texture);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
-  lit_.set("uTexMode", t ? 1 : 0);
-  if (m->getFloat("_DoubleSided", 0.f) > 0.f)
+  const engine::Material* m = r.material ? r.material.get() : &kDefault;
+  const bool lit = lower(m->shader).rfind("unlit", 0) != 0;
+  const GlTexture* t = m->texture.empty() || m->texture == camera_.into ? nullptr : textures_.named(m->texture);
+  const bool twoSided = m->getFloat("_DoubleSided", 0.f) > 0.f;
+  int flags = cameraFlags();
+  if (t) flags |= kTex;
+  if (lit && camera_.shadows && r.receiveShadows) flags |= kShadow;
+  if (twoSided) flags |= kTwoSided;
+  GlProgram* p = useLit(flags);
+  if (!p) return;
+  p->set("uMainColor", m->mainColor);
+  p->set("uEmission", vec3(m->getColor("_EmissionColor", vec4(0.f))));
+  p->set("uLit", lit ? 1 : 0);
+  p->set("uModel", model);
+  p->set("uNormalMat", normalMatrix(model));
+  if (t) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+  }
+  if (twoSided)
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
+  glBindVertexArray(g.vao);
+  glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += g.triangles;
 }
 
 void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, const Viewport& vp, const Environment& env,
@@ -327,11 +452,13 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
   const glm::mat4 view = cam.viewMatrix();
   const glm::mat4 viewProj = cam.projectionMatrix() * view;
   glDepthMask(GL_TRUE);
+  // The sky is drawn after the opaque geometry, on the far plane, so only the pixels
+  // that show it pay for it.
+  const bool sky = cam.clear == engine::CameraClear::Skybox && env.skybox;
   switch (cam.clear) {
     case engine::CameraClear::Skybox:
-      if (env.skybox) {
+      if (sky) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(cam, viewProj, env);
         break;
       }
       [[fallthrough]];
@@ -346,21 +473,10 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
       break;
   }
 
-  lit_.use();
-  lit_.set("uViewProj", viewProj);
-  lit_.set("uSunDir", env.sunDir);
-  lit_.set("uSunColor", env.sunColor);
-  lit_.set("uAmbSky", env.ambSky);
-  lit_.set("uAmbEquator", env.ambEquator);
-  lit_.set("uAmbGround", env.ambGround);
-  lit_.set("uFogMode", env.fogMode);
-  lit_.set("uFogParams", env.fogParams);
-  lit_.set("uFogColor", env.fogColor);
   const vec3 camPos = cam.transform().position();
-  lit_.set("uCameraPos", camPos);
-  lit_.set("uGrade", cam.colourGrading ? 1 : 0);
-  lit_.set("uShadowMat", env.shadowMat);
-  lit_.set("uShadowTexel", shadowSize_ > 0 ? 1.f / static_cast<float>(shadowSize_) : 0.f);
+  camera_ = CameraState{viewProj, camPos, cam.transform().forward(), &env, cam.colourGrading, shadows, into};
+  ++cameraStamp_;
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -373,23 +489,14 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
 
   const Frustum frustum(viewProj);
   const float reach = drawDistance(cam, env.quality);
-  struct Blended {
+  struct Placed {
     engine::MeshRenderer* r;
     const GpuMesh* g;
     glm::mat4 model;
     float distance;
   };
-  std::vector<Blended> blended;
-  auto draw = [&](engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model) {
-    bindMaterial(r.material.get(), into);
-    lit_.set("uModel", model);
-    lit_.set("uNormalMat", normalMatrix(model));
-    lit_.set("uShadows", shadows && r.receiveShadows ? 1 : 0);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += g.triangles;
-  };
+  std::vector<Placed> opaque, blended;
+  auto draw = [&](const Placed& p) { drawMesh(*p.r, *p.g, p.model); };
   auto* world = e.system<engine::RenderWorld>();
   for (const auto& ref : world->renderers()) {
     engine::MeshRenderer* r = ref.get();
@@ -399,35 +506,45 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     const glm::mat4 model = r->transform().localToWorld();
     const vec3 c = vec3(model * vec4(g->center, 1.f));
     const float radius = g->radius * maxScale(model);
-    if (!frustum.sees(c, radius) || glm::length(c - camPos) - radius > reach) {
+    const float distance = glm::length(c - camPos);
+    if (!frustum.sees(c, radius) || distance - radius > reach) {
       ++stats_.culled;
       continue;
     }
     const engine::Material* m = r->material.get();
-    if (m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos))
-      blended.push_back({r, g, model, glm::length(c - camPos)});
-    else
-      draw(*r, *g, model);
+    const bool transparent = m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos);
+    // Opaque ones near to far by their centre, so the early depth test skips most hidden
+    // pixels (the wide ground, whose centre is far, comes after what stands on it);
+    // blended ones back to front.
+    (transparent ? blended : opaque).push_back({r, g, model, distance});
   }
-  std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+  for (const Placed& p : opaque) draw(p);
+  if (sky) {
+    drawSky(cam, viewProj, env);
+    current_ = nullptr;
+  }
+  std::sort(blended.begin(), blended.end(), [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Blended& b : blended) draw(*b.r, *b.g, b.model);
+  glEnable(GL_DEPTH_TEST);
+  for (const Placed& p : blended) draw(p);
 
   // World texts: lit by nothing, fogged like the sign they stand on, drawn just in
   // front of it.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -2.f);
-  lit_.set("uLit", 0);
-  lit_.set("uShadows", 0);
-  lit_.set("uEmission", vec3(0.f));
-  lit_.set("uTexMode", 2);
+  GlProgram* text = useLit(cameraFlags() | kText);
+  if (text) {
+    text->set("uLit", 0);
+    text->set("uEmission", vec3(0.f));
+  }
   glBindVertexArray(quadVao_);
   for (const auto& ref : world->texts()) {
     engine::Text3D* t = ref.get();
-    if (!t || !t->activeAndEnabled() || t->text.empty()) continue;
+    if (!text || !t || !t->activeAndEnabled() || t->text.empty()) continue;
     const int px = t->fontSize > 0 ? t->fontSize : kDefaultTextSize;
     // Rasterised big enough to stay sharp up close, whatever the nominal size.
     const int k = std::max(1, static_cast<int>(std::ceil(48.f / static_cast<float>(px))));
@@ -450,9 +567,9 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     }
     model = glm::translate(model, vec3(-pivot.x * bw, -pivot.y * bh, 0.f));
     model = glm::scale(model, vec3(bw, bh, 1.f));
-    lit_.set("uModel", model);
-    lit_.set("uNormalMat", glm::mat3(1.f));
-    lit_.set("uMainColor", t->color);
+    text->set("uModel", model);
+    text->set("uNormalMat", glm::mat3(1.f));
+    text->set("uMainColor", t->color);
     glBindTexture(GL_TEXTURE_2D, tex->id);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;

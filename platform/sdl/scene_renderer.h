@@ -19,10 +19,14 @@
 //   the sun's disc in the sun light's colour.
 // Quality levels cost: the draw distance is the camera's far clip times the level's
 // lodBias, and the sun casts shadows (if it asks to, Light::castShadows) only where the
-// level has them, out to its shadow distance.
+// level has them, out to its shadow distance. Renderers with castShadows cast them,
+// except flat ones (under kFlatHeight tall: the ground, the road), which could only
+// shade what lies below them.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/math/math.h"
@@ -34,6 +38,7 @@ namespace engine {
 class Camera;
 class Engine;
 class Material;
+class MeshRenderer;
 struct QualityLevel;
 }  // namespace engine
 
@@ -60,6 +65,7 @@ class SceneRenderer {
   static constexpr int kTargetWidth = 512;  // target textures: this wide, as tall as the aspect says
   static constexpr float kTextPixelsPerUnit = 10.f;  // Text3D: font pixels per world unit at characterSize 1
   static constexpr int kDefaultTextSize = 13;
+  static constexpr float kFlatHeight = 0.05f;  // meshes less tall than this cast no shadow
 
   SceneRenderer(MeshCache& meshes, TextureCache& textures);
   ~SceneRenderer();
@@ -85,12 +91,36 @@ class SceneRenderer {
                   bool shadows, const std::string& renderingInto);
   void drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env);
   bool renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env);
-  void bindMaterial(const engine::Material* m, const std::string& renderingInto);
+  enum LitFlag { kTex = 1, kText = 2, kShadow = 4, kFog = 8, kGrade = 16, kTwoSided = 32, kVariants = 64 };
+  // The lit program for these flags, built on first use.
+  GlProgram* litVariant(int flags, std::string* error);
+  // ... made current, with the camera's uniforms set; nullptr (logged once) if it cannot be built.
+  GlProgram* useLit(int flags);
+  int cameraFlags() const;
+  void drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model);
+
+  struct CameraState {
+    glm::mat4 viewProj{1.f};
+    engine::vec3 position{0.f};
+    engine::vec3 forward{0.f, 0.f, 1.f};
+    const Environment* env = nullptr;
+    bool grade = false;
+    bool shadows = false;
+    std::string into;  // the target texture being drawn, which no material may show meanwhile
+  };
 
   MeshCache& meshes_;
   TextureCache& textures_;
-  GlProgram lit_, depth_, sky_;
-  GLuint emptyVao_ = 0;
+  std::array<std::unique_ptr<GlProgram>, kVariants> lit_;
+  std::array<uint64_t, kVariants> litStamp_{};
+  std::array<bool, kVariants> litFailed_{};
+  GlProgram* current_ = nullptr;
+  CameraState camera_;
+  uint64_t cameraStamp_ = 0;
+  GlProgram depth_, sky_, sun_;
+  GLuint skyVao_ = 0, skyVbo_ = 0;
+  GLsizei skyVertices_ = 0;
+  GLuint sunVao_ = 0, sunVbo_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;

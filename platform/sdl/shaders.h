@@ -29,7 +29,13 @@ namespace platform::shaders {
   "  return 1.0;\n"                                                          \
   "}\n"
 
-inline constexpr const char* kLitVertex = R"(#version 330 core
+// The lit program comes in variants, picked per draw by #defines put before the
+// source (TEX, TEXT, SHADOW, FOG, GRADE, TWO_SIDED), so each pixel only pays for what
+// its draw uses: llvmpipe's cost is in the fragment shader and its varyings. Lighting is
+// worked out per vertex (the meshes are low-poly, mostly flat-shaded, so a face looks
+// the same); only the shadow and the fog are per pixel. No discard anywhere: it would
+// turn off the early depth test that keeps overdraw cheap.
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,72 +43,126 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform mat4 uShadowMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vShadow;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vColor = aColor;
-  vUv = aUv;
-  vShadow = uShadowMat * w;
-  gl_Position = uViewProj * w;
-}
-)";
-
-inline constexpr const char* kLitFragment = "#version 330 core\n" KORVANTA_GRADE_GLSL KORVANTA_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec4 vShadow;
-uniform vec4 uMainColor;
-uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform int uLit;        // 0: colour as it is (lamps, signs, text)
-uniform int uTexMode;    // 0 none, 1 rgba, 2 alpha only (text)
-uniform sampler2D uTex;
 uniform vec3 uSunDir;    // the way the sunlight travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
-uniform vec3 uCameraPos;
-uniform int uShadows;
+out float vDepth;        // along the view: exact under perspective interpolation
+out vec4 vColor;         // vertex colour, lit unless SHADOW keeps the two apart
+#ifdef SHADOW
+uniform mat4 uShadowMat;
+out vec4 vShadow;
+out vec3 vAmb;
+out vec3 vSun;
+#endif
+#ifdef TWO_SIDED
+out vec4 vColorBack;
+#ifdef SHADOW
+out vec3 vAmbBack;
+out vec3 vSunBack;
+#endif
+#endif
+#if defined(TEX) || defined(TEXT)
+out vec2 vUv;
+#endif
+vec3 ambient(vec3 n) { return n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y); }
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vDepth = dot(w.xyz - uCameraPos, uCameraForward);
+  vec3 n = normalize(uNormalMat * aNormal);
+  float ndl = dot(n, -uSunDir);
+  vec3 amb = uLit != 0 ? ambient(n) : vec3(1.0);
+  vec3 sun = uLit != 0 ? uSunColor * max(ndl, 0.0) : vec3(0.0);
+#ifdef SHADOW
+  vColor = aColor;
+  vAmb = amb;
+  vSun = sun;
+  vShadow = uShadowMat * w;
+#else
+  vColor = vec4(aColor.rgb * (amb + sun), aColor.a);
+#endif
+#ifdef TWO_SIDED
+  vec3 ambB = uLit != 0 ? ambient(-n) : vec3(1.0);
+  vec3 sunB = uLit != 0 ? uSunColor * max(-ndl, 0.0) : vec3(0.0);
+#ifdef SHADOW
+  vColorBack = aColor;
+  vAmbBack = ambB;
+  vSunBack = sunB;
+#else
+  vColorBack = vec4(aColor.rgb * (ambB + sunB), aColor.a);
+#endif
+#endif
+#if defined(TEX) || defined(TEXT)
+  vUv = aUv;
+#endif
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kLitFragment = KORVANTA_GRADE_GLSL KORVANTA_FOG_GLSL R"(
+in float vDepth;
+in vec4 vColor;
+#ifdef SHADOW
+in vec4 vShadow;
+in vec3 vAmb;
+in vec3 vSun;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
+#endif
+#ifdef TWO_SIDED
+in vec4 vColorBack;
+#ifdef SHADOW
+in vec3 vAmbBack;
+in vec3 vSunBack;
+#endif
+#endif
+#if defined(TEX) || defined(TEXT)
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+uniform vec4 uMainColor;
+uniform vec3 uEmission;
 out vec4 fragColor;
 
-float sunShadow() {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float s = 0.0;
-  for (int y = -1; y <= 1; y += 2)
-    for (int x = -1; x <= 1; x += 2)
-      s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
-  return s * 0.25;
-}
-
 void main() {
-  vec4 base = uMainColor * vColor;
-  if (uTexMode == 1) base *= texture(uTex, vUv);
-  if (uTexMode == 2) base.a *= texture(uTex, vUv).a;
-  if (base.a <= 0.004) discard;
-  vec3 c = base.rgb;
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    c = base.rgb * (amb + uSunColor * ndl * sunShadow());
-  }
-  c += uEmission;
-  c = mix(uFogColor, c, fogVisibility(length(vWorld - uCameraPos)));
-  fragColor = vec4(grade(c), base.a);
+#ifdef TWO_SIDED
+  bool front = gl_FrontFacing;
+#else
+  bool front = true;
+#endif
+  vec4 col = vColor;
+#ifdef TWO_SIDED
+  if (!front) col = vColorBack;
+#endif
+#ifdef SHADOW
+  vec3 amb = vAmb, sun = vSun;
+#ifdef TWO_SIDED
+  if (!front) { amb = vAmbBack; sun = vSunBack; }
+#endif
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  float lit = 1.0;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+    lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));  // linear filtering: 2x2 comparisons
+  col.rgb *= amb + sun * lit;
+#endif
+  vec4 base = uMainColor * col;
+#ifdef TEX
+  base *= texture(uTex, vUv);
+#endif
+#ifdef TEXT
+  base.a *= texture(uTex, vUv).a;
+#endif
+  vec3 c = base.rgb + uEmission;
+#ifdef FOG
+  c = mix(uFogColor, c, fogVisibility(vDepth));
+#endif
+#ifdef GRADE
+  c = grade(c);
+#endif
+  fragColor = vec4(c, base.a);
 }
 )";
 
@@ -117,18 +177,12 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// A triangle over the whole viewport; each pixel looks up its view ray.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = "#version 330 core\n" KORVANTA_GRADE_GLSL R"(
-in vec2 vNdc;
+// The sky: a coarse grid over the viewport whose vertices work out the gradient (it
+// changes slowly across the screen), and the sun's disc as a small quad of its own. A
+// gradient worked out per pixel over the whole screen costs llvmpipe more than the
+// scene.
+inline constexpr const char* kSkyVertex = "#version 330 core\n" KORVANTA_GRADE_GLSL R"(
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
@@ -139,30 +193,47 @@ uniform float uBlend;      // 0 clear .. 1 fogged over
 uniform float uThickness;  // atmosphere: thicker = a higher, hazier horizon band
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uSunSize;    // radians; 0 = no disc
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 far = uInvViewProj * vec4(aNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPos);
   float thick = max(uThickness, 0.05);
   float band = 0.18 * thick;
   vec3 c;
-  if (dir.y >= 0.0) {
-    float t = clamp(dir.y / band, 0.0, 1.0);
-    c = mix(uHorizon, uTop, pow(t, 0.7));
-  } else {
+  if (dir.y >= 0.0)
+    c = mix(uHorizon, uTop, pow(clamp(dir.y / band, 0.0, 1.0), 0.7));
+  else
     c = mix(uHorizon, uGround, clamp(-dir.y * 8.0, 0.0, 1.0));
-  }
   c *= 1.0 / (1.0 + 0.12 * max(thick - 1.0, 0.0));
-  if (uSunSize > 0.0) {
-    float s = dot(dir, uToSun);
-    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), s);
-    float glow = pow(max(s, 0.0), 24.0 / thick) * 0.35;
-    c += uSunColor * (disc + glow);
-  }
-  c = mix(c, uFogColor, clamp(uBlend, 0.0, 1.0));
-  fragColor = vec4(grade(c), 1.0);
+  c += uSunColor * pow(max(dot(dir, uToSun), 0.0), 24.0 / thick) * 0.35;  // the glow around the sun
+  vColor = grade(mix(c, uFogColor, clamp(uBlend, 0.0, 1.0)));
+  gl_Position = vec4(aNdc, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc, added onto the sky where it shows.
+inline constexpr const char* kSunVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;   // -1..1
+uniform vec2 uCenter;                   // normalised device coordinates
+uniform vec2 uRadius;
+out vec2 vLocal;
+void main() {
+  vLocal = aCorner;
+  gl_Position = vec4(uCenter + aCorner * uRadius, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(#version 330 core
+in vec2 vLocal;
+uniform vec3 uDiscColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(uDiscColor * (1.0 - smoothstep(0.7, 1.0, length(vLocal))), 1.0); }
 )";
 
 // Screen-space UI: positions in device pixels (origin bottom-left).
@@ -206,7 +277,6 @@ void main() {
     float d = length(max(q, 0.0)) - r;
     c.a *= 1.0 - smoothstep(-1.0, 0.5, d);
   }
-  if (c.a <= 0.002) discard;
   fragColor = c;
 }
 )";

@@ -99,6 +99,27 @@ TEST_F(RenderTest, SkyIsAGradientFromTheSkyboxMaterial) {
   EXPECT_RGB(draw().at(kW / 2, kH - 1), rgb(cam->clearColor));
 }
 
+TEST_F(RenderTest, TheSunsDiscShowsWhereTheSunIs) {
+  auto sky = Material::make("Sky");
+  sky->setColor("_SkyTint", {0.1f, 0.3f, 0.8f, 1.f});
+  sky->setFloat("_SunSize", 0.08f);
+  RenderSettings::of(*e).skybox = sky;
+  cam->clear = CameraClear::Skybox;
+  sun->transform().setEuler({10.f, 200.f, 0.f});  // low, ahead and a little to the left
+  sun->color = {1.f, 0.9f, 0.5f, 1.f};
+  const vec3 toSun = -sun->direction();
+  const vec2 p = project(cam->transform().position() + toSun * 50.f);
+  ASSERT_GT(p.x, 10.f);
+  ASSERT_LT(p.x, kW - 10.f);
+  const Frame& f = draw();
+  const Rgb disc = f.at(p), beside = f.at(p + vec2(0.f, 30.f));
+  EXPECT_GT(disc.r, 245) << disc;
+  EXPECT_GT(disc.r + disc.g, beside.r + beside.g + 150) << disc << " " << beside;
+  // Fogged over, the disc goes too.
+  sky->setFloat("_Blend", 1.f);
+  EXPECT_RGB(draw().at(p), rgb(RenderSettings::of(*e).fogColor));
+}
+
 TEST_F(RenderTest, AThickerAtmosphereRaisesTheHorizonHaze) {
   auto sky = Material::make("Sky");
   sky->setColor("_SkyTint", {0.1f, 0.3f, 0.8f, 1.f});
@@ -190,7 +211,7 @@ TEST_F(RenderTest, TheSunCastsShadowsWhereTheLevelHasThem) {
   sun->castShadows = true;
   cam->transform().setPosition({0.f, 10.f, -10.f});
   cam->transform().lookAt({0.f, 0.f, 0.f});
-  box("ground", {0.f, -0.1f, 0.f}, {60.f, 0.2f, 60.f}, vec4(1.f));
+  box("ground", {0.f, -0.01f, 0.f}, {60.f, 0.02f, 60.f}, vec4(1.f));
   box("roof", {0.f, 3.f, 0.f}, {2.f, 0.3f, 2.f}, vec4(1.f));
   const vec2 under = project({0.f, 0.f, 0.f});
   const vec2 open = project({4.f, 0.f, 0.f});
@@ -200,7 +221,7 @@ TEST_F(RenderTest, TheSunCastsShadowsWhereTheLevelHasThem) {
   const Rgb lit = rgb(vec4(0.9f)), ambient = rgb(vec4(0.3f));
   EXPECT_TRUE(near(f.at(open), lit)) << f.at(open);
   EXPECT_TRUE(near(f.at(under), ambient, 4)) << f.at(under);
-  EXPECT_GE(renderer->stats().shadowCasters, 2);
+  EXPECT_EQ(renderer->stats().shadowCasters, 1);  // the flat ground casts nothing
   q.setLevel(0);
   EXPECT_TRUE(near(draw().at(under), lit)) << frame->at(under);
   // A sun that does not ask for shadows casts none at any level.

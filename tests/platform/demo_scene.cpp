@@ -92,7 +92,7 @@ void buildDemoScene(Engine& e) {
   cam.fieldOfView = 60.f;
 
   const std::vector<vec3> line = roadLine();
-  add(e, "Ground", meshes::box({2000.f, 0.2f, 2000.f}, vec4(1.f), {0.f, -0.12f, 500.f}),
+  add(e, "Ground", meshes::box({2000.f, 0.02f, 2000.f}, vec4(1.f), {0.f, -0.03f, 500.f}),
       Material::make("grass", {0.33f, 0.52f, 0.25f, 1.f}));
   add(e, "Road", meshes::ribbon(line, 5.6f, 5.6f), Material::make("asphalt", {0.28f, 0.28f, 0.3f, 1.f}));
   auto paint = Material::make("paint", {0.95f, 0.95f, 0.92f, 1.f});
