@@ -50,7 +50,47 @@ bool ScreenshotPlan::parse(const std::string& dir, const std::string& frames, Sc
 bool ScreenshotPlan::fromEnvironment(ScreenshotPlan& out, std::string* error) {
   const char* d = std::getenv("KORVANTA_SCREENSHOT_DIR");
   const char* f = std::getenv("KORVANTA_SCREENSHOT_FRAMES");
-  return parse(d ? d : "", f ? f : "", out, error);
+  const char* at = std::getenv("KORVANTA_SCREENSHOT_AT");
+  return parse(d ? d : "", f ? f : "", out, error) && out.parseTimed(at ? at : "", error);
+}
+
+bool ScreenshotPlan::parseTimed(const std::string& spec, std::string* error) {
+  timed.clear();
+  size_t i = 0;
+  while (i < spec.size()) {
+    size_t j = spec.find(';', i);
+    if (j == std::string::npos) j = spec.size();
+    const std::string item = spec.substr(i, j - i);
+    i = j + 1;
+    if (item.empty()) continue;
+    const size_t eq = item.find('=');
+    double s = -1.0;
+    size_t used = 0;
+    try {
+      if (eq != std::string::npos) s = std::stod(item.substr(0, eq), &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (eq == std::string::npos || used != eq || !(s >= 0.0) || eq + 1 >= item.size()) {
+      if (error) *error = "KORVANTA_SCREENSHOT_AT: '" + item + "' is not SECONDS=FILE";
+      return false;
+    }
+    const std::filesystem::path file(item.substr(eq + 1));
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    timed.push_back(Timed{s, file.string(), false});
+  }
+  return true;
+}
+
+std::vector<std::string> ScreenshotPlan::dueAt(double seconds) {
+  std::vector<std::string> out;
+  for (Timed& t : timed)
+    if (!t.taken && seconds >= t.seconds) {
+      t.taken = true;
+      out.push_back(t.path);
+    }
+  return out;
 }
 
 bool writePng(const std::string& path, const engine::Image& img, std::string* error) {

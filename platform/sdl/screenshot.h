@@ -3,21 +3,36 @@
 // tools/screenshot.sh need no command-line option:
 //   KORVANTA_SCREENSHOT_DIR=/tmp/shots  KORVANTA_SCREENSHOT_FRAMES=10,200,600
 // saves <dir>/frame-000010.png (and so on) right after those frames are drawn. Frames
-// count from 0 like the engine's clock.
+// count from 0 like the engine's clock. Pictures at times of the run go to files named
+// one by one (what a --screenshot-at SECONDS FILE option maps onto):
+//   KORVANTA_SCREENSHOT_AT="2.5=/tmp/garage.png;12=/tmp/drive.png"
+// each taken after the first frame that ends at or past that many seconds of real
+// (unscaled) game time, the engine's clock().realTime().
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/ui/image.h"
 
 namespace platform {
 
 struct ScreenshotPlan {
+  struct Timed {
+    double seconds = 0.0;
+    std::string path;
+    bool taken = false;
+  };
   std::string dir;
   std::set<uint64_t> frames;
+  std::vector<Timed> timed;  // in the order given
 
   bool wants(uint64_t frame) const { return !dir.empty() && frames.count(frame) > 0; }
   std::string pathFor(uint64_t frame) const;
+  // The timed pictures due once `seconds` have passed, each handed out once.
+  std::vector<std::string> dueAt(double seconds);
+  // Parses KORVANTA_SCREENSHOT_AT's "SECONDS=FILE;SECONDS=FILE" into timed.
+  bool parseTimed(const std::string& spec, std::string* error);
 
   // From the two variables; false with a message when they are unusable (a frame list
   // without a folder, a bad number, a folder that cannot be made).

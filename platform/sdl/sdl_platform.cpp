@@ -161,12 +161,16 @@ int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::s
 
       e->runFrame(frameDt);  // draws at the frame's render point
       audio.update(*e);
-      if (shots.wants(frame)) {
-        const std::string path = shots.pathFor(frame);
-        if (writePng(path, GlRenderer::readPixels(drawW, drawH), &error))
-          engine::Log::info("screenshot: " + path);
-        else
-          engine::Log::warning("screenshot: " + error);
+      std::vector<std::string> pictures = shots.dueAt(e->clock().realTime());
+      if (shots.wants(frame)) pictures.push_back(shots.pathFor(frame));
+      if (!pictures.empty()) {
+        const engine::Image pixels = GlRenderer::readPixels(drawW, drawH);
+        for (const std::string& path : pictures) {
+          if (writePng(path, pixels, &error))
+            engine::Log::info("screenshot: " + path);
+          else
+            engine::Log::warning("screenshot: " + error);
+        }
       }
       window.swap();
       renderer.endFrame();

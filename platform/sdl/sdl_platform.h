@@ -4,6 +4,7 @@
 //
 // Environment (none needed to play):
 //   KORVANTA_SCREENSHOT_DIR, KORVANTA_SCREENSHOT_FRAMES   PNGs of given frames (screenshot.h)
+//   KORVANTA_SCREENSHOT_AT="2.5=/tmp/a.png;6=/tmp/b.png" PNGs at seconds of the run
 //   KORVANTA_FIXED_STEP=1   every frame advances the headless frame time instead of the
 //                           measured one (repeatable pictures and input replays)
 //   KORVANTA_VSYNC=0        no vsync (speed measurements)

@@ -92,8 +92,11 @@ TEST_F(RunSdl, DrawsTheFramesAndSavesTheScreenshotsAsked) {
   const std::string shots = keep ? keep : dir.path();
   env.set("KORVANTA_SCREENSHOT_DIR", shots);
   env.set("KORVANTA_SCREENSHOT_FRAMES", "1,8");
+  env.set("KORVANTA_SCREENSHOT_AT", "0.1=" + shots + "/timed.png");
+  env.set("KORVANTA_FIXED_STEP", "1");  // so 0.1 s is reached at frame 5 of 10
   const int rc = platform::runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 10, "");
   ASSERT_EQ(rc, 0);
+  EXPECT_EQ(loadPng(shots + "/timed.png").w, 1280);
   for (const char* name : {"frame-000001.png", "frame-000008.png"}) {
     const Png p = loadPng(shots + "/" + name);
     ASSERT_EQ(p.w, 1280) << name;
@@ -174,6 +177,47 @@ TEST_F(RunSdl, WithoutASoundDeviceTheGameGoesOnSilently) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(frames, 8);
   EXPECT_TRUE(log.contains("playing silently"));
+}
+
+// Asks for a resolution at one frame, as the game does on its first run.
+class ResolutionAsker : public engine::Behaviour {
+ public:
+  int atFrame = 2;
+  void onFrame() override {
+    if (clock().frame() == static_cast<uint64_t>(atFrame)) engine().device().setResolution(800, 450, true);
+  }
+};
+
+TEST_F(RunSdl, TheWindowTakesTheResolutionTheGameAsksFor) {
+  env.set("KORVANTA_SCREENSHOT_DIR", dir.path());
+  env.set("KORVANTA_SCREENSHOT_FRAMES", "1,6");
+  int width = 0, height = 0;
+  class Size : public engine::Behaviour {
+   public:
+    int *w = nullptr, *h = nullptr;
+    void onFrame() override {
+      *w = engine().device().width();
+      *h = engine().device().height();
+    }
+  };
+  const int rc = platform::runSdl(
+      1.0 / 60,
+      [&](std::string&) {
+        auto e = makeDemoEngine();
+        e->create("asker").add<ResolutionAsker>();
+        Size& s = e->create("size").add<Size>();
+        s.w = &width;
+        s.h = &height;
+        return e;
+      },
+      false, 8, "");
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(loadPng(dir.file("frame-000001.png")).w, 1280);
+  const Png after = loadPng(dir.file("frame-000006.png"));
+  EXPECT_EQ(after.w, 800);
+  EXPECT_EQ(after.h, 450);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 450);
 }
 
 // The real game binary in a window, as a player starts it (with the offscreen driver).

@@ -44,6 +44,24 @@ TEST(ScreenshotPlanTest, UnusableSettingsAreRefused) {
   }
 }
 
+TEST(ScreenshotPlanTest, TimedPicturesAreHandedOutOnceWhenDue) {
+  testing_support::TempDir dir;
+  ScreenshotPlan p;
+  std::string error;
+  ASSERT_TRUE(p.parseTimed("2.5=" + dir.file("a/garage.png") + ";0.5=" + dir.file("splash.png") + ";", &error)) << error;
+  ASSERT_EQ(p.timed.size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("a")));
+  EXPECT_TRUE(p.dueAt(0.1).empty());
+  EXPECT_EQ(p.dueAt(0.6), std::vector<std::string>{dir.file("splash.png")});
+  EXPECT_TRUE(p.dueAt(1.0).empty());
+  EXPECT_EQ(p.dueAt(9.0), std::vector<std::string>{dir.file("a/garage.png")});
+  EXPECT_TRUE(p.dueAt(10.0).empty());
+  for (const char* bad : {"2.5", "x=/tmp/a.png", "-1=/tmp/a.png", "3=", "2.5s=/tmp/a.png"}) {
+    EXPECT_FALSE(p.parseTimed(bad, &error)) << bad;
+    EXPECT_NE(error.find("KORVANTA_SCREENSHOT_AT"), std::string::npos);
+  }
+}
+
 TEST(WritePng, WritesAFileAndRefusesNothing) {
   testing_support::TempDir dir;
   engine::Image img(3, 2);
