@@ -3,10 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/text3d.h"
 #include "game/driving/Diamond.h"
 #include "game/driving/RadarPen.h"
 #include "game/driving/RoadEngine.h"
+#include "game/effects/ColorFixer.h"
+#include "game/effects/FogChanger.h"
 #include "game/scenes/PropPlacer.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
@@ -82,6 +85,43 @@ void buildPlayScene(engine::Scene& scene) {
   road.RadarUI = hud.RadarUI;
   road.HazardIcon = hud.HazardIcon;
   if (std::string problem = road.CheckSceneData(); !problem.empty()) engine::Log::error("PlayScene: " + problem);
+
+  // The destination's look and the day / sunset fog. buildEnvironment made the "Daytime"
+  // sky (the skybox) and the sun; the sunset sky is a warm copy of it.
+  {
+    auto& rs = engine::RenderSettings::of(scene.engine());
+    std::shared_ptr<engine::Material> daySky = rs.skybox;
+    auto sunsetSky = daySky->clone();
+    sunsetSky->name = "Sunset";
+    sunsetSky->mainColor = engine::vec4(0.42f, 0.36f, 0.55f, 1.f);
+    sunsetSky->setColor("_HorizonColor", engine::vec4(0.98f, 0.62f, 0.38f, 1.f));
+    sunsetSky->setColor("_GroundColor", engine::vec4(0.55f, 0.42f, 0.36f, 1.f));
+    sunsetSky->setFloat("_AtmosphereThickness", 1.6f);
+
+    SceneObject& atmo = scene.create("Atmosphere");
+    auto& fixer = atmo.add<ColorFixer>();
+    fixer.myRoadEngine.reset(&road);
+    const ColorFixer::Look looks[] = {  // CityNumber mod 5: fog, sun, sky thickness
+        {engine::vec4(0.72f, 0.80f, 0.88f, 1.f), engine::vec4(1.00f, 0.96f, 0.88f, 1.f), 1.0f},  // clear
+        {engine::vec4(0.82f, 0.78f, 0.66f, 1.f), engine::vec4(1.00f, 0.88f, 0.70f, 1.f), 1.4f},  // dusty
+        {engine::vec4(0.58f, 0.65f, 0.74f, 1.f), engine::vec4(0.80f, 0.86f, 1.00f, 1.f), 2.2f},  // overcast
+        {engine::vec4(0.88f, 0.72f, 0.60f, 1.f), engine::vec4(1.00f, 0.78f, 0.56f, 1.f), 0.7f},  // warm
+        {engine::vec4(0.66f, 0.72f, 0.68f, 1.f), engine::vec4(0.94f, 0.98f, 0.90f, 1.f), 1.7f},  // hazy
+    };
+    fixer.setLooks(looks);
+    fixer.SKyMat = daySky;
+    fixer.sun = rs.sun;
+
+    auto& fog = atmo.add<FogChanger>();
+    fog.Daytime = daySky;
+    fog.Sunset = sunsetSky;
+    fog.sun = rs.sun;
+    fog.daycolor = engine::vec4(0.72f, 0.80f, 0.88f, 1.f);  // = look 0, so a new drive doesn't flash
+    fog.sunsetcolor = engine::vec4(0.90f, 0.64f, 0.48f, 1.f);
+    fog.FogColor = engine::vec4(0.78f, 0.78f, 0.80f, 1.f);
+    fog.sunclear = engine::vec4(1.00f, 0.96f, 0.88f, 1.f);
+    fog.sunsunset = engine::vec4(1.00f, 0.56f, 0.30f, 1.f);
+  }
 
   auto& placer = roadObj.add<PropPlacer>();
   placer.road.reset(&road);
