@@ -55,7 +55,6 @@ void buildPlayScene(engine::Scene& scene) {
   SceneObject& roadObj = scene.create("RoadEngine");
   auto& road = roadObj.add<RoadEngine>();
   SceneObject& car = play::buildPlayerCar(scene);
-  (void)car;
   play::HudParts hud = play::buildHud(scene, pool);
 
   road.Roads = pool.pieces;
@@ -122,6 +121,8 @@ void buildPlayScene(engine::Scene& scene) {
     fog.sunclear = engine::vec4(1.00f, 0.96f, 0.88f, 1.f);
     fog.sunsunset = engine::vec4(1.00f, 0.56f, 0.30f, 1.f);
   }
+
+  play::buildCabin(scene, car, hud);
 
   auto& placer = roadObj.add<PropPlacer>();
   placer.road.reset(&road);

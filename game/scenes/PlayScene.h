@@ -35,6 +35,8 @@ struct HudParts {
 };
 HudParts buildHud(engine::Scene& scene, const RoadPool& pool);
 void buildEnvironment(engine::Scene& scene);
+// The radio and dashboard on the car, the station set, hands, mirrors and the look-around.
+void buildCabin(engine::Scene& scene, engine::SceneObject& car, const HudParts& hud);
 
 }  // namespace play
 }  // namespace game

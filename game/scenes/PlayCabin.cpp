@@ -1,0 +1,115 @@
+// The cabin of the play scene: dashboard read-outs and the in-car radio with its station
+// set, the driver's hands, the mirrors with a rear-view camera, and the look-around.
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/cabin/ChamRotator.h"
+#include "game/cabin/HandToggle.h"
+#include "game/cabin/HudnRadio.h"
+#include "game/cabin/MirrorToggle.h"
+#include "game/cabin/StationData.h"
+#include "game/driving/RadioHudControls.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/UiBuild.h"
+
+namespace game::play {
+
+using engine::Material;
+using engine::SceneObject;
+using engine::vec2;
+using engine::vec3;
+using engine::vec4;
+namespace meshes = engine::meshes;
+
+void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
+  scene.instantiate(stationSetTemplate(stationsFromSettings(scene.engine().settings())));
+
+  // Dashboard read-outs along the bottom of the screen.
+  SceneObject& canvas = *hud.canvas;
+  auto& dash = ui::panel(canvas, "Dashboard", vec2(0.5f, 0.f), vec2(-40.f, 8.f), vec2(420.f, 92.f),
+                         vec4(0.03f, 0.04f, 0.05f, 0.85f));
+  dash.raycastTarget = false;
+  auto& speed = ui::text(dash.object(), "SpeedText", vec2(0.15f, 0.5f), vec2(0.f), vec2(110.f, 70.f), "0", 46.f,
+                         vec4(0.5f, 0.95f, 1.f, 1.f));
+  ui::text(dash.object(), "KmhLabel", vec2(0.15f, 0.f), vec2(0.f, 4.f), vec2(110.f, 18.f), "KM/H", 14.f);
+  auto& onOff = ui::text(dash.object(), "RadioOnOffText", vec2(0.64f, 0.78f), vec2(0.f), vec2(270.f, 26.f), "Radio Off", 20.f,
+                         vec4(1.f, 0.85f, 0.3f, 1.f));
+  auto& song = ui::text(dash.object(), "SongName", vec2(0.64f, 0.46f), vec2(0.f), vec2(270.f, 26.f), "", 16.f);
+  auto& mb = ui::text(dash.object(), "RadioSpendedMB", vec2(0.64f, 0.16f), vec2(0.f), vec2(270.f, 22.f), "", 14.f,
+                      vec4(0.7f, 0.75f, 0.8f, 1.f));
+  auto& rpmBack = ui::panel(dash.object(), "RpmBack", vec2(0.5f, 1.f), vec2(0.f, 4.f), vec2(420.f, 6.f), vec4(0.15f, 0.15f, 0.18f, 1.f));
+  rpmBack.raycastTarget = false;
+  auto& rpmFill = ui::panel(rpmBack.object(), "RPMFill", vec2(0.f, 0.5f), vec2(0.f), vec2(420.f, 6.f), vec4(1.f, 0.4f, 0.1f, 1.f));
+  rpmFill.object().get<engine::UiRect>()->pivot = vec2(0.f, 0.5f);
+  rpmFill.fillMethod = engine::FillMethod::Horizontal;
+  rpmFill.raycastTarget = false;
+
+  // Radio volume in the side menu.
+  if (SceneObject* items = canvas.findChild("SideMenu/ToggleItems")) {
+    SceneObject& vol = ui::rect(*items, "VolSlider", vec2(0.f, 0.f), vec2(6.f, -16.f), vec2(225.f, 14.f), vec2(0.f, 1.f));
+    vol.add<engine::UiImage>().color = vec4(0.25f, 0.27f, 0.3f, 0.95f);
+    auto& slider = vol.add<engine::UiSlider>();
+    slider.setRange(0.f, 1.f);
+    slider.setValueWithoutNotify(0.8f);
+    if (auto* controls = canvas.get<RadioHudControls>())
+      slider.onValueChanged.addListener([controls](float) { controls->VolumeChanger(); });
+  }
+
+  auto& radio = car.add<HudnRadio>();
+  radio.SpeedText = speed;
+  radio.RadioOnOffText = onOff;
+  radio.SongName = song;
+  radio.RadioSpendedMB = mb;
+  radio.RPMFill.reset(&rpmFill);
+  radio.Steering.reset(car.findDescendant("SteeringWheel"));
+  radio.MaxSteerAngle = 450.f;
+  SceneObject& staticObj = car.createChild("RadioStatic");
+  auto& hiss = staticObj.add<engine::AudioSource>();
+  hiss.playOnAwake = false;
+  hiss.loop = true;
+  hiss.clip = engine::tones::noise("static", 2.0, 0.25f, 0.2f, 11);
+  hiss.setVolume(0.f);
+  radio.radioParaSound.reset(&hiss);
+
+  // The driver's hands on the wheel and the mirrors, switched by the options.
+  SceneObject* wheel = car.findDescendant("SteeringWheel");
+  SceneObject& hands = (wheel ? *wheel : car).createChild("Hands");
+  hands.setTag("Hands");
+  SceneObject& handMeshes = hands.createChild("HandMeshes");
+  for (float x : {-0.17f, 0.17f}) {
+    SceneObject& h = handMeshes.createChild("Hand");
+    h.transform().setLocalPosition(vec3(x, 0.03f, 0.f));
+    h.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.08f, 0.05f, 0.11f))),
+                                Material::make("Glove", vec4(0.12f, 0.1f, 0.09f, 1.f)));
+  }
+  hands.add<HandToggle>();
+
+  SceneObject* cabin = car.findDescendant("Cabin");
+  SceneObject& mirrors = (cabin ? *cabin : car).createChild("Mirrors");
+  mirrors.setTag("Mirrors");
+  SceneObject& mirrorSet = mirrors.createChild("MirrorSet");
+  SceneObject& inner = mirrorSet.createChild("RearView");
+  inner.transform().setLocalPosition(vec3(0.f, 1.62f, 0.45f));
+  auto mirrorMat = Material::make("RearView", vec4(1.f));
+  mirrorMat->texture = "RearView";
+  inner.add<engine::MeshRenderer>(meshes::share(meshes::quad(vec2(0.26f, 0.08f))), mirrorMat);
+  SceneObject& rearCam = mirrorSet.createChild("RearCamera");
+  rearCam.transform().setLocalPosition(vec3(0.f, 1.5f, -0.5f));
+  rearCam.transform().setLocalEuler(vec3(0.f, 180.f, 0.f));
+  auto& rc = rearCam.add<engine::Camera>();
+  rc.targetTexture = "RearView";
+  rc.fieldOfView = 30.f;
+  rc.aspect = 0.26f / 0.08f;
+  rc.depth = -1.f;
+  rc.farClip = 250.f;
+  mirrors.add<MirrorToggle>();
+
+  // Look around by dragging: turns the camera's holder.
+  SceneObject& rota = scene.create("CamRota");
+  rota.add<ChamRotator>();
+}
+
+}  // namespace game::play
