@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace platform {
 
 GlWindow::~GlWindow() {
@@ -37,13 +39,19 @@ bool GlWindow::open(const Options& o, std::string* error) {
     return false;
   }
   vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
   return true;
 }
 
 void GlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void GlWindow::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+  // The offscreen driver's swap neither flushes nor waits: without this llvmpipe would
+  // pile up frames of work (and hundreds of MB) ahead of what it has drawn.
+  if (offscreen_) glFinish();
+  SDL_GL_SwapWindow(window_);
+}
 void GlWindow::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 
 std::string GlWindow::glDescription() const {

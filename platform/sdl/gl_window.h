@@ -38,6 +38,7 @@ class GlWindow {
   void* context_ = nullptr;
   bool ownsVideo_ = false;
   bool vsync_ = false;
+  bool offscreen_ = false;
 };
 
 }  // namespace platform
