@@ -20,6 +20,8 @@
 #include "game/menu/Targetter.h"
 #include "game/menu/colorloader.h"
 #include "game/menu/playservicemenu.h"
+#include "game/cabin/SunroofControl.h"
+#include "game/scenes/Gadgets.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/Props.h"
@@ -107,6 +109,7 @@ void buildMainMenu(engine::Scene& scene) {
     data.diamondprice = c.diamondprice;
     data.TS = c.ts;
     data.Acc = c.acc;
+    addGadgets(m, c);
     if (c.has("hazards")) m.createChild("HazarIconPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, -c.size.z * 0.5f));
     if (c.has("popups")) m.createChild("LightsIcon").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, c.size.z * 0.5f));
     if (c.has("sunroof") || c.has("hardtop"))
@@ -131,6 +134,7 @@ void buildMainMenu(engine::Scene& scene) {
   SceneObject& menuObj = scene.create("MenuEngine");
   auto& menu = menuObj.add<MenuEngine>();
   menuObj.add<playservicemenu>();
+  menuObj.add<SunroofControl>().OrbitCam.reset(&orbit);
   menuObj.add<colorloader>().InCarColor = paint;
   menu.Cars = carRefs;
   menu.CarMenu = paint;
@@ -256,6 +260,8 @@ void buildMainMenu(engine::Scene& scene) {
   menu.hazar.reset(&icon("HazardIcon", "HAZ"));
   menu.ligh.reset(&icon("LightsIconButton", "LIGHT"));
   menu.sunr.reset(&icon("SunRoofIcon", "ROOF"));
+  if (auto* roofControl = menuObj.get<SunroofControl>())
+    menu.sunr->object().get<engine::UiButton>()->addListener([roofControl] { roofControl->Toggle(); });
   menu.hazarders.reset(&gadgetIcons);
 
   // Panels.
