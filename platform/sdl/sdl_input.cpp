@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_event_system.h"
 
 namespace platform {
 
@@ -128,12 +129,18 @@ bool SdlInput::handle(const SDL_Event& ev) {
       return true;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return true;
-      in.mouseMove(toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+      mouse_ = toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+      in.mouseMove(mouse_);
+      return true;
+    case SDL_MOUSEWHEEL:
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      wheel_ += static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return true;
-      in.mouseMove(toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+      mouse_ = toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      in.mouseMove(mouse_);
       in.mouseButton(ev.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_FINGERDOWN:
@@ -185,7 +192,39 @@ bool SdlInput::handle(const SDL_Event& ev) {
   }
 }
 
+void SdlInput::pinch() {
+  engine::Input& in = engine_.input();
+  const engine::vec2 side(1.f, 0.f);
+  if (pinching_) {
+    if (wheel_ == 0.f) {  // the wheel stopped: lift both
+      in.touchEnd(kPinchId, pinchCentre_ - side * pinchHalf_);
+      in.touchEnd(kPinchId + 1, pinchCentre_ + side * pinchHalf_);
+      pinching_ = false;
+      return;
+    }
+    pinchHalf_ = std::max(4.f, pinchHalf_ + wheel_ * kPinchStep * 0.5f);
+    in.touchMove(kPinchId, pinchCentre_ - side * pinchHalf_);
+    in.touchMove(kPinchId + 1, pinchCentre_ + side * pinchHalf_);
+  } else if (wheel_ != 0.f) {
+    const engine::vec2 a = mouse_ - side * kPinchStart, b = mouse_ + side * kPinchStart;
+    auto* ui = engine_.system<engine::UiEventSystem>();
+    if (ui && (ui->isOverUi(a) || ui->isOverUi(b))) {
+      wheel_ = 0.f;
+      return;
+    }
+    // Down this frame; the spreading starts with the next, so the first movement is seen.
+    pinching_ = true;
+    pinchCentre_ = mouse_;
+    pinchHalf_ = kPinchStart;
+    in.touchBegin(kPinchId, a);
+    in.touchBegin(kPinchId + 1, b);
+    return;  // keep wheel_ for the first move
+  }
+  wheel_ = 0.f;
+}
+
 void SdlInput::endEvents(float dt) {
+  pinch();
   auto held = [&](const char* k) { return holders_.count(k) && holders_.at(k) != 0; };
   const float keys = ((held("right") || held("d")) ? 1.f : 0.f) - ((held("left") || held("a")) ? 1.f : 0.f);
   keyTilt_ = engine::moveToward(keyTilt_, keys * kFullTilt, kTiltRate * dt);
@@ -201,6 +240,8 @@ void SdlInput::endEvents(float dt) {
 
 void SdlInput::releaseAll() {
   for (auto& [name, h] : holders_) h = 0;
+  pinching_ = false;
+  wheel_ = 0.f;
   fingers_.clear();
   keyTilt_ = stickX_ = 0.f;
   engine_.input().releaseAll();

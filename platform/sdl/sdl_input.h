@@ -13,6 +13,11 @@
 //   left stick x  -> tilt x: full stick = kFullTilt g
 // Keyboard tilt: "left"/"a" and "right"/"d" lean the tilt to -/+kFullTilt g, reached in
 // about 0.15 s and let back to 0 as fast.
+// Mouse wheel: a pinch, the way the garage camera zooms: two touches (ids kPinchId and
+// kPinchId + 1) appear either side of the mouse, spread apart (wheel up, zoom in) or
+// closer by kPinchStep pixels a notch over the next frames, and lift a frame after the
+// wheel stops. Nothing is pinched where a touch would land on the UI (it would press a
+// button).
 #include <SDL.h>
 
 #include <cstdint>
@@ -36,6 +41,9 @@ class SdlInput {
   static constexpr float kFullTilt = 1.f / 3.f;
   static constexpr float kTiltRate = 2.2f;  // g per second for the keyboard's lean
   static constexpr float kStickDeadZone = 0.15f;
+  static constexpr int kPinchId = 1000;
+  static constexpr float kPinchStep = 24.f;   // pixels of spread per wheel notch
+  static constexpr float kPinchStart = 80.f;  // the touches' first distance from the mouse
 
   explicit SdlInput(engine::Engine& engine);
   ~SdlInput();
@@ -61,6 +69,7 @@ class SdlInput {
   void padButton(uint8_t button, bool down);
   void padAxis(uint8_t axis, int16_t value);
   int touchIdFor(int64_t finger, bool create);
+  void pinch();
 
   engine::Engine& engine_;
   int windowW_ = 1280, windowH_ = 720;
@@ -70,6 +79,11 @@ class SdlInput {
   float stickX_ = 0.f;
   float keyTilt_ = 0.f;
   bool tiltActive_ = false;
+  engine::vec2 mouse_{0.f};
+  float wheel_ = 0.f;  // notches since the last frame
+  bool pinching_ = false;
+  engine::vec2 pinchCentre_{0.f};
+  float pinchHalf_ = 0.f;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace platform_test {
@@ -168,6 +169,45 @@ TEST(SdlInputTest, KeyboardAndStickLeanTheTiltAndLeaveAScriptedOneAlone) {
   r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
   r.nextFrame();
   EXPECT_FLOAT_EQ(r.e.input().acceleration().x, -SdlInput::kFullTilt);
+}
+
+TEST(SdlInputTest, TheMouseWheelPinchesWithTwoTouchesBesideTheMouse) {
+  InputRig r;
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 320;
+  move.motion.y = 180;  // the middle: (640, 360) on the device
+  r.send(move);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;  // away from the player: zoom in, fingers spreading
+  r.send(wheel);
+  r.in.endEvents(1.f / 60);
+  const auto& t = r.e.input().touches();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].phase, engine::TouchPhase::Began);
+  EXPECT_EQ(t[0].position, engine::vec2(640.f - SdlInput::kPinchStart, 360.f));
+  EXPECT_EQ(t[1].position, engine::vec2(640.f + SdlInput::kPinchStart, 360.f));
+  r.e.input().beginFrame();
+  r.in.endEvents(1.f / 60);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].phase, engine::TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(t[1].position.x - t[0].position.x, 2.f * SdlInput::kPinchStart + 2.f * SdlInput::kPinchStep);
+  EXPECT_FLOAT_EQ(t[1].delta.x, SdlInput::kPinchStep);
+  r.e.input().beginFrame();
+  r.in.endEvents(1.f / 60);  // the wheel stopped
+  EXPECT_EQ(t[0].phase, engine::TouchPhase::Ended);
+  EXPECT_EQ(t[1].phase, engine::TouchPhase::Ended);
+  r.e.input().beginFrame();
+  EXPECT_TRUE(t.empty());
+
+  // Over the UI a pinch would press what is there: none then.
+  engine::SceneObject& canvas = r.e.create("Canvas");
+  canvas.add<engine::UiCanvas>();
+  canvas.createChild("cover").add<engine::UiImage>();  // fills the canvas
+  r.send(wheel);
+  r.in.endEvents(1.f / 60);
+  EXPECT_TRUE(r.e.input().touches().empty());
 }
 
 TEST(SdlInputTest, LosingFocusLetsGoOfEverything) {
