@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "sdk/sdk_settings.h"
+#include "game/ads/AdPolicySettings.h"
 #include "game/ads/AdSettings.h"
 #include "game/menu/MenuSettings.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@
 #include "game/menu/Splash.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/UiBuild.h"
+#include "game/scenes/AdLayer.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PlayScene.h"
@@ -33,6 +35,7 @@ void buildSplash(engine::Scene& scene) {
   auto& root = scene.create("Splash");
   auto& splash = root.add<Splash>();
   splash.Delay = 2.5f;
+  buildAdLayer(scene);
 
   auto& rs = engine::RenderSettings::of(scene.engine());
   rs.fog = true;
@@ -90,6 +93,7 @@ void registerSettingsDefaults(engine::Engine& engine) {
   auto& settings = engine.settings();
   sdk::registerSdkSettings(settings);
   registerAdSettings(settings);
+  registerAdPolicySettings(settings);
   registerMenuSettings(settings);
 }
 

@@ -1,6 +1,7 @@
 // The loading scene: a gauge whose needle follows the load of the scene "LName" names.
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "game/ads/CallAndShowInterstitial.h"
 #include "game/menu/loadinng.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/UiBuild.h"
@@ -10,19 +11,6 @@ namespace game {
 using engine::SceneObject;
 using engine::vec2;
 using engine::vec4;
-
-namespace {
-
-// Until the loading screen's ad trigger exists, this is what switches the loader on.
-class LoaderSwitch : public engine::Behaviour {
- public:
-  engine::Ref<loadinng> loader;
-  void onStart() override {
-    if (auto* l = loader.get()) l->setEnabled(true);
-  }
-};
-
-}  // namespace
 
 void buildLoading(engine::Scene& scene) {
   SceneObject& camObj = scene.create("Main Camera");
@@ -45,7 +33,8 @@ void buildLoading(engine::Scene& scene) {
   auto& loader = loaderObj.add<loadinng>();
   loader.Needle.reset(&needle);
   loader.setEnabled(false);
-  loaderObj.add<LoaderSwitch>().loader.reset(&loader);
+  // The loading screen's ad trigger: maybe an interstitial, then it switches the loader on.
+  loaderObj.createChild("AdTrigger").add<CallAndShowInterstitial>();
 }
 
 }  // namespace game

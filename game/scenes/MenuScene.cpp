@@ -20,6 +20,8 @@
 #include "game/menu/Targetter.h"
 #include "game/menu/colorloader.h"
 #include "game/menu/playservicemenu.h"
+#include "game/ads/BannerAd.h"
+#include "game/ads/RewardAd.h"
 #include "game/cabin/SunroofControl.h"
 #include "game/scenes/Gadgets.h"
 #include "game/scenes/MenuScene.h"
@@ -134,6 +136,7 @@ void buildMainMenu(engine::Scene& scene) {
   SceneObject& menuObj = scene.create("MenuEngine");
   auto& menu = menuObj.add<MenuEngine>();
   menuObj.add<playservicemenu>();
+  auto& reward = menuObj.add<RewardAd>();
   menuObj.add<SunroofControl>().OrbitCam.reset(&orbit);
   menuObj.add<colorloader>().InCarColor = paint;
   menu.Cars = carRefs;
@@ -269,7 +272,13 @@ void buildMainMenu(engine::Scene& scene) {
 
   auto& shop = ui::panel(canvas, "ShopMenu", vec2(0.5f), vec2(0.f), vec2(600.f, 360.f), kPanel);
   ui::text(shop.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(560.f, 50.f), "SHOP", 36.f);
-  ui::text(shop.object(), "Info", vec2(0.5f), vec2(0.f, 20.f), vec2(560.f, 60.f), "WATCH A VIDEO FOR A REWARD", 22.f);
+  ui::text(shop.object(), "Info", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(560.f, 40.f), "WATCH A VIDEO FOR A REWARD", 22.f);
+  SceneObject& rewardButtons = ui::rect(shop.object(), "RewardButtons", vec2(0.5f), vec2(0.f, 10.f), vec2(520.f, 80.f));
+  ui::button(rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f), "+ BUDGET", kGold,
+             [&reward] { reward.Video(0); }, 22.f);
+  ui::button(rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f), "+1 DIAMOND",
+             vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(1); }, 22.f);
+  reward.ToggleButtons.reset(&rewardButtons);
   ui::button(shop.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed, [&menu] { menu.ShopToggle(); });
   shop.object().setActive(false);
   menu.ShopMenu.reset(&shop.object());
@@ -341,6 +350,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // The banner holder: shown by the menu on its first visit; it keeps itself across loads.
   SceneObject& ad = scene.create("AdObj");
+  ad.add<BannerAd>();
   ad.setActive(false);
   menu.Ad.reset(&ad);
   (void)e;
