@@ -1,0 +1,46 @@
+// Downloaded icons are outside input. These JPEGs were found by fuzz/image_decode.cpp: a
+// Huffman table whose 16 code counts add up to more than 256 symbols makes the system's
+// stb_image write past its tables (UndefinedBehaviorSanitizer: "index 257 out of bounds
+// for type 'stbi_uc[257]'"), once plainly and once behind the fill bytes stb skips before
+// the start marker. Both must be turned away at the header check, before any decoding.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/promo/ImageDecode.h"
+
+namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(std::string(KORVANTA_SOURCE_DIR) + "/" + path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(IconDecode, JpegsWithOverfullHuffmanTablesAreNotImages) {
+  for (const char* name : {"dht-overflow.jpg", "dht-overflow-fill-bytes.jpg"}) {
+    SCOPED_TRACE(name);
+    auto bytes = readFile(std::string("tests/robustness/data/") + name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(game::isDecodableImage(bytes.data(), bytes.size()));
+    EXPECT_EQ(game::decodeImage(bytes.data(), bytes.size()), nullptr);
+  }
+}
+
+// The check must not cost real pictures: baseline, progressive and grey JPEGs still decode.
+TEST(IconDecode, WellFormedJpegsStillDecode) {
+  for (const char* name : {"baseline.jpg", "progressive.jpg", "grey.jpg"}) {
+    SCOPED_TRACE(name);
+    auto bytes = readFile(std::string("fuzz/corpus/image_decode/") + name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(game::isDecodableImage(bytes.data(), bytes.size()));
+    auto image = game::decodeImage(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->empty());
+  }
+}
+
+}  // namespace
