@@ -223,13 +223,11 @@ void SdlInput::pinch() {
   wheel_ = 0.f;
 }
 
-void SdlInput::endEvents(float dt) {
+void SdlInput::endEvents(float) {
   pinch();
-  auto held = [&](const char* k) { return holders_.count(k) && holders_.at(k) != 0; };
-  const float keys = ((held("right") || held("d")) ? 1.f : 0.f) - ((held("left") || held("a")) ? 1.f : 0.f);
-  keyTilt_ = engine::moveToward(keyTilt_, keys * kFullTilt, kTiltRate * dt);
-  const float tilt = std::clamp(keyTilt_ + stickX_ * kFullTilt, -kFullTilt, kFullTilt);
-  // Only while something leans (or is coming back), so a scripted tilt is left alone.
+  const float tilt = stickX_ * kFullTilt;
+  // Only while the stick leans (or just came back), so a tilt from elsewhere (the input
+  // script, the game's own keyboard lean) is left alone.
   if (tilt != 0.f || tiltActive_) {
     engine::vec3 a = engine_.input().acceleration();
     a.x = tilt;
@@ -243,7 +241,7 @@ void SdlInput::releaseAll() {
   pinching_ = false;
   wheel_ = 0.f;
   fingers_.clear();
-  keyTilt_ = stickX_ = 0.f;
+  stickX_ = 0.f;
   engine_.input().releaseAll();
 }
 

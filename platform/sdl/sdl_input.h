@@ -1,8 +1,9 @@
 #pragma once
 // SDL events into engine::Input. Keys get the lower-case names Input documents; the
 // mouse is the primary pointer; fingers are touches; a game controller's buttons and
-// triggers are keys and its left stick is the sideways tilt. Tilt steering is also
-// emulated from the keyboard, because the game steers by tilt unless told otherwise.
+// triggers are keys and its left stick is the sideways tilt (the game steers by tilt
+// unless told otherwise; its desktop controls lean the tilt from the arrow keys
+// themselves, so scripted runs steer the same way).
 //
 // Game controller mapping (held like keys; a key held by keyboard and pad is released
 // when both let go):
@@ -11,8 +12,6 @@
 //   A -> "space"   B -> "escape"   X -> "f" (flash)   Y -> "r" (radio)
 //   start -> "escape" (pause)   back -> "c" (cruise)
 //   left stick x  -> tilt x: full stick = kFullTilt g
-// Keyboard tilt: "left"/"a" and "right"/"d" lean the tilt to -/+kFullTilt g, reached in
-// about 0.15 s and let back to 0 as fast.
 // Mouse wheel: a pinch, the way the garage camera zooms: two touches (ids kPinchId and
 // kPinchId + 1) appear either side of the mouse, spread apart (wheel up, zoom in) or
 // closer by kPinchStep pixels a notch over the next frames, and lift a frame after the
@@ -39,7 +38,6 @@ class SdlInput {
  public:
   // 3 x the tilt is the steering (the game's tilt mode), so a third of a g steers fully.
   static constexpr float kFullTilt = 1.f / 3.f;
-  static constexpr float kTiltRate = 2.2f;  // g per second for the keyboard's lean
   static constexpr float kStickDeadZone = 0.15f;
   static constexpr int kPinchId = 1000;
   static constexpr float kPinchStep = 24.f;   // pixels of spread per wheel notch
@@ -54,7 +52,7 @@ class SdlInput {
   void setWindowSize(int width, int height);
   // True when the event was input (and fed to the engine).
   bool handle(const SDL_Event& event);
-  // After the frame's events: the tilt from keyboard and stick.
+  // After the frame's events: the tilt from the stick, the wheel's pinch.
   void endEvents(float dt);
   // Lets go of every key, touch and button (focus lost).
   void releaseAll();
@@ -77,7 +75,6 @@ class SdlInput {
   std::map<int64_t, int> fingers_;  // SDL finger id -> small touch id
   std::map<int32_t, SDL_GameController*> pads_;
   float stickX_ = 0.f;
-  float keyTilt_ = 0.f;
   bool tiltActive_ = false;
   engine::vec2 mouse_{0.f};
   float wheel_ = 0.f;  // notches since the last frame

@@ -148,27 +148,26 @@ TEST(SdlInputTest, ControllerTriggersAndButtonsAreKeysSharedWithTheKeyboard) {
   }
 }
 
-TEST(SdlInputTest, KeyboardAndStickLeanTheTiltAndLeaveAScriptedOneAlone) {
+TEST(SdlInputTest, TheStickLeansTheTiltAndLeavesAnotherOneAlone) {
   InputRig r;
-  r.key(SDLK_d, true);
-  for (int i = 0; i < 60; ++i) r.nextFrame();
-  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, SdlInput::kFullTilt);
-  r.key(SDLK_d, false);
-  r.nextFrame();
-  EXPECT_GT(r.e.input().acceleration().x, 0.f);  // lets go smoothly
-  for (int i = 0; i < 60; ++i) r.nextFrame();
-  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.f);
-  // Nothing leans: a tilt set by the input script stays.
+  // Nothing leans: a tilt set elsewhere (the input script) stays.
   r.e.input().setAcceleration({0.2f, 0.f, 0.f});
+  r.key(SDLK_d, true);  // the game's own controls lean from keys, not the backend
   r.nextFrame();
   EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.2f);
-  // The stick: past its dead zone, in proportion; full left is full tilt left.
+  // Past its dead zone, in proportion; full left is full tilt left.
   r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000);
   r.nextFrame();
   EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.2f);  // inside the dead zone
   r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
   r.nextFrame();
   EXPECT_FLOAT_EQ(r.e.input().acceleration().x, -SdlInput::kFullTilt);
+  r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+  r.nextFrame();
+  EXPECT_NEAR(r.e.input().acceleration().x, SdlInput::kFullTilt * (0.5f - 0.15f) / 0.85f, 1e-4f);
+  r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  r.nextFrame();
+  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.f);  // back to the middle
 }
 
 TEST(SdlInputTest, TheMouseWheelPinchesWithTwoTouchesBesideTheMouse) {
