@@ -20,6 +20,7 @@ targets=${*:-ad_ids_file promo_descriptor geo_answer public_ip icy_fuzz colour_c
 cxx=${CXX_FUZZ:-clang++}
 
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+  -fsanitize-ignorelist=$here/ubsan-ignore.txt
   -I$root -isystem /usr/include/stb -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL"
 
 sources() {
