@@ -2,21 +2,555 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <string>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/path/path_curve.h"
+#include "engine/physics/physics.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/RoadEngine.h"
 #include "game/traffic/AIC.h"
+#include "game/traffic/AIFrontTrigger.h"
+#include "game/traffic/AiRightTrigger.h"
 
 namespace game {
 
+using engine::vec2;
 using engine::vec3;
+
+namespace {
+
+constexpr int kSamples = 100;          // samples of a piece's line (about 5 m apart)
+constexpr float kKmh = 1.f / 3.6f;     // km/h to m/s
+constexpr float kFloorMs = 10.f * kKmh;  // the car's floor speed
+constexpr float kLaneChange = AIC::kLaneChangeSpeed;
+constexpr float kHazards = AIC::kHazardSeconds;
+constexpr float kBrake = AIFrontTrigger::kBrake;
+constexpr float kRecover = AIFrontTrigger::kRecover;
+constexpr float kGain = 4.f;           // lateral speed per metre off the target, 1/s
+constexpr float kEdgeMargin = 0.5f;    // kept inside the road limit
+constexpr float kNoRoad = 1e9f;
+
+// Road limit by lane count, as the car's limiter has it.
+float limitFor(int lanes) { return lanes == 4 ? 6.75f : lanes == 3 ? 5.f : 3.f; }
+
+bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+}  // namespace
+
+// ---- the road ------------------------------------------------------------------------
+
+void Autopilot::Line::build(GetPath& p, float from) {
+  piece = &p;
+  lanes = p.laner;
+  start = from;
+  std::vector<vec3> cps;
+  engine::readControlPoints(p.Path, cps);
+  pts.resize(kSamples + 1);
+  arc.resize(kSamples + 1);
+  for (int i = 0; i <= kSamples; ++i) pts[i] = engine::pointOnPath(cps, static_cast<float>(i) / kSamples);
+  arc[0] = 0.f;
+  for (int i = 1; i <= kSamples; ++i) arc[i] = arc[i - 1] + glm::length(pts[i] - pts[i - 1]);
+  length = arc[kSamples];
+}
+
+float Autopilot::Line::distanceAt(float t) const {
+  if (arc.size() < 2) return 0.f;
+  const float x = t * kSamples;
+  int i = std::clamp(static_cast<int>(std::floor(x)), 0, kSamples - 1);
+  return arc[i] + (x - static_cast<float>(i)) * (arc[i + 1] - arc[i]);
+}
+
+vec2 Autopilot::Line::project(const vec3& p, vec3* rightOut) const {
+  float best = INFINITY;
+  vec2 out(0.f);
+  for (int i = 0; i < kSamples; ++i) {
+    const vec3 a = pts[i], b = pts[i + 1];
+    const vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float len2 = glm::dot(ab, ab);
+    if (len2 <= 1e-8f) continue;
+    float u = glm::dot(ap, ab) / len2;
+    // Before the first sample and past the last the line runs straight on.
+    if (i > 0) u = std::max(u, 0.f);
+    if (i < kSamples - 1) u = std::min(u, 1.f);
+    const vec2 q = ap - ab * u;
+    const float dist = glm::dot(q, q);
+    if (dist < best) {
+      best = dist;
+      const float len = std::sqrt(len2);
+      const vec2 right(ab.y / len, -ab.x / len);
+      out = vec2(start + arc[i] + u * (arc[i + 1] - arc[i]), glm::dot(q, right));
+      if (rightOut) *rightOut = vec3(right.x, 0.f, right.y);
+    }
+  }
+  return out;
+}
+
+float Autopilot::laneOffset(int lanes, int lane) const {
+  // The traffic drivers' own lane table: lanes are where the other cars drive.
+  static constexpr float k2[] = {-1.7f, 1.7f};
+  static constexpr float k3[] = {-3.4f, 0.f, 3.4f};
+  static constexpr float k4[] = {-5.15f, -1.6f, 1.6f, 5.15f};
+  if (lanes == 3) return k3[std::clamp(lane, 0, 2)];
+  if (lanes == 4) return k4[std::clamp(lane, 0, 3)];
+  return k2[std::clamp(lane, 0, 1)];
+}
+
+float Autopilot::roadLimitAt(float s) const {
+  const float here = limitFor(current_.lanes);
+  if (!haveNext_) return here;
+  // The car takes the next piece's limit a few metres before the joint.
+  const float joint = current_.length;
+  if (s > joint + 4.f) return limitFor(next_.lanes);
+  if (s > joint - 8.f) return std::min(here, limitFor(next_.lanes));
+  return here;
+}
+
+bool Autopilot::buildRoad() {
+  RoadEngine* road = road_.get();
+  PathFollover* car = car_.get();
+  if (!road || !car || !road->CurrentRoad || car->myPath.empty()) return false;
+  current_.build(*road->CurrentRoad, 0.f);
+  haveNext_ = havePrevious_ = false;
+  if (GetPath* prev = road->PreviousRoad.get(); prev && prev->object().activeInHierarchy()) {
+    previous_.build(*prev, 0.f);
+    previous_.start = -previous_.length;
+    havePrevious_ = true;
+  }
+  if (GetPath* next = road->NextRoad.get()) {
+    next_.build(*next, current_.length);
+    haveNext_ = true;
+  }
+  me_.v = car->Speed * kKmh;
+  const vec2 at = current_.project(car->transform().position(), &roadRight_);
+  me_.s = at.x;
+  me_.d = at.y;
+  if (haveNext_ && me_.s > current_.length) {
+    const vec2 on = next_.project(car->transform().position(), &roadRight_);
+    me_.s = on.x;
+    me_.d = on.y;
+  }
+  if (auto* hull = car->object().get<engine::Collider>()) {
+    me_.halfLen = hull->size.z * 0.5f;
+    me_.halfWidth = hull->size.x * 0.5f;
+  }
+  return true;
+}
+
+// ---- what is on it -------------------------------------------------------------------
+
+void Autopilot::gatherTraffic() {
+  movers_.clear();
+  for (AIC* car : engine().findAll<AIC>()) {
+    GetPath* on = car->myRoad.get();
+    const Line* line = on == current_.piece ? &current_ : (haveNext_ && on == next_.piece ? &next_ : nullptr);
+    // On the piece behind, a car is moved ahead at its next step, unless it has already
+    // run past that piece's end: then it drives on until the piece is put away.
+    if (havePrevious_ && on == previous_.piece && car->percent >= 1.f) line = &previous_;
+    engine::SceneObject* body = car->object().child(0);
+    if (!line || !body) continue;
+    Mover m;
+    m.car = car;
+    m.onCurrent = line == &current_;
+    m.s = line->start + line->distanceAt(car->percent);
+    m.d = car->LaneOffset;
+    m.v = m.v0 = car->speed * car->speedFactor();
+    m.cruise = car->startSpeed;
+    m.waitAt = haveNext_ ? current_.length + next_.length : kNoRoad;
+    if (car->speedFactor() == 0.f) m.cruise = 0.f;  // waiting for the road to move on
+    if (auto* hull = body->get<engine::Collider>()) {
+      m.halfLen = hull->size.z * 0.5f;
+      m.halfWidth = hull->size.x * 0.5f;
+      m.ghost = !hull->enabled();
+    }
+    if (AIFrontTrigger* front = car->ug.get()) {
+      if (auto* c = front->object().get<engine::Collider>()) {
+        m.sensorFrom = c->center.z - c->size.z * 0.5f;
+        m.sensorTo = c->center.z + c->size.z * 0.5f;
+        m.sensorHalfWidth = c->size.x * 0.5f;
+      }
+      m.braking = front->braking();
+    }
+    if (AiRightTrigger* right = car->myRight.get()) {
+      if (auto* c = right->object().get<engine::Collider>()) {
+        m.rightFrom = c->center.x - c->size.x * 0.5f;
+        m.rightTo = c->center.x + c->size.x * 0.5f;
+        m.rightHalfLen = c->size.z * 0.5f;
+      }
+      // A body switched off inside the volume leaves it without a word: the count can
+      // stay up, and the car then answers every request with its hazards.
+      m.sawCar = right->carCount != 0;
+    }
+    m.lanes = on->laner;
+    m.lane = car->lane();
+    for (int i = 0; i < 4; ++i) m.laneOffsets[i] = laneOffset(m.lanes, i);
+    m.dTarget = car->desiredOffset();
+    m.changing = car->isChangingLane();
+    m.hazard = car->hazardTimeLeft();
+    movers_.push_back(m);
+  }
+}
+
+void Autopilot::gatherZones() {
+  blocks_.clear();
+  for (engine::SceneObject* zone : engine().findAllWithTag("AccidentZone")) {
+    auto* c = zone->get<engine::Collider>();
+    GetPath* piece = zone->getInParent<GetPath>();
+    if (!c || !c->enabled() || !piece) continue;
+    const Line* line = piece == current_.piece ? &current_ : (haveNext_ && piece == next_.piece ? &next_ : nullptr);
+    if (!line) continue;
+    // The zone's footprint, cut into one-metre slices along the road: a zone on a curving
+    // piece lies across the lanes at a slant.
+    const engine::WorldShape w = c->worldShape();
+    const int across = 6;
+    const int along = std::max(2, static_cast<int>(std::ceil(w.halfExtents.z * 4.f)));
+    std::vector<vec2> pts;
+    for (int i = 0; i <= across; ++i)
+      for (int j = 0; j <= along; ++j) {
+        const vec3 local(w.halfExtents.x * (2.f * i / across - 1.f), 0.f, w.halfExtents.z * (2.f * j / along - 1.f));
+        pts.push_back(line->project(w.center + w.rotation * local));
+      }
+    float lo = INFINITY, hi = -INFINITY;
+    for (const vec2& p : pts) {
+      lo = std::min(lo, p.x);
+      hi = std::max(hi, p.x);
+    }
+    for (float s0 = lo; s0 < hi; s0 += 1.f) {
+      Block b{s0, std::min(s0 + 1.f, hi), INFINITY, -INFINITY};
+      for (const vec2& p : pts)
+        if (p.x >= s0 - 0.5f && p.x <= b.s1 + 0.5f) {
+          b.d0 = std::min(b.d0, p.y);
+          b.d1 = std::max(b.d1, p.y);
+        }
+      if (b.d0 <= b.d1) blocks_.push_back(b);
+    }
+  }
+}
+
+// ---- what the traffic will do --------------------------------------------------------
+
+// The traffic's own rules, stepped forward: each car brakes hard for whatever solid thing
+// is in its front sensor and recovers toward its cruising speed otherwise; a car that
+// runs up behind another asks it to make way, and that one moves a lane right (its body not
+// solid until it gets there) or puts its hazards on (not solid for most of four seconds).
+// The player is assumed to hold its lane and speed.
+void Autopilot::predictTraffic() {
+  const size_t n = movers_.size();
+  std::vector<uint32_t> seen(n, 0);
+  const float dt = kStep;
+
+  auto inSensor = [&](const Mover& m, float s0, float s1, float d0, float d1) {
+    return overlaps(m.s + m.sensorFrom, m.s + m.sensorTo, s0, s1) &&
+           overlaps(m.d - m.sensorHalfWidth, m.d + m.sensorHalfWidth, d0, d1);
+  };
+  auto look = [&](size_t i, float tNow, uint32_t& cars) {
+    const Mover& m = movers_[i];
+    bool any = false;
+    cars = 0;
+    for (size_t j = 0; j < n; ++j) {
+      const Mover& o = movers_[j];
+      if (j == i || o.ghost) continue;
+      if (inSensor(m, o.s - o.halfLen, o.s + o.halfLen, o.d - o.halfWidth, o.d + o.halfWidth)) {
+        any = true;
+        if (o.s > m.s) cars |= 1u << j;
+      }
+    }
+    for (const Block& b : blocks_)
+      if (inSensor(m, b.s0, b.s1, b.d0, b.d1)) any = true;
+    const float ms = me_.s + me_.v * tNow, md = target_;
+    if (inSensor(m, ms - me_.halfLen, ms + me_.halfLen, md - me_.halfWidth, md + me_.halfWidth)) any = true;
+    return any;
+  };
+  auto rightTaken = [&](size_t j, float tNow) {
+    const Mover& m = movers_[j];
+    if (m.sawCar) return true;
+    const float r0 = m.d + m.rightFrom, r1 = m.d + m.rightTo;
+    for (size_t k = 0; k < n; ++k) {
+      const Mover& o = movers_[k];
+      if (k == j || o.ghost) continue;
+      if (overlaps(r0, r1, o.d - o.halfWidth, o.d + o.halfWidth) &&
+          overlaps(m.s - m.rightHalfLen, m.s + m.rightHalfLen, o.s - o.halfLen, o.s + o.halfLen))
+        return true;
+    }
+    const float ms = me_.s + me_.v * tNow, md = target_;
+    return overlaps(r0, r1, md - me_.halfWidth, md + me_.halfWidth) &&
+           overlaps(m.s - m.rightHalfLen, m.s + m.rightHalfLen, ms - me_.halfLen, ms + me_.halfLen);
+  };
+  auto makeWay = [&](size_t j, float tNow) {
+    Mover& m = movers_[j];
+    if (m.changing || m.hazard > 0.f) return;
+    m.ghost = true;
+    if (m.lane < m.lanes - 1 && !rightTaken(j, tNow)) {
+      m.changing = true;
+      ++m.lane;
+      m.dTarget = m.laneOffsets[m.lane];
+    } else {
+      m.hazard = kHazards;
+    }
+  };
+
+  for (size_t i = 0; i < n; ++i) {
+    Mover& m = movers_[i];
+    look(i, 0.f, seen[i]);
+    m.ps[0] = m.s;
+    m.pd[0] = m.d;
+    m.solid[0] = !m.ghost;
+    m.brakes[0] = m.braking;
+  }
+  for (int k = 1; k <= kSteps; ++k) {
+    const float t = (k - 1) * dt;
+    // Sensors first, as the physics step comes before the cars' frame steps.
+    std::vector<bool> brake(n);
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t cars = 0;
+      brake[i] = look(i, t, cars) || (k == 1 && movers_[i].braking);
+      const uint32_t fresh = cars & ~seen[i];
+      seen[i] = cars;
+      for (size_t j = 0; j < n; ++j)
+        if (fresh & (1u << j)) makeWay(j, t);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      Mover& m = movers_[i];
+      m.braking = brake[i];
+      if (m.braking)
+        m.v = std::max(0.f, m.v - kBrake * dt);
+      else
+        m.v = std::min(m.cruise, m.v + kRecover * dt);
+      m.s = std::min(m.s + m.v * dt, m.waitAt);
+      if (m.changing) {
+        if (m.d == m.dTarget) {
+          m.changing = false;
+          m.ghost = false;
+        } else {
+          m.d = engine::moveToward(m.d, m.dTarget, kLaneChange * dt);
+        }
+      } else {
+        m.d = m.dTarget;
+      }
+      if (m.hazard > 0.f) {
+        m.hazard -= dt;
+        if (m.hazard < 0.5f) m.ghost = false;
+      }
+      if (m.ghost && !m.changing && m.hazard <= 0.f) m.ghost = false;
+      m.ps[k] = m.s;
+      m.pd[k] = m.d;
+      m.solid[k] = !m.ghost;
+      m.brakes[k] = m.braking;
+    }
+  }
+}
+
+// ---- choosing a manoeuvre ------------------------------------------------------------
+
+float Autopilot::speedStep(float v, bool gas, bool brake) const {
+  PathFollover* car = car_.get();
+  const float kmh = v * 3.6f;
+  int gear = 0;
+  for (float top : car->GearSpeedTopLimits)
+    if (kmh > top) ++gear;
+  const float div = static_cast<float>(gear + 1);
+  float a = -car->Yigilma / div;
+  if (gas && kmh <= car->MaxSpeed) a += car->EngineTorq / div;
+  if (brake) a -= car->BrakeForce;
+  return a * kKmh;
+}
+
+void Autopilot::evaluate(Plan& p) const {
+  const float cruise = cruiseKmh * kKmh;
+  const float joint = current_.length;
+  float s = me_.s, d = me_.d, v = me_.v;
+  const float vmaxFactor = maxSteer / 4.5f;
+  bool hit = false, scraped = false;
+  int hitAt = kSteps + 1, scrapeAt = kSteps + 1;
+  float soft = 0.f;
+
+  // Cars behind may brake for the car in this plan: their own rule, replayed.
+  struct Behind {
+    size_t i;
+    float s, v;
+  };
+  std::vector<Behind> behind;
+  for (size_t i = 0; i < movers_.size(); ++i)
+    if (movers_[i].ps[0] < me_.s) behind.push_back({i, movers_[i].ps[0], movers_[i].v0});
+
+  for (int k = 1; k <= kSteps; ++k) {
+    const float t0 = (k - 1) * kStep;
+    const float aim = t0 < p.switchAt ? p.dHold : p.dNew;
+    const float vmax = vmaxFactor * v;
+    d += std::clamp(kGain * (aim - d), -vmax, vmax) * kStep;
+    const bool brake = t0 < p.brakeFor;
+    const bool gas = !brake && !p.coast && v < cruise;
+    const float sOld = s;
+    s += v * kStep;
+    v = std::max(kFloorMs, v + speedStep(v, gas, brake) * kStep);
+
+    for (Behind& b : behind) {
+      const Mover& m = movers_[b.i];
+      bool brakes = m.brakes[k - 1] ||
+                    (overlaps(b.s + m.sensorFrom, b.s + m.sensorTo, sOld - me_.halfLen, sOld + me_.halfLen) &&
+                     overlaps(m.pd[k - 1] - m.sensorHalfWidth, m.pd[k - 1] + m.sensorHalfWidth, d - me_.halfWidth,
+                              d + me_.halfWidth));
+      b.v = brakes ? std::max(0.f, b.v - kBrake * kStep) : std::min(m.cruise, b.v + kRecover * kStep);
+      b.s = std::min(b.s + b.v * kStep, std::min(m.ps[k], m.waitAt));
+    }
+
+    const float t = k * kStep;
+    const float lm = lengthMargin + 0.4f * t, sm = sideMargin + 0.04f * t;
+    for (size_t i = 0; i < movers_.size() && !hit; ++i) {
+      const Mover& m = movers_[i];
+      float ms = m.ps[k];
+      for (const Behind& b : behind)
+        if (b.i == i) ms = b.s;
+      // Once the car is on the next piece, whatever is left on this one is moved ahead.
+      if (s >= joint && haveNext_ && ms < joint) continue;
+      const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
+      const float ds = std::fabs(ms - s) - me_.halfLen - m.halfLen;
+      const float dd = std::fabs(m.pd[k] - d) - me_.halfWidth - m.halfWidth;
+      if (solid && ds < lm && dd < sm) {
+        hit = true;
+        hitAt = k;
+      } else if (solid && ds < lm + 4.f && dd < 0.8f) {
+        soft += (0.8f - std::max(dd, 0.f)) * 2.f;
+      }
+    }
+    if (!hit)
+      for (const Block& b : blocks_) {
+        if (!overlaps(s - me_.halfLen - 1.f, s + me_.halfLen + 1.f, b.s0, b.s1)) continue;
+        if (overlaps(d - me_.halfWidth - 0.25f, d + me_.halfWidth + 0.25f, b.d0, b.d1)) {
+          hit = true;
+          hitAt = k;
+          break;
+        }
+      }
+    if (!scraped && std::fabs(d) > roadLimitAt(s) - kEdgeMargin) {
+      scraped = true;
+      scrapeAt = k;
+    }
+    if (hit) break;
+  }
+
+  float cost = -s;
+  if (hit) cost += 1e6f + (kSteps - hitAt) * 1e4f;
+  if (scraped) cost += 2e5f + (kSteps - scrapeAt) * 1e3f;
+  cost += soft;
+  cost += std::fabs(p.dNew - p.dHold) * 0.5f + (p.dNew != target_ ? 2.f : 0.f);
+  cost += p.brakeFor * 0.5f + (p.coast ? 0.5f : 0.f);
+  p.cost = cost;
+  p.collides = hit;
+  p.endSpeed = v;
+}
+
+void Autopilot::choose() {
+  candidates_.clear();
+  auto addLanes = [&](int lanes) {
+    for (int i = 0; i < lanes; ++i) candidates_.push_back(laneOffset(lanes, i));
+    const float edge = limitFor(lanes) - kEdgeMargin - 0.3f;
+    candidates_.push_back(-edge);
+    candidates_.push_back(edge);
+  };
+  addLanes(current_.lanes);
+  if (haveNext_ && me_.s > current_.length - 200.f) addLanes(next_.lanes);
+  candidates_.push_back(target_);
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
+                                [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
+                    candidates_.end());
+
+  static constexpr float kSwitch[] = {0.f, 0.5f, 1.f, 1.6f, 2.5f};
+  static constexpr float kBrakes[] = {0.f, 0.3f, 0.7f, 1.5f, 3.f, 10.f};
+  Plan best;
+  best.cost = INFINITY;
+  for (float to : candidates_)
+    for (float at : kSwitch) {
+      if (std::fabs(to - target_) < 0.05f && at > 0.f) continue;
+      for (int speed = 0; speed < 7; ++speed) {
+        Plan p;
+        p.dHold = target_;
+        p.dNew = to;
+        p.switchAt = at;
+        p.coast = speed == 6;
+        p.brakeFor = speed < 6 ? kBrakes[speed] : 0.f;
+        evaluate(p);
+        if (p.cost < best.cost) best = p;
+      }
+    }
+  plan_ = best;
+  planAge_ = 0.f;
+}
+
+// ---- the controls --------------------------------------------------------------------
+
+void Autopilot::steer() {
+  PathFollover* car = car_.get();
+  if (planAge_ >= plan_.switchAt) target_ = plan_.dNew;
+  const float v = me_.v;
+  float tilt = 0.f;
+  if (v > 0.5f) {
+    const float vmax = maxSteer * v / 4.5f;
+    const float want = std::clamp(kGain * (target_ - me_.d), -vmax, vmax);
+    // The nose lags the line on a bend; the sideways drift it causes is cancelled.
+    const vec3 f = car->transform().forward();
+    const float drift = v * glm::dot(vec3(f.x, 0.f, f.z), roadRight_);
+    const float steerInput = std::clamp((want - drift) * 4.5f / v, -maxSteer, maxSteer);
+    tilt = steerInput / 3.f;
+  }
+  engine().input().setAcceleration(vec3(tilt, 0.f, 0.f));
+}
+
+void Autopilot::pedals() {
+  MobileInputs* controls = controls_.get();
+  PathFollover* car = car_.get();
+  const bool brake = planAge_ < plan_.brakeFor;
+  if (brake != braking_) {
+    if (brake)
+      controls->BrakePressed();
+    else
+      controls->BrakeReleased();
+    braking_ = brake;
+  }
+  bool gas = gas_;
+  if (brake || plan_.coast)
+    gas = false;
+  else if (car->Speed < cruiseKmh - 0.6f)
+    gas = true;
+  else if (car->Speed >= cruiseKmh)
+    gas = false;
+  if (gas != gas_) {
+    if (gas)
+      controls->GasPressed();
+    else
+      controls->GasReleased();
+    gas_ = gas;
+  }
+}
+
+// A slow car ahead in the lane, with no way round it: flash it to make way. Only when the
+// flash's ray would reach that car first.
+void Autopilot::maybeFlash() {
+  flashWait_ -= clock().dt();
+  if (flashWait_ > 0.f) return;
+  const bool slowing = planAge_ < plan_.brakeFor || plan_.endSpeed < me_.v - 2.f;
+  if (!slowing) return;
+  const Mover* ahead = nullptr;
+  for (const Mover& m : movers_) {
+    const float gap = m.ps[0] - m.halfLen - me_.s - me_.halfLen;
+    if (!m.solid[0] || gap < 4.f || gap > 70.f || m.v0 > me_.v - 1.f) continue;
+    if (std::fabs(m.pd[0] - me_.d) > m.halfWidth + me_.halfWidth) continue;
+    if (!ahead || m.ps[0] < ahead->ps[0]) ahead = &m;
+  }
+  if (!ahead) return;
+  PathFollover* car = car_.get();
+  auto hit = engine::PhysicsWorld::of(engine()).raycast(car->transform().position(), engine::kWorldForward);
+  if (!hit || hit->collider->object().root().get<AIC>() != ahead->car) return;
+  controls_->SellektorAc();
+  ++flashes_;
+  flashWait_ = 1.2f;
+}
+
+// ---- frame ---------------------------------------------------------------------------
 
 void Autopilot::onStart() {
   if (auto* mi = object().get<MobileInputs>()) {
@@ -24,132 +558,35 @@ void Autopilot::onStart() {
     mi->ChangeSteer(0);  // steer by tilt, which the autopilot can lean
   }
   if (auto* p = engine().findWithTag("Player")) car_.reset(p->get<PathFollover>());
-}
-
-int Autopilot::laneCount() const {
-  PathFollover* car = car_.get();
-  return car ? std::clamp(car->laneCount(), 2, 4) : 2;
-}
-
-// The traffic drivers' own lane table: lanes are where the other cars drive.
-float Autopilot::laneOffset(int lane) const {
-  static constexpr float k2[] = {-1.7f, 1.7f};
-  static constexpr float k3[] = {-3.4f, 0.f, 3.4f};
-  static constexpr float k4[] = {-5.15f, -1.6f, 1.6f, 5.15f};
-  const int n = laneCount();
-  lane = std::clamp(lane, 0, n - 1);
-  return n == 2 ? k2[lane] : n == 3 ? k3[lane] : k4[lane];
-}
-
-float Autopilot::lateralOffset() const {
-  PathFollover* car = car_.get();
-  if (!car || car->myPath.empty()) return 0.f;
-  std::vector<vec3> pts;
-  engine::readControlPoints(car->myPath, pts);
-  vec3 at = engine::pointOnPath(pts, car->percent);
-  vec3 f = engine::safeNormalize(engine::pointOnPath(pts, car->percent + 0.01f) - at);
-  vec3 right = engine::safeNormalize(glm::cross(engine::kWorldUp, f));
-  return glm::dot(car->transform().position() - at, right);
-}
-
-void Autopilot::gather() {
-  obstacles_.clear();
-  PathFollover* car = car_.get();
-  if (!car) return;
-  const engine::Transform& t = car->transform();
-  const float offset = lateralOffset();
-  auto add = [&](const vec3& world) {
-    vec3 local = t.inverseTransformPoint(world);
-    if (local.z > -8.f && local.z < 250.f) obstacles_.push_back({local.z, local.x + offset, 0.f});
-  };
-  for (AIC* other : engine().findAll<AIC>()) {
-    engine::SceneObject* body = other->object().child(0);
-    if (!body) continue;
-    // A traffic car knows its lane: its body's offset from the driving line.
-    vec3 local = t.inverseTransformPoint(body->transform().position());
-    if (local.z > -8.f && local.z < 250.f)
-      obstacles_.push_back({local.z, other->LaneOffset, other->speed * other->speedFactor()});
-  }
-  for (engine::SceneObject* zone : engine().findAllWithTag("AccidentZone")) add(zone->transform().position());
-}
-
-float Autopilot::clearAhead(float laneOffset) const {
-  // Something well ahead that drives away at least as fast as we do is no obstacle.
-  const float ours = car_ ? car_->SpeedMS : 0.f;
-  float nearest = INFINITY;
-  for (const Obstacle& o : obstacles_)
-    if (std::fabs(o.side - laneOffset) < laneTolerance && o.ahead > -6.f && !(o.ahead > 6.f && o.speed >= ours))
-      nearest = std::min(nearest, o.ahead);
-  return nearest;
+  if (auto* r = engine().find("RoadEngine")) road_.reset(r->get<RoadEngine>());
 }
 
 void Autopilot::onFrame() {
-  MobileInputs* controls = controls_.get();
-  PathFollover* car = car_.get();
-  if (!controls || !car) return;
-  if (clock().timeScale() == 0.f) return;  // paused or crashed: hands off
-  gather();
-  const int n = laneCount();
-  const float offset = lateralOffset();
-  if (lane_ < 0 || lane_ >= n) {
-    lane_ = 0;
-    for (int i = 1; i < n; ++i)
-      if (std::fabs(laneOffset(i) - offset) < std::fabs(laneOffset(lane_) - offset)) lane_ = i;
+  if (!controls_ || !car_) return;
+  if (clock().timeScale() == 0.f || clock().dt() == 0.f) return;  // paused or crashed: hands off
+  if (!road_)
+    if (auto* r = engine().find("RoadEngine")) road_.reset(r->get<RoadEngine>());
+  if (!buildRoad()) return;
+  if (!haveTarget_) {
+    // Start in the nearest lane.
+    target_ = laneOffset(current_.lanes, 0);
+    for (int i = 1; i < current_.lanes; ++i)
+      if (std::fabs(laneOffset(current_.lanes, i) - me_.d) < std::fabs(target_ - me_.d))
+        target_ = laneOffset(current_.lanes, i);
+    haveTarget_ = true;
+    plan_ = Plan{};
+    plan_.dHold = plan_.dNew = target_;
   }
-
-  // Overtake: move to the lane with the longest clear stretch when ours is blocked.
-  const float speed = car->SpeedMS;
-  const bool fastEnough = car->Speed >= cruiseKmh;
-  const float safe = lookAhead + 2.f * speed;
-  float ours = clearAhead(laneOffset(lane_));
-  if (ours < safe * 2.f) {
-    for (int i = 0; i < n; ++i) {
-      if (i == lane_) continue;
-      // Only a neighbouring lane, and only when nobody is alongside in it.
-      if (std::abs(i - lane_) != 1) continue;
-      float theirs = clearAhead(laneOffset(i));
-      bool alongside = false;
-      for (const Obstacle& o : obstacles_)
-        if (std::fabs(o.side - laneOffset(i)) < laneTolerance && o.ahead > -10.f && o.ahead < 6.f) alongside = true;
-      // Close to something, any better lane will do; further off, only a clearly better one.
-      const float margin = ours < 30.f ? 1.f : 15.f;
-      if (!alongside && theirs > ours + margin) {
-        lane_ = i;
-        ours = theirs;
-      }
-    }
+  planAge_ += clock().dt();
+  if (frame_++ % std::max(1, replanFrames) == 0) {
+    gatherTraffic();
+    gatherZones();
+    predictTraffic();
+    choose();
   }
-
-  // Steer toward the lane's middle: a lateral speed proportional to the error.
-  const float error = laneOffset(lane_) - offset;
-  float steer = speed > 0.5f ? 1.6f * 4.5f * error / speed : 0.f;
-  steer = std::clamp(steer, -1.f, 1.f);
-  engine().input().setAcceleration(vec3(steer / 3.f, 0.f, 0.f));
-
-  const bool blocked = ours < safe;
-  // Blocked: flash the headlights, which asks a traffic car ahead to make way.
-  flashWait_ -= clock().dt();
-  if (blocked && flashWait_ <= 0.f) {
-    controls->SellektorAc();
-    flashWait_ = 1.f;
-  }
-  if (std::getenv("AP_DEBUG") && clock().frame() % 30 == 0) {
-    std::string d = "lane " + std::to_string(lane_) + " off " + std::to_string(offset) + " v " + std::to_string(speed) + " ours " + std::to_string(ours) + " |";
-    for (auto& o : obstacles_) if (o.ahead < 80) d += " (" + std::to_string(int(o.ahead)) + "," + std::to_string(o.side).substr(0,5) + ")";
-    engine().trace("ap", d);
-  }
-  if (blocked && !braking_) {
-    if (gas_) controls->GasReleased();
-    gas_ = false;
-    controls->BrakePressed();
-    braking_ = true;
-  } else if (!blocked) {
-    if (braking_) controls->BrakeReleased();
-    braking_ = false;
-    if (!fastEnough && !gas_) controls->GasPressed();
-    if (fastEnough && gas_) controls->GasReleased();
-    gas_ = !fastEnough;
-  }
+  steer();
+  pedals();
+  maybeFlash();
 }
 
 }  // namespace game
