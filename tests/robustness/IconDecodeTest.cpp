@@ -1,8 +1,11 @@
-// Downloaded icons are outside input. These JPEGs were found by fuzz/image_decode.cpp: a
-// Huffman table whose 16 code counts add up to more than 256 symbols makes the system's
-// stb_image write past its tables (UndefinedBehaviorSanitizer: "index 257 out of bounds
-// for type 'stbi_uc[257]'"), once plainly and once behind the fill bytes stb skips before
-// the start marker. Both must be turned away at the header check, before any decoding.
+// Downloaded icons are outside input. These JPEGs were found by fuzz/image_decode.cpp and
+// make the system's stb_image (2.27) read or write outside its tables:
+//  - a Huffman table whose 16 code counts add up to more than 256 symbols (UBSan: "index
+//    257 out of bounds for type 'stbi_uc[257]'"), plainly and behind the fill bytes stb
+//    skips before the start marker;
+//  - a scan that uses a Huffman table no DHT segment defined, so stb decodes with memory
+//    it never initialised (UBSan: "index -1 out of bounds for type 'stbi_uc[257]'").
+// They must be turned away at the header check, before any decoding.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,8 +23,8 @@ std::vector<uint8_t> readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(IconDecode, JpegsWithOverfullHuffmanTablesAreNotImages) {
-  for (const char* name : {"dht-overflow.jpg", "dht-overflow-fill-bytes.jpg"}) {
+TEST(IconDecode, JpegsWithBrokenHuffmanTablesAreNotImages) {
+  for (const char* name : {"dht-overflow.jpg", "dht-overflow-fill-bytes.jpg", "undefined-huffman-table.jpg"}) {
     SCOPED_TRACE(name);
     auto bytes = readFile(std::string("tests/robustness/data/") + name);
     ASSERT_FALSE(bytes.empty());
