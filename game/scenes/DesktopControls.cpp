@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/RadioHudControls.h"
 
@@ -22,6 +23,11 @@ void DesktopControls::onFrame() {
   if (up("down", "s")) controls->BrakeReleased();
   if (hud && (in.keyDown("escape") || in.keyDown("p"))) hud->pauseToggle();
   if (hud && in.keyDown("c")) hud->CruiseControl();
+  if (in.keyDown("v")) controls->Free();
+  // Continue on the crash screen goes through its button, which greys out with no diamonds.
+  if (hud && (in.keyDown("return") || in.keyDown("space")))
+    if (auto* screen = hud->CrashScreen.get(); screen && screen->activeInHierarchy())
+      if (auto* button = hud->CountinueBut.get()) button->press();
 
   if (controls->steerAccelerator) {
     // Tilt steering: the keys lean a simulated tilt, and let go of it when released.
