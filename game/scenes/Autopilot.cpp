@@ -232,37 +232,34 @@ void Autopilot::gatherZones() {
 
 // ---- what the traffic will do --------------------------------------------------------
 
-// The traffic's own rules, stepped forward: each car brakes hard for whatever solid thing
-// is in its front sensor and recovers toward its cruising speed otherwise; a car that
-// runs up behind another asks it to make way, and that one moves a lane right (its body not
-// solid until it gets there) or puts its hazards on (not solid for most of four seconds).
+// The traffic's own rules, stepped forward: each car brakes hard for whatever is in its
+// front sensor and recovers toward its cruising speed otherwise; a car that runs up behind
+// another asks it to make way, and that one moves a lane right (its body not solid until it
+// gets there) or puts its hazards on (not solid for most of four seconds). The car seen
+// ahead keeps the one behind braking as long as it is inside the sensor, solid or not.
 // The player is assumed to hold its lane and speed.
 void Autopilot::predictTraffic() {
   const size_t n = movers_.size();
-  std::vector<uint32_t> seen(n, 0);
   const float dt = kStep;
+  std::vector<uint32_t> solidIn(n, 0);  // solid cars inside each sensor at the last step
+  std::vector<int> aiCar(n, -1);        // the car each sensor remembers
+  std::vector<bool> aiAhead(n, false);
 
   auto inSensor = [&](const Mover& m, float s0, float s1, float d0, float d1) {
     return overlaps(m.s + m.sensorFrom, m.s + m.sensorTo, s0, s1) &&
            overlaps(m.d - m.sensorHalfWidth, m.d + m.sensorHalfWidth, d0, d1);
   };
-  auto look = [&](size_t i, float tNow, uint32_t& cars) {
+  auto carInSensor = [&](size_t i, size_t j) {
+    const Mover& o = movers_[j];
+    return inSensor(movers_[i], o.s - o.halfLen, o.s + o.halfLen, o.d - o.halfWidth, o.d + o.halfWidth);
+  };
+  // Whatever is not a traffic car: the accident zones and the player.
+  auto otherInSensor = [&](size_t i, float tNow) {
     const Mover& m = movers_[i];
-    bool any = false;
-    cars = 0;
-    for (size_t j = 0; j < n; ++j) {
-      const Mover& o = movers_[j];
-      if (j == i || o.ghost) continue;
-      if (inSensor(m, o.s - o.halfLen, o.s + o.halfLen, o.d - o.halfWidth, o.d + o.halfWidth)) {
-        any = true;
-        if (o.s > m.s) cars |= 1u << j;
-      }
-    }
     for (const Block& b : blocks_)
-      if (inSensor(m, b.s0, b.s1, b.d0, b.d1)) any = true;
+      if (inSensor(m, b.s0, b.s1, b.d0, b.d1)) return true;
     const float ms = me_.s + me_.v * tNow, md = target_;
-    if (inSensor(m, ms - me_.halfLen, ms + me_.halfLen, md - me_.halfWidth, md + me_.halfWidth)) any = true;
-    return any;
+    return inSensor(m, ms - me_.halfLen, ms + me_.halfLen, md - me_.halfWidth, md + me_.halfWidth);
   };
   auto rightTaken = [&](size_t j, float tNow) {
     const Mover& m = movers_[j];
@@ -294,23 +291,41 @@ void Autopilot::predictTraffic() {
 
   for (size_t i = 0; i < n; ++i) {
     Mover& m = movers_[i];
-    look(i, 0.f, seen[i]);
+    for (size_t j = 0; j < n; ++j)
+      if (j != i && !movers_[j].ghost && carInSensor(i, j)) solidIn[i] |= 1u << j;
+    if (AIFrontTrigger* front = m.car->ug.get()) {
+      for (size_t j = 0; j < n; ++j)
+        if (movers_[j].car == front->carAhead()) aiCar[i] = static_cast<int>(j);
+      aiAhead[i] = front->HaveAiInFront;
+    }
     m.ps[0] = m.s;
     m.pd[0] = m.d;
     m.solid[0] = !m.ghost;
     m.brakes[0] = m.braking;
   }
+  std::vector<bool> brake(n);
   for (int k = 1; k <= kSteps; ++k) {
     const float t = (k - 1) * dt;
     // Sensors first, as the physics step comes before the cars' frame steps.
-    std::vector<bool> brake(n);
     for (size_t i = 0; i < n; ++i) {
-      uint32_t cars = 0;
-      brake[i] = look(i, t, cars) || (k == 1 && movers_[i].braking);
-      const uint32_t fresh = cars & ~seen[i];
-      seen[i] = cars;
+      if (aiCar[i] >= 0 && !carInSensor(i, static_cast<size_t>(aiCar[i]))) {
+        aiCar[i] = -1;
+        aiAhead[i] = false;
+      }
+      uint32_t now = 0;
       for (size_t j = 0; j < n; ++j)
-        if (fresh & (1u << j)) makeWay(j, t);
+        if (j != i && !movers_[j].ghost && carInSensor(i, j)) now |= 1u << j;
+      const uint32_t entered = now & ~solidIn[i];
+      solidIn[i] = now;
+      for (size_t j = 0; j < n; ++j)
+        if (entered & (1u << j)) {
+          aiCar[i] = static_cast<int>(j);
+          if (movers_[j].s > movers_[i].s) {
+            aiAhead[i] = true;
+            makeWay(j, t);
+          }
+        }
+      brake[i] = aiAhead[i] || otherInSensor(i, t) || (k == 1 && movers_[i].braking);
     }
     for (size_t i = 0; i < n; ++i) {
       Mover& m = movers_[i];
