@@ -15,6 +15,7 @@
 // "road" line, when a piece is being paid.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -193,6 +194,7 @@ TEST(CrashSafety, KilledDrivesLeaveAConsistentStore) {
     for (auto& s : running)
       if (s.game->errFd() >= 0) fds.push_back({s.game->errFd(), POLLIN, 0});
     poll(fds.data(), fds.size(), armed ? 0 : 2);
+    if (armed) sched_yield();  // on a machine of few cores the games need them more
     for (size_t i = 0; i < running.size();) {
       Slot& s = running[i];
       bool open = s.game->drain();
