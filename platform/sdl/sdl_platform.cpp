@@ -128,6 +128,7 @@ int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::s
 
     const bool fixedStep = envFlag("KORVANTA_FIXED_STEP", false);
     const bool fpsReport = envFlag("KORVANTA_FPS", false);
+    const bool uncapped = envFlag("KORVANTA_UNCAPPED", false);
     double last = now(), fpsStart = last;
     uint64_t fpsFrames = 0;
     uint64_t frame = 0;
@@ -189,7 +190,7 @@ int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::s
           fpsFrames = 0;
         }
       }
-      const int target = e->clock().targetFrameRate();
+      const int target = uncapped ? 0 : e->clock().targetFrameRate();
       if (target > 0) {
         const double wait = last + 1.0 / target - now();
         if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

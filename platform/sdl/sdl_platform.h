@@ -9,6 +9,7 @@
 //                           measured one (repeatable pictures and input replays)
 //   KORVANTA_VSYNC=0        no vsync (speed measurements)
 //   KORVANTA_FPS=1          a line "fps <frames per second> ..." on stderr every 5 s
+//   KORVANTA_UNCAPPED=1     the game's target frame rate is not waited for (speed measurements)
 //   KORVANTA_OPEN_LINKS=0   links are only recorded, never opened in a browser
 //   SDL_VIDEODRIVER=offscreen   a real GL context without a display
 //   SDL_AUDIODRIVER=dummy       the mixer runs at real pace without a sound card
