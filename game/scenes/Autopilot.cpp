@@ -44,11 +44,23 @@ bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a
 // ---- the road ------------------------------------------------------------------------
 
 void Autopilot::Line::build(GetPath& p, float from) {
-  piece = &p;
-  lanes = p.laner;
   start = from;
-  std::vector<vec3> cps;
-  engine::readControlPoints(p.Path, cps);
+  lanes = p.laner;
+  engine::readControlPoints(p.Path, scratch);
+  // Pieces only ever move as a whole (the world is recentred now and then): the samples
+  // are shifted along instead of worked out again.
+  bool same = piece == &p && scratch.size() == cps.size() && !cps.empty();
+  for (size_t i = 1; same && i < cps.size(); ++i)
+    same = glm::length((scratch[i] - scratch[0]) - (cps[i] - cps[0])) < 1e-3f;
+  if (same) {
+    const vec3 delta = scratch[0] - cps[0];
+    if (delta != vec3(0.f))
+      for (vec3& q : pts) q += delta;
+    cps.swap(scratch);
+    return;
+  }
+  piece = &p;
+  cps = scratch;
   pts.resize(kSamples + 1);
   arc.resize(kSamples + 1);
   for (int i = 0; i <= kSamples; ++i) pts[i] = engine::pointOnPath(cps, static_cast<float>(i) / kSamples);
@@ -117,7 +129,7 @@ bool Autopilot::buildRoad() {
   haveNext_ = havePrevious_ = false;
   if (GetPath* prev = road->PreviousRoad.get(); prev && prev->object().activeInHierarchy()) {
     previous_.build(*prev, 0.f);
-    previous_.start = -previous_.length;
+    previous_.start = -previous_.length;  // known once built
     havePrevious_ = true;
   }
   if (GetPath* next = road->NextRoad.get()) {
@@ -156,6 +168,8 @@ void Autopilot::gatherTraffic() {
     m.car = car;
     m.onCurrent = line == &current_;
     m.s = line->start + line->distanceAt(car->percent);
+    // Far ahead or far behind, a car cannot come near within the horizon.
+    if (m.s > me_.s + 300.f || m.s < me_.s - 120.f) continue;
     m.d = car->LaneOffset;
     m.v = m.v0 = car->speed * car->speedFactor();
     m.cruise = car->startSpeed;
@@ -373,89 +387,115 @@ float Autopilot::speedStep(float v, bool gas, bool brake) const {
   return a * kKmh;
 }
 
-void Autopilot::evaluate(Plan& p) const {
+// One pedal plan's run: speed and distance over the horizon, and what comes close along the
+// road at each step. Sideways plans are tried against these afterwards, so the long part
+// of the work is done once per pedal plan.
+void Autopilot::prepare(Profile& pr) const {
   const float cruise = cruiseKmh * kKmh;
   const float joint = current_.length;
-  float s = me_.s, d = me_.d, v = me_.v;
-  const float vmaxFactor = maxSteer / 4.5f;
-  bool hit = false, scraped = false;
-  int hitAt = kSteps + 1, scrapeAt = kSteps + 1;
-  float soft = 0.f;
-
-  // Cars behind may brake for the car in this plan: their own rule, replayed.
-  struct Behind {
-    size_t i;
-    float s, v;
-  };
-  std::vector<Behind> behind;
-  for (size_t i = 0; i < movers_.size(); ++i)
-    if (movers_[i].ps[0] < me_.s) behind.push_back({i, movers_[i].ps[0], movers_[i].v0});
-
+  pr.s[0] = me_.s;
+  pr.v[0] = me_.v;
   for (int k = 1; k <= kSteps; ++k) {
     const float t0 = (k - 1) * kStep;
-    const float aim = t0 < p.switchAt ? p.dHold : p.dNew;
-    const float vmax = vmaxFactor * v;
-    d += std::clamp(kGain * (aim - d), -vmax, vmax) * kStep;
-    const bool brake = t0 < p.brakeFor;
-    const bool gas = !brake && !p.coast && v < cruise;
-    const float sOld = s;
-    s += v * kStep;
-    v = std::max(kFloorMs, v + speedStep(v, gas, brake) * kStep);
-
-    for (Behind& b : behind) {
-      const Mover& m = movers_[b.i];
-      bool brakes = m.brakes[k - 1] ||
-                    (overlaps(b.s + m.sensorFrom, b.s + m.sensorTo, sOld - me_.halfLen, sOld + me_.halfLen) &&
-                     overlaps(m.pd[k - 1] - m.sensorHalfWidth, m.pd[k - 1] + m.sensorHalfWidth, d - me_.halfWidth,
-                              d + me_.halfWidth));
-      b.v = brakes ? std::max(0.f, b.v - kBrake * kStep) : std::min(m.cruise, b.v + kRecover * kStep);
-      b.s = std::min(b.s + b.v * kStep, std::min(m.ps[k], m.waitAt));
+    const float v = pr.v[k - 1];
+    const bool brake = t0 < pr.brakeFor;
+    const bool gas = !brake && !pr.coast && v < cruise;
+    pr.s[k] = pr.s[k - 1] + v * kStep;
+    pr.v[k] = std::max(kFloorMs, v + speedStep(v, gas, brake) * kStep);
+    pr.limit[k] = roadLimitAt(pr.s[k]) - kEdgeMargin;
+  }
+  pr.checks.clear();
+  pr.behind.clear();
+  for (size_t i = 0; i < movers_.size(); ++i) {
+    const Mover& m = movers_[i];
+    if (m.ps[0] < me_.s) {
+      // Cars behind may brake for this car: replayed per sideways plan.
+      if (m.ps[0] > me_.s - 90.f) pr.behind.push_back(static_cast<int>(i));
+      continue;
     }
-
-    const float t = k * kStep;
-    const float lm = lengthMargin + 0.4f * t, sm = sideMargin + 0.04f * t;
-    for (size_t i = 0; i < movers_.size() && !hit; ++i) {
-      const Mover& m = movers_[i];
-      float ms = m.ps[k];
-      for (const Behind& b : behind)
-        if (b.i == i) ms = b.s;
+    const float hw = me_.halfWidth + m.halfWidth;
+    for (int k = 1; k <= kSteps; ++k) {
+      const float t = k * kStep;
+      const float lm = lengthMargin + 0.4f * t, sm = sideMargin + 0.04f * t;
+      const float s = pr.s[k], ms = m.ps[k];
       // Once the car is on the next piece, whatever is left on this one is moved ahead.
       if (s >= joint && haveNext_ && ms < joint) continue;
       const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
+      if (!solid) continue;
       const float ds = std::fabs(ms - s) - me_.halfLen - m.halfLen;
-      const float dd = std::fabs(m.pd[k] - d) - me_.halfWidth - m.halfWidth;
-      if (solid && ds < lm && dd < sm) {
-        hit = true;
+      if (ds < lm)
+        pr.checks.push_back({k, m.pd[k] - hw - sm, m.pd[k] + hw + sm, m.pd[k], hw, true});
+      else if (ds < lm + 4.f)
+        pr.checks.push_back({k, 0.f, 0.f, m.pd[k], hw, false});
+    }
+  }
+  for (const Block& b : blocks_)
+    for (int k = 1; k <= kSteps; ++k)
+      if (overlaps(pr.s[k] - me_.halfLen - 1.f, pr.s[k] + me_.halfLen + 1.f, b.s0, b.s1))
+        pr.checks.push_back(
+            {k, b.d0 - me_.halfWidth - 0.25f, b.d1 + me_.halfWidth + 0.25f, 0.f, 0.f, true});
+  std::sort(pr.checks.begin(), pr.checks.end(), [](const Check& x, const Check& y) { return x.k < y.k; });
+}
+
+void Autopilot::evaluate(Plan& p, const Profile& pr) const {
+  float d = me_.d;
+  const float vmaxFactor = maxSteer / 4.5f;
+  int hitAt = 0, scrapeAt = 0;
+  float soft = 0.f;
+  float path[kSteps + 1];
+  path[0] = d;
+  for (int k = 1; k <= kSteps; ++k) {
+    const float t0 = (k - 1) * kStep;
+    const float aim = t0 < p.switchAt ? p.dHold : p.dNew;
+    const float vmax = vmaxFactor * pr.v[k - 1];
+    d += std::clamp(kGain * (aim - d), -vmax, vmax) * kStep;
+    path[k] = d;
+    if (!scrapeAt && std::fabs(d) > pr.limit[k]) scrapeAt = k;
+  }
+  for (const Check& c : pr.checks) {
+    const float dk = path[c.k];
+    if (c.hard) {
+      if (dk > c.lo && dk < c.hi) {
+        hitAt = c.k;
+        break;
+      }
+    } else {
+      const float gap = std::fabs(dk - c.center) - c.halfWidths;
+      if (gap < 0.8f) soft += (0.8f - std::max(gap, 0.f)) * 2.f;
+    }
+  }
+  // The cars behind, braking (at their own rate) once this car is inside their sensor.
+  for (int i : pr.behind) {
+    const Mover& m = movers_[static_cast<size_t>(i)];
+    float ms = m.ps[0], mv = m.v0;
+    const float hw = me_.halfWidth + m.halfWidth;
+    for (int k = 1; k <= kSteps && (!hitAt || k < hitAt); ++k) {
+      const float s = pr.s[k - 1], dk = path[k - 1];
+      const bool brakes = m.brakes[k - 1] ||
+                          (overlaps(ms + m.sensorFrom, ms + m.sensorTo, s - me_.halfLen, s + me_.halfLen) &&
+                           overlaps(m.pd[k - 1] - m.sensorHalfWidth, m.pd[k - 1] + m.sensorHalfWidth,
+                                    dk - me_.halfWidth, dk + me_.halfWidth));
+      mv = brakes ? std::max(0.f, mv - kBrake * kStep) : std::min(m.cruise, mv + kRecover * kStep);
+      ms = std::min(ms + mv * kStep, std::min(m.ps[k], m.waitAt));
+      const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
+      const float t = k * kStep;
+      if (solid && std::fabs(ms - pr.s[k]) - me_.halfLen - m.halfLen < lengthMargin + 0.4f * t &&
+          std::fabs(m.pd[k] - path[k]) - hw < sideMargin + 0.04f * t) {
         hitAt = k;
-      } else if (solid && ds < lm + 4.f && dd < 0.8f) {
-        soft += (0.8f - std::max(dd, 0.f)) * 2.f;
+        break;
       }
     }
-    if (!hit)
-      for (const Block& b : blocks_) {
-        if (!overlaps(s - me_.halfLen - 1.f, s + me_.halfLen + 1.f, b.s0, b.s1)) continue;
-        if (overlaps(d - me_.halfWidth - 0.25f, d + me_.halfWidth + 0.25f, b.d0, b.d1)) {
-          hit = true;
-          hitAt = k;
-          break;
-        }
-      }
-    if (!scraped && std::fabs(d) > roadLimitAt(s) - kEdgeMargin) {
-      scraped = true;
-      scrapeAt = k;
-    }
-    if (hit) break;
   }
 
-  float cost = -s;
-  if (hit) cost += 1e6f + (kSteps - hitAt) * 1e4f;
-  if (scraped) cost += 2e5f + (kSteps - scrapeAt) * 1e3f;
+  float cost = -pr.s[kSteps];
+  if (hitAt) cost += 1e6f + (kSteps - hitAt) * 1e4f;
+  if (scrapeAt) cost += 2e5f + (kSteps - scrapeAt) * 1e3f;
   cost += soft;
   cost += std::fabs(p.dNew - p.dHold) * 0.5f + (p.dNew != target_ ? 2.f : 0.f);
-  cost += p.brakeFor * 0.5f + (p.coast ? 0.5f : 0.f);
+  cost += pr.brakeFor * 0.5f + (pr.coast ? 0.5f : 0.f);
   p.cost = cost;
-  p.collides = hit;
-  p.endSpeed = v;
+  p.collides = hitAt != 0;
+  p.endSpeed = pr.v[kSteps];
 }
 
 void Autopilot::choose() {
@@ -474,21 +514,29 @@ void Autopilot::choose() {
                                 [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
                     candidates_.end());
 
-  static constexpr float kSwitch[] = {0.f, 0.5f, 1.f, 1.6f, 2.5f};
-  static constexpr float kBrakes[] = {0.f, 0.3f, 0.7f, 1.5f, 3.f, 10.f};
+  static constexpr float kSwitch[] = {0.f, 0.6f, 1.4f, 2.5f};
+  static constexpr float kBrakes[] = {0.f, 0.4f, 1.f, 2.5f, 10.f};
+  constexpr int kPedalPlans = 6;  // the brake times, then coasting
+  profiles_.resize(kPedalPlans);
+  for (int speed = 0; speed < kPedalPlans; ++speed) {
+    Profile& pr = profiles_[static_cast<size_t>(speed)];
+    pr.coast = speed == kPedalPlans - 1;
+    pr.brakeFor = pr.coast ? 0.f : kBrakes[speed];
+    prepare(pr);
+  }
   Plan best;
   best.cost = INFINITY;
   for (float to : candidates_)
     for (float at : kSwitch) {
       if (std::fabs(to - target_) < 0.05f && at > 0.f) continue;
-      for (int speed = 0; speed < 7; ++speed) {
+      for (size_t speed = 0; speed < profiles_.size(); ++speed) {
         Plan p;
         p.dHold = target_;
         p.dNew = to;
         p.switchAt = at;
-        p.coast = speed == 6;
-        p.brakeFor = speed < 6 ? kBrakes[speed] : 0.f;
-        evaluate(p);
+        p.coast = profiles_[speed].coast;
+        p.brakeFor = profiles_[speed].brakeFor;
+        evaluate(p, profiles_[speed]);
         if (p.cost < best.cost) best = p;
       }
     }

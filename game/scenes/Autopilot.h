@@ -29,7 +29,7 @@ class Autopilot : public engine::Behaviour {
   float maxSteer = 2.f;        // the steering input of a two-thirds-g tilt
   float sideMargin = 0.3f;     // metres kept clear beside anything solid
   float lengthMargin = 1.5f;   // metres kept clear ahead of and behind anything solid
-  int replanFrames = 2;        // frames between two choices of manoeuvre
+  int replanFrames = 3;        // frames between two choices of manoeuvre
 
   void onStart() override;
   void onFrame() override;
@@ -52,6 +52,7 @@ class Autopilot : public engine::Behaviour {
     float length = 0.f;
     std::vector<engine::vec3> pts;
     std::vector<float> arc;  // distance along the line at each sample
+    std::vector<engine::vec3> cps, scratch;  // control points as last read
     void build(GetPath& piece, float start);
     float distanceAt(float t) const;  // along the line from its start, t in [0, 1]
     // Along-road distance (from the current piece's start) and offset right of the line.
@@ -90,6 +91,24 @@ class Autopilot : public engine::Behaviour {
     float halfLen = 2.f, halfWidth = 0.85f;
   };
 
+  // Something near the car's path at one prediction step: a solid interval of offsets it
+  // must stay out of (hard), or a car close by to keep a little further from.
+  struct Check {
+    int k;
+    float lo, hi;
+    float center, halfWidths;
+    bool hard;
+  };
+
+  // A pedal plan and the car's run under it.
+  struct Profile {
+    float brakeFor = 0.f;
+    bool coast = false;
+    float s[kSteps + 1], v[kSteps + 1], limit[kSteps + 1];
+    std::vector<Check> checks;  // by step
+    std::vector<int> behind;    // movers behind the car
+  };
+
   struct Plan {
     float dHold = 0.f, dNew = 0.f, switchAt = 0.f;  // lateral: hold, then move at switchAt
     float brakeFor = 0.f;                           // seconds of brake before cruising again
@@ -103,7 +122,8 @@ class Autopilot : public engine::Behaviour {
   void gatherTraffic();
   void gatherZones();
   void predictTraffic();
-  void evaluate(Plan& plan) const;
+  void prepare(Profile& profile) const;
+  void evaluate(Plan& plan, const Profile& profile) const;
   void choose();
   void steer();
   void pedals();
@@ -123,6 +143,7 @@ class Autopilot : public engine::Behaviour {
   std::vector<Mover> movers_;
   std::vector<Block> blocks_;
   std::vector<float> candidates_;  // lateral targets worth trying
+  std::vector<Profile> profiles_;
 
   float target_ = 0.f;   // lateral offset being steered to
   bool haveTarget_ = false;
