@@ -155,7 +155,7 @@ bool Autopilot::buildRoad() {
 // ---- what is on it -------------------------------------------------------------------
 
 void Autopilot::gatherTraffic() {
-  movers_.clear();
+  observed_.clear();
   for (AIC* car : engine().findAll<AIC>()) {
     GetPath* on = car->myRoad.get();
     const Line* line = on == current_.piece ? &current_ : (haveNext_ && on == next_.piece ? &next_ : nullptr);
@@ -204,7 +204,7 @@ void Autopilot::gatherTraffic() {
     m.dTarget = car->desiredOffset();
     m.changing = car->isChangingLane();
     m.hazard = car->hazardTimeLeft();
-    movers_.push_back(m);
+    observed_.push_back(m);
   }
 }
 
@@ -252,7 +252,8 @@ void Autopilot::gatherZones() {
 // gets there) or puts its hazards on (not solid for most of four seconds). The car seen
 // ahead keeps the one behind braking as long as it is inside the sensor, solid or not.
 // The player is assumed to hold its lane and speed.
-void Autopilot::predictTraffic() {
+void Autopilot::predictTraffic(int flashed) {
+  movers_ = observed_;
   const size_t n = movers_.size();
   const float dt = kStep;
   std::vector<uint32_t> solidIn(n, 0);  // solid cars inside each sensor at the last step
@@ -312,6 +313,10 @@ void Autopilot::predictTraffic() {
         if (movers_[j].car == front->carAhead()) aiCar[i] = static_cast<int>(j);
       aiAhead[i] = front->HaveAiInFront;
     }
+  }
+  // The headlight flash reaches its car at the next frame.
+  if (flashed >= 0) makeWay(static_cast<size_t>(flashed), 0.f);
+  for (Mover& m : movers_) {
     m.ps[0] = m.s;
     m.pd[0] = m.d;
     m.solid[0] = !m.ghost;
@@ -498,22 +503,7 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
   p.endSpeed = pr.v[kSteps];
 }
 
-void Autopilot::choose() {
-  candidates_.clear();
-  auto addLanes = [&](int lanes) {
-    for (int i = 0; i < lanes; ++i) candidates_.push_back(laneOffset(lanes, i));
-    const float edge = limitFor(lanes) - kEdgeMargin - 0.3f;
-    candidates_.push_back(-edge);
-    candidates_.push_back(edge);
-  };
-  addLanes(current_.lanes);
-  if (haveNext_ && me_.s > current_.length - 200.f) addLanes(next_.lanes);
-  candidates_.push_back(target_);
-  std::sort(candidates_.begin(), candidates_.end());
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
-                                [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
-                    candidates_.end());
-
+Autopilot::Plan Autopilot::bestPlan() {
   static constexpr float kSwitch[] = {0.f, 0.6f, 1.4f, 2.5f};
   static constexpr float kBrakes[] = {0.f, 0.4f, 1.f, 2.5f, 10.f};
   constexpr int kPedalPlans = 6;  // the brake times, then coasting
@@ -540,6 +530,58 @@ void Autopilot::choose() {
         if (p.cost < best.cost) best = p;
       }
     }
+  return best;
+}
+
+// The traffic car the headlight flash would reach now: the first thing along the ray.
+int Autopilot::flashTarget() const {
+  PathFollover* car = car_.get();
+  auto hit = engine::PhysicsWorld::of(engine()).raycast(car->transform().position(), engine::kWorldForward);
+  if (!hit) return -1;
+  AIC* aic = hit->collider->object().root().get<AIC>();
+  for (size_t i = 0; i < observed_.size(); ++i) {
+    const Mover& m = observed_[i];
+    if (m.car == aic && !m.ghost && !m.changing && m.hazard <= 0.f && m.s > me_.s && m.s < me_.s + 120.f)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Autopilot::choose() {
+  candidates_.clear();
+  auto addLanes = [&](int lanes) {
+    for (int i = 0; i < lanes; ++i) candidates_.push_back(laneOffset(lanes, i));
+    const float edge = limitFor(lanes) - kEdgeMargin - 0.3f;
+    candidates_.push_back(-edge);
+    candidates_.push_back(edge);
+  };
+  addLanes(current_.lanes);
+  if (haveNext_ && me_.s > current_.length - 200.f) addLanes(next_.lanes);
+  candidates_.push_back(target_);
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
+                                [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
+                    candidates_.end());
+
+  predictTraffic(-1);
+  Plan best = bestPlan();
+  flashNow_ = false;
+  // Held up: see whether asking the car ahead to make way would do better.
+  const bool heldUp = best.collides || best.brakeFor > 0.f || best.endSpeed < cruiseKmh * kKmh - 1.5f;
+  if (heldUp && flashWait_ <= 0.f) {
+    const int j = flashTarget();
+    if (j >= 0) {
+      std::vector<Mover> without = movers_;
+      predictTraffic(j);
+      Plan flashed = bestPlan();
+      if (flashed.cost < best.cost - 5.f) {
+        best = flashed;
+        flashNow_ = true;
+      } else {
+        movers_.swap(without);
+      }
+    }
+  }
   plan_ = best;
   planAge_ = 0.f;
 }
@@ -590,27 +632,13 @@ void Autopilot::pedals() {
   }
 }
 
-// A slow car ahead in the lane, with no way round it: flash it to make way. Only when the
-// flash's ray would reach that car first.
-void Autopilot::maybeFlash() {
+void Autopilot::flash() {
   flashWait_ -= clock().dt();
-  if (flashWait_ > 0.f) return;
-  const bool slowing = planAge_ < plan_.brakeFor || plan_.endSpeed < me_.v - 2.f;
-  if (!slowing) return;
-  const Mover* ahead = nullptr;
-  for (const Mover& m : movers_) {
-    const float gap = m.ps[0] - m.halfLen - me_.s - me_.halfLen;
-    if (!m.solid[0] || gap < 4.f || gap > 70.f || m.v0 > me_.v - 1.f) continue;
-    if (std::fabs(m.pd[0] - me_.d) > m.halfWidth + me_.halfWidth) continue;
-    if (!ahead || m.ps[0] < ahead->ps[0]) ahead = &m;
-  }
-  if (!ahead) return;
-  PathFollover* car = car_.get();
-  auto hit = engine::PhysicsWorld::of(engine()).raycast(car->transform().position(), engine::kWorldForward);
-  if (!hit || hit->collider->object().root().get<AIC>() != ahead->car) return;
+  if (!flashNow_) return;
+  flashNow_ = false;
   controls_->SellektorAc();
   ++flashes_;
-  flashWait_ = 1.2f;
+  flashWait_ = 0.5f;
 }
 
 // ---- frame ---------------------------------------------------------------------------
@@ -644,12 +672,11 @@ void Autopilot::onFrame() {
   if (frame_++ % std::max(1, replanFrames) == 0) {
     gatherTraffic();
     gatherZones();
-    predictTraffic();
     choose();
   }
   steer();
   pedals();
-  maybeFlash();
+  flash();
 }
 
 }  // namespace game

@@ -121,13 +121,15 @@ class Autopilot : public engine::Behaviour {
   bool buildRoad();
   void gatherTraffic();
   void gatherZones();
-  void predictTraffic();
+  void predictTraffic(int flashed);  // flashed: the mover the headlights reach now, or -1
   void prepare(Profile& profile) const;
   void evaluate(Plan& plan, const Profile& profile) const;
+  Plan bestPlan();
+  int flashTarget() const;
   void choose();
   void steer();
   void pedals();
-  void maybeFlash();
+  void flash();
   float roadLimitAt(float s) const;
   float laneOffset(int lanes, int lane) const;
   float speedStep(float v, bool gas, bool brake) const;  // m/s change per second
@@ -140,7 +142,8 @@ class Autopilot : public engine::Behaviour {
   bool havePrevious_ = false, haveNext_ = false;
   engine::vec3 roadRight_{1.f, 0.f, 0.f};  // the line's right at the car
   Self me_;
-  std::vector<Mover> movers_;
+  std::vector<Mover> observed_;  // the traffic as it is now
+  std::vector<Mover> movers_;    // and as predicted
   std::vector<Block> blocks_;
   std::vector<float> candidates_;  // lateral targets worth trying
   std::vector<Profile> profiles_;
@@ -153,6 +156,7 @@ class Autopilot : public engine::Behaviour {
   bool braking_ = false;
   bool gas_ = false;
   float flashWait_ = 0.f;
+  bool flashNow_ = false;
   int flashes_ = 0;
 };
 
