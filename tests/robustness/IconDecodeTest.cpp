@@ -1,11 +1,13 @@
-// Downloaded icons are outside input. These JPEGs were found by fuzz/image_decode.cpp and
-// make the system's stb_image (2.27) read or write outside its tables:
+// Downloaded icons are outside input. These files were found by fuzz/image_decode.cpp.
+// JPEGs that make the system's stb_image (2.27) read or write outside its tables:
 //  - a Huffman table whose 16 code counts add up to more than 256 symbols (UBSan: "index
 //    257 out of bounds for type 'stbi_uc[257]'"), plainly and behind the fill bytes stb
 //    skips before the start marker;
 //  - a scan that uses a Huffman table no DHT segment defined, so stb decodes with memory
 //    it never initialised (UBSan: "index -1 out of bounds for type 'stbi_uc[257]'").
-// They must be turned away at the header check, before any decoding.
+// And a PNG of a hundred bytes whose IDAT chunk declares some 2 GB: stb sizes its buffer
+// from that before it looks for the bytes. They must all be turned away at the header
+// check, before any decoding.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,8 +25,9 @@ std::vector<uint8_t> readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(IconDecode, JpegsWithBrokenHuffmanTablesAreNotImages) {
-  for (const char* name : {"dht-overflow.jpg", "dht-overflow-fill-bytes.jpg", "undefined-huffman-table.jpg"}) {
+TEST(IconDecode, FilesThatMisleadTheDecoderAreNotImages) {
+  for (const char* name :
+       {"dht-overflow.jpg", "dht-overflow-fill-bytes.jpg", "undefined-huffman-table.jpg", "huge-idat-chunk.png"}) {
     SCOPED_TRACE(name);
     auto bytes = readFile(std::string("tests/robustness/data/") + name);
     ASSERT_FALSE(bytes.empty());
@@ -33,9 +36,10 @@ TEST(IconDecode, JpegsWithBrokenHuffmanTablesAreNotImages) {
   }
 }
 
-// The check must not cost real pictures: baseline, progressive and grey JPEGs still decode.
-TEST(IconDecode, WellFormedJpegsStillDecode) {
-  for (const char* name : {"baseline.jpg", "progressive.jpg", "grey.jpg"}) {
+// The checks must not cost real pictures: JPEGs and PNGs of several kinds still decode.
+TEST(IconDecode, WellFormedPicturesStillDecode) {
+  for (const char* name : {"baseline.jpg", "progressive.jpg", "grey.jpg", "rgb.png", "rgba.png", "palette.png",
+                           "deep.png", "interlaced.png"}) {
     SCOPED_TRACE(name);
     auto bytes = readFile(std::string("fuzz/corpus/image_decode/") + name);
     ASSERT_FALSE(bytes.empty());
