@@ -187,6 +187,7 @@ void Autopilot::gatherTraffic() {
         m.sensorHalfWidth = c->size.x * 0.5f;
       }
       m.braking = front->braking();
+      m.sensor = front->car() == car;
     }
     if (AiRightTrigger* right = car->myRight.get()) {
       if (auto* c = right->object().get<engine::Collider>()) {
@@ -261,7 +262,7 @@ void Autopilot::predictTraffic(int flashed) {
   std::vector<bool> aiAhead(n, false);
 
   auto inSensor = [&](const Mover& m, float s0, float s1, float d0, float d1) {
-    return overlaps(m.s + m.sensorFrom, m.s + m.sensorTo, s0, s1) &&
+    return m.sensor && overlaps(m.s + m.sensorFrom, m.s + m.sensorTo, s0, s1) &&
            overlaps(m.d - m.sensorHalfWidth, m.d + m.sensorHalfWidth, d0, d1);
   };
   auto carInSensor = [&](size_t i, size_t j) {
@@ -349,10 +350,12 @@ void Autopilot::predictTraffic(int flashed) {
     for (size_t i = 0; i < n; ++i) {
       Mover& m = movers_[i];
       m.braking = brake[i];
-      if (m.braking)
-        m.v = std::max(0.f, m.v - kBrake * dt);
-      else
-        m.v = std::min(m.cruise, m.v + kRecover * dt);
+      if (m.sensor) {  // without it nothing changes the car's speed
+        if (m.braking)
+          m.v = std::max(0.f, m.v - kBrake * dt);
+        else
+          m.v = std::min(m.cruise, m.v + kRecover * dt);
+      }
       m.s = std::min(m.s + m.v * dt, m.waitAt);
       if (m.changing) {
         if (m.d == m.dTarget) {
@@ -477,10 +480,11 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
     for (int k = 1; k <= kSteps && (!hitAt || k < hitAt); ++k) {
       const float s = pr.s[k - 1], dk = path[k - 1];
       const bool brakes = m.brakes[k - 1] ||
-                          (overlaps(ms + m.sensorFrom, ms + m.sensorTo, s - me_.halfLen, s + me_.halfLen) &&
+                          (m.sensor && overlaps(ms + m.sensorFrom, ms + m.sensorTo, s - me_.halfLen, s + me_.halfLen) &&
                            overlaps(m.pd[k - 1] - m.sensorHalfWidth, m.pd[k - 1] + m.sensorHalfWidth,
                                     dk - me_.halfWidth, dk + me_.halfWidth));
-      mv = brakes ? std::max(0.f, mv - kBrake * kStep) : std::min(m.cruise, mv + kRecover * kStep);
+      if (m.sensor) mv = brakes ? std::max(0.f, mv - kBrake * kStep) : std::min(m.cruise, mv + kRecover * kStep);
+
       ms = std::min(ms + mv * kStep, std::min(m.ps[k], m.waitAt));
       const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
       const float t = k * kStep;

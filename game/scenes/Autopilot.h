@@ -75,6 +75,7 @@ class Autopilot : public engine::Behaviour {
     // Run-time state of the prediction.
     float dTarget = 0.f, hazard = 0.f;
     bool changing = false, ghost = false, braking = false, sawCar = false;
+    bool sensor = false;             // its front sensor is working (it also runs the car's speed)
     // Predicted track, one entry per step (index 0 = now).
     float ps[kSteps + 1], pd[kSteps + 1];
     bool solid[kSteps + 1];
