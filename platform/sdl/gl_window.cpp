@@ -5,7 +5,34 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's EGL and driver keep a few small allocations until the process ends, and unload
+// before the leak check, so their stacks cannot even be named. Sanitizer builds keep
+// them loaded (below) and leave their allocations out of the report.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa.so\nleak:libEGL.so\nleak:libGLX\nleak:libglapi.so\nleak:_dri.so\n";
+}
+#endif
+
 namespace platform {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+int pinGlLibrary(struct dl_phdr_info* info, size_t, void*) {
+  const char* n = info->dlpi_name;
+  if (n && *n && (std::strstr(n, "EGL") || std::strstr(n, "_dri") || std::strstr(n, "glapi") || std::strstr(n, "GLX")))
+    dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+#endif
+
+}  // namespace
 
 GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -34,6 +61,9 @@ bool GlWindow::open(const Options& o, std::string* error) {
   if (!window_) return fail("cannot create the window");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return fail("cannot create an OpenGL 3.3 core context");
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(pinGlLibrary, nullptr);
+#endif
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is needed, the driver gives " + glDescription();
     return false;
