@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -184,7 +185,9 @@ int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::s
           const RenderStats& s = renderer.stats();
           std::ostringstream line;
           line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
-               << s.drawCalls + renderer.uiDrawCalls() << ", triangles " << s.triangles << ")";
+               << s.drawCalls + renderer.uiDrawCalls() << ", triangles " << s.triangles << ", voices "
+               << audio.mixer().voiceCount() << ", audio peak " << std::round(audio.mixer().peak() * 100.f) / 100.f
+               << ")";
           std::cerr << line.str() << std::endl;
           fpsStart = now();
           fpsFrames = 0;
