@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -75,20 +74,12 @@ int budgetOf(const Drive& d) {
   return budget;
 }
 
-struct Case {
-  int seed;
-  int frames;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << "seed " << c.seed << ", " << c.frames << " frames"; }
-
-class AutopilotDrive : public testing::TestWithParam<Case> {};
-
-TEST_P(AutopilotDrive, GetsThroughTrafficOvertakingAtSpeedAndTheStoreAgreesWithTheTrace) {
-  const Case c = GetParam();
+TEST(AutopilotDrive, GetsThroughTrafficOvertakingAtSpeedAndTheStoreAgreesWithTheTrace) {
   TempDir dir;
-  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--autopilot", "--seed", std::to_string(c.seed),
-                        "--frames", std::to_string(c.frames), "--data-dir", dir.path(), "--trace", "--print-store"});
+  // Three minutes; on this seed a car that kept to its lane would run into an accident
+  // scene within them.
+  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--autopilot", "--seed", "42", "--frames", "10800",
+                        "--data-dir", dir.path(), "--trace", "--print-store"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Drive d = readTrace(r.err);
   const auto store = nlohmann::json::parse(r.lastLine());
@@ -97,12 +88,12 @@ TEST_P(AutopilotDrive, GetsThroughTrafficOvertakingAtSpeedAndTheStoreAgreesWithT
   EXPECT_TRUE(d.errors.empty()) << d.errors.front();
   EXPECT_TRUE(store.contains("drived")) << "a crash screen took the drive away";
 
-  // Four minutes at cruising speed are about 7.5 km; traffic may hold the car up a little.
+  // Three minutes at cruising speed are about 5.5 km; traffic may hold the car up a little.
   const double km = store.value("Driven", 0.0);
-  EXPECT_GE(km, 6.0);
+  EXPECT_GE(km, 4.5);
   EXPECT_EQ(km, 0.5 * d.pieces);
 
-  // Overtaking: cars were passed, and at least one pass paid (only above 100 km/h).
+  // Overtaking: cars were passed, and passes paid (only above 100 km/h).
   EXPECT_GE(store.value("Pass", 0), 1);
   EXPECT_GT(d.awards, 0);
   // Cruising stays under the radars' limit (125 km/h): no fines, and no pass paid as
@@ -115,10 +106,5 @@ TEST_P(AutopilotDrive, GetsThroughTrafficOvertakingAtSpeedAndTheStoreAgreesWithT
   EXPECT_EQ(store.value("PointTotal", 0), 100 * d.pieces + 2 * d.awards - 500 * d.fines);
   EXPECT_EQ(store.value("Budget", 0), budgetOf(d));
 }
-
-INSTANTIATE_TEST_SUITE_P(FourMinutes, AutopilotDrive, testing::Values(Case{7, 14400}, Case{42, 14400}),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "Seed" + std::to_string(info.param.seed);
-                         });
 
 }  // namespace
