@@ -77,6 +77,9 @@ class Env {
 class WindowedGame : public ::testing::Test {
  protected:
   void SetUp() override {
+#if !defined(KORVANTA_HAVE_SDL)
+    GTEST_SKIP() << "this build has no window backend (KORVANTA_BUILD_SDL=OFF)";
+#endif
     env.set("SDL_VIDEODRIVER", "offscreen");
     env.set("SDL_AUDIODRIVER", "dummy");
     env.set("KORVANTA_FIXED_STEP", "1");  // seconds of the script = seconds of the game
