@@ -54,13 +54,13 @@ bool ScreenshotPlan::fromEnvironment(ScreenshotPlan& out, std::string* error) {
   return parse(d ? d : "", f ? f : "", out, error) && out.parseTimed(at ? at : "", error);
 }
 
-bool ScreenshotPlan::parseTimed(const std::string& spec, std::string* error) {
+bool ScreenshotPlan::parseTimed(const std::string& list, std::string* error) {
   timed.clear();
   size_t i = 0;
-  while (i < spec.size()) {
-    size_t j = spec.find(';', i);
-    if (j == std::string::npos) j = spec.size();
-    const std::string item = spec.substr(i, j - i);
+  while (i < list.size()) {
+    size_t j = list.find(';', i);
+    if (j == std::string::npos) j = list.size();
+    const std::string item = list.substr(i, j - i);
     i = j + 1;
     if (item.empty()) continue;
     const size_t eq = item.find('=');

@@ -32,7 +32,7 @@ struct ScreenshotPlan {
   // The timed pictures due once `seconds` have passed, each handed out once.
   std::vector<std::string> dueAt(double seconds);
   // Parses KORVANTA_SCREENSHOT_AT's "SECONDS=FILE;SECONDS=FILE" into timed.
-  bool parseTimed(const std::string& spec, std::string* error);
+  bool parseTimed(const std::string& list, std::string* error);
 
   // From the two variables; false with a message when they are unusable (a frame list
   // without a folder, a bad number, a folder that cannot be made).

@@ -89,9 +89,9 @@ class WindowedGame : public ::testing::Test {
   std::map<std::string, Picture> run(const std::vector<std::string>& args, const std::string& script,
                                      const std::vector<std::pair<double, std::string>>& at, int frames) {
     dir.write("input.txt", script);
-    std::string spec;
-    for (const auto& [s, name] : at) spec += std::to_string(s) + "=" + dir.file(name + ".png") + ";";
-    env.set("KORVANTA_SCREENSHOT_AT", spec);
+    std::string shots;
+    for (const auto& [s, name] : at) shots += std::to_string(s) + "=" + dir.file(name + ".png") + ";";
+    env.set("KORVANTA_SCREENSHOT_AT", shots);
     std::vector<std::string> all = {"--frames", std::to_string(frames), "--data-dir", dir.file("data"),
                                     "--input", dir.file("input.txt")};
     all.insert(all.end(), args.begin(), args.end());
