@@ -252,7 +252,8 @@ void Autopilot::gatherZones() {
 // another asks it to make way, and that one moves a lane right (its body not solid until it
 // gets there) or puts its hazards on (not solid for most of four seconds). The car seen
 // ahead keeps the one behind braking as long as it is inside the sensor, solid or not.
-// The player is assumed to hold its lane and speed.
+// Whether the player's car is in the way of a lane change is judged as if it held its
+// lane and speed.
 void Autopilot::predictTraffic(int flashed) {
   movers_ = observed_;
   const size_t n = movers_.size();
@@ -269,13 +270,12 @@ void Autopilot::predictTraffic(int flashed) {
     const Mover& o = movers_[j];
     return inSensor(movers_[i], o.s - o.halfLen, o.s + o.halfLen, o.d - o.halfWidth, o.d + o.halfWidth);
   };
-  // Whatever is not a traffic car: the accident zones and the player.
-  auto otherInSensor = [&](size_t i, float tNow) {
+  // The accident zones. (Braking for the player depends on the plan: see evaluate.)
+  auto zoneInSensor = [&](size_t i) {
     const Mover& m = movers_[i];
     for (const Block& b : blocks_)
       if (inSensor(m, b.s0, b.s1, b.d0, b.d1)) return true;
-    const float ms = me_.s + me_.v * tNow, md = target_;
-    return inSensor(m, ms - me_.halfLen, ms + me_.halfLen, md - me_.halfWidth, md + me_.halfWidth);
+    return false;
   };
   auto rightTaken = [&](size_t j, float tNow) {
     const Mover& m = movers_[j];
@@ -345,7 +345,7 @@ void Autopilot::predictTraffic(int flashed) {
             makeWay(j, t);
           }
         }
-      brake[i] = aiAhead[i] || otherInSensor(i, t) || (k == 1 && movers_[i].braking);
+      brake[i] = aiAhead[i] || zoneInSensor(i) || (k == 1 && movers_[i].braking);
     }
     for (size_t i = 0; i < n; ++i) {
       Mover& m = movers_[i];
@@ -413,12 +413,12 @@ void Autopilot::prepare(Profile& pr) const {
     pr.limit[k] = roadLimitAt(pr.s[k]) - kEdgeMargin;
   }
   pr.checks.clear();
-  pr.behind.clear();
+  pr.near.clear();
   for (size_t i = 0; i < movers_.size(); ++i) {
     const Mover& m = movers_[i];
-    if (m.ps[0] < me_.s) {
-      // Cars behind may brake for this car: replayed per sideways plan.
-      if (m.ps[0] > me_.s - 90.f) pr.behind.push_back(static_cast<int>(i));
+    if (m.ps[0] < me_.s + 80.f) {
+      // Cars that may end up behind this one brake for it: replayed per sideways plan.
+      if (m.ps[0] > me_.s - 90.f) pr.near.push_back(static_cast<int>(i));
       continue;
     }
     const float hw = me_.halfWidth + m.halfWidth;
@@ -432,16 +432,16 @@ void Autopilot::prepare(Profile& pr) const {
       if (!solid) continue;
       const float ds = std::fabs(ms - s) - me_.halfLen - m.halfLen;
       if (ds < lm)
-        pr.checks.push_back({k, m.pd[k] - hw - sm, m.pd[k] + hw + sm, m.pd[k], hw, true});
+        pr.checks.push_back({k, m.pd[k] - hw - sm, m.pd[k] + hw + sm, m.pd[k], hw, true, static_cast<int>(i)});
       else if (ds < lm + 4.f)
-        pr.checks.push_back({k, 0.f, 0.f, m.pd[k], hw, false});
+        pr.checks.push_back({k, 0.f, 0.f, m.pd[k], hw, false, static_cast<int>(i)});
     }
   }
   for (const Block& b : blocks_)
     for (int k = 1; k <= kSteps; ++k)
       if (overlaps(pr.s[k] - me_.halfLen - 1.f, pr.s[k] + me_.halfLen + 1.f, b.s0, b.s1))
         pr.checks.push_back(
-            {k, b.d0 - me_.halfWidth - 0.25f, b.d1 + me_.halfWidth + 0.25f, 0.f, 0.f, true});
+            {k, b.d0 - me_.halfWidth - 0.25f, b.d1 + me_.halfWidth + 0.25f, 0.f, 0.f, true, -1});
   std::sort(pr.checks.begin(), pr.checks.end(), [](const Check& x, const Check& y) { return x.k < y.k; });
 }
 
@@ -465,6 +465,7 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
     if (c.hard) {
       if (dk > c.lo && dk < c.hi) {
         hitAt = c.k;
+        p.hits = c.mover;
         break;
       }
     } else {
@@ -472,8 +473,9 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
       if (gap < 0.8f) soft += (0.8f - std::max(gap, 0.f)) * 2.f;
     }
   }
-  // The cars behind, braking (at their own rate) once this car is inside their sensor.
-  for (int i : pr.behind) {
+  // The cars close by, braking (at their own rate) while this car is inside their sensor.
+  const float joint = current_.length;
+  for (int i : pr.near) {
     const Mover& m = movers_[static_cast<size_t>(i)];
     float ms = m.ps[0], mv = m.v0;
     const float hw = me_.halfWidth + m.halfWidth;
@@ -484,15 +486,19 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
                            overlaps(m.pd[k - 1] - m.sensorHalfWidth, m.pd[k - 1] + m.sensorHalfWidth,
                                     dk - me_.halfWidth, dk + me_.halfWidth));
       if (m.sensor) mv = brakes ? std::max(0.f, mv - kBrake * kStep) : std::min(m.cruise, mv + kRecover * kStep);
-
       ms = std::min(ms + mv * kStep, std::min(m.ps[k], m.waitAt));
+      if (pr.s[k] >= joint && haveNext_ && ms < joint) break;  // moved ahead
       const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
+      if (!solid) continue;
       const float t = k * kStep;
-      if (solid && std::fabs(ms - pr.s[k]) - me_.halfLen - m.halfLen < lengthMargin + 0.4f * t &&
-          std::fabs(m.pd[k] - path[k]) - hw < sideMargin + 0.04f * t) {
+      const float ds = std::fabs(ms - pr.s[k]) - me_.halfLen - m.halfLen;
+      const float dd = std::fabs(m.pd[k] - path[k]) - hw;
+      if (ds < lengthMargin + 0.4f * t && dd < sideMargin + 0.04f * t) {
         hitAt = k;
+        p.hits = i;
         break;
       }
+      if (ds < lengthMargin + 0.4f * t + 4.f && dd < 0.8f) soft += (0.8f - std::max(dd, 0.f)) * 2.f;
     }
   }
 
@@ -504,6 +510,7 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
   cost += pr.brakeFor * 0.5f + (pr.coast ? 0.5f : 0.f);
   p.cost = cost;
   p.collides = hitAt != 0;
+  p.hitAt = hitAt;
   p.endSpeed = pr.v[kSteps];
 }
 

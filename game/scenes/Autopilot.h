@@ -99,6 +99,7 @@ class Autopilot : public engine::Behaviour {
     float lo, hi;
     float center, halfWidths;
     bool hard;
+    int mover;  // index into movers_, -1 for an accident zone
   };
 
   // A pedal plan and the car's run under it.
@@ -107,7 +108,7 @@ class Autopilot : public engine::Behaviour {
     bool coast = false;
     float s[kSteps + 1], v[kSteps + 1], limit[kSteps + 1];
     std::vector<Check> checks;  // by step
-    std::vector<int> behind;    // movers behind the car
+    std::vector<int> near;      // movers close by, replayed for each sideways plan
   };
 
   struct Plan {
@@ -117,6 +118,7 @@ class Autopilot : public engine::Behaviour {
     float cost = 0.f;
     float endSpeed = 0.f;
     bool collides = false;
+    int hitAt = 0, hits = -1;  // the step and the mover of the first contact
   };
 
   bool buildRoad();
