@@ -50,6 +50,7 @@ using test_support::LocalHttpServer;
 constexpr long kConnectMs = 1000;
 constexpr long kTotalMs = 3000;
 constexpr long kLowSpeedMs = 1500;
+constexpr long kMaxBodyBytes = 1 << 20;
 constexpr long kRadioResponseMs = 2000;
 constexpr long kRadioGiveUpMs = 2000;
 // The region lookup waits this long before it asks anything.
@@ -184,6 +185,9 @@ std::unique_ptr<engine::Engine> adEngine(const std::string& dataDir) {
   s.set("ads.http.connectTimeoutMs", kConnectMs);
   s.set("ads.http.totalTimeoutMs", kTotalMs);
   s.set("ads.http.lowSpeedTimeoutMs", kLowSpeedMs);
+  // A small body cap, so a 100 MB reply that got held would stand out from what the
+  // sanitizers add on top of a few capped buffers.
+  s.set("ads.http.maxBodyBytes", kMaxBodyBytes);
   s.set("device.installedApps", nlohmann::json::array());
   return e;
 }
@@ -384,7 +388,7 @@ TEST_P(NetworkFaults, EveryDownloadFailsInTimeWhileFramesKeepComing) {
   // about as long as the server stalls, i.e. seconds.
   EXPECT_LT(longestFrameMs, 500.0);
   EXPECT_GT(static_cast<double>(frames) / wallSeconds, 30.0) << frames << " frames in " << wallSeconds << " s";
-  // No reply is kept beyond the body cap: 100 MB bodies must not be held.
+  // No reply is kept beyond the body cap (1 MB here): 100 MB bodies must not be held.
   EXPECT_LT(peakRssKb() - rssBefore, 80 * 1024) << "peak memory grew by " << (peakRssKb() - rssBefore) / 1024 << " MB";
 }
 
