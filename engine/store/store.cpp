@@ -385,6 +385,21 @@ glm::vec4 Store::getColor(std::string_view key) const {
 
 void Store::setColor(std::string_view key, const glm::vec4& rgba) { setString(key, encodeColor(rgba)); }
 
+void Store::beginBatch() {
+  if (batchDepth_++ > 0 || !db_) return;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) writeFailed("begin a batch", "");
+}
+
+void Store::endBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ > 0 || !db_) return;
+  if (sqlite3_get_autocommit(db_)) return;  // the transaction ended already (failed begin)
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    writeFailed("commit a batch", "");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 std::vector<std::pair<std::string, StoredValue>> Store::all() const {
   return {values_.begin(), values_.end()};
 }

@@ -66,6 +66,12 @@ class Store {
   // The file in use; "" when in memory (including after falling back to memory).
   const std::string& path() const;
 
+  // Sets made between beginBatch and endBatch reach the file together or not at all, so a
+  // killed process never leaves half of a group of related values. Batches nest; the
+  // outermost end commits. Prefer StoreBatch.
+  void beginBatch();
+  void endBatch();
+
  private:
   Store() = default;
   enum class Attach { Ok, Corrupt, Unusable };
@@ -80,6 +86,19 @@ class Store {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::map<std::string, StoredValue, std::less<>> values_;
+  int batchDepth_ = 0;
+};
+
+// Holds a batch open for its lifetime.
+class StoreBatch {
+ public:
+  explicit StoreBatch(Store& store) : store_(store) { store_.beginBatch(); }
+  ~StoreBatch() { store_.endBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  Store& store_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ void PointCollector::onStart() {
 
 void PointCollector::EarnPoint(int side) {
   auto& st = store();
+  engine::StoreBatch batch(st);  // money and points of one event land together
   if (side == PassDetector::kRadar) {
     int budget = st.getInt("Budget") - kRadarFine;
     st.setInt("Budget", budget < 0 ? 0 : budget);

@@ -93,11 +93,15 @@ void RoadEngine::ChangeRoad() {
   engine().trace("road", generalNumber(mydistance));
 
   auto& st = store();
-  st.setInt("Budget", st.getInt("Budget") + 120);
-  st.setFloat("Driven", st.getFloat("Driven") + kPieceKm);
-  st.setFloat("drived", mydistance);
-
-  WriteStats(100);
+  {
+    // The piece's pay, distance, continue point and points land together: a drive killed
+    // in between never leaves them disagreeing.
+    engine::StoreBatch batch(st);
+    st.setInt("Budget", st.getInt("Budget") + 120);
+    st.setFloat("Driven", st.getFloat("Driven") + kPieceKm);
+    st.setFloat("drived", mydistance);
+    WriteStats(100);
+  }
 
   if (mydistance == limit1) {
     useRange(kRange1Floor, kRange1Ceil);

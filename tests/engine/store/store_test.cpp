@@ -1,5 +1,10 @@
 #include "engine/store/store.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -209,3 +214,35 @@ TEST_F(StoreFile, InMemoryStoreHasNoPath) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+// A batch reaches the file whole: sets inside it are not on disk until the batch ends.
+TEST(StoreBatchTest, SetsInABatchReachTheFileTogether) {
+  const std::string dir = ::testing::TempDir() + "/korvanta-batch-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/store.db";
+  std::filesystem::remove(path);
+  auto store = engine::Store::open(path);
+  {
+    engine::StoreBatch batch(*store);
+    store->setInt("Budget", 120);
+    store->setFloat("Driven", 0.5f);
+    // A reader of the file sees nothing of the batch yet.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM kv", -1, &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(q, 0), 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    EXPECT_EQ(store->getInt("Budget"), 120);  // the game reads its own values at once
+  }
+  auto after = engine::Store::open(path);
+  EXPECT_EQ(after->getInt("Budget"), 120);
+  EXPECT_EQ(after->getFloat("Driven"), 0.5f);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
