@@ -1,6 +1,7 @@
 #include "game/promo/ImageDecode.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 // The decoder's functions stay private to this file, so no other user of the library in
@@ -15,8 +16,81 @@
 namespace game {
 
 namespace {
+uint32_t be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+
+// Every PNG chunk must fit in the file: the decoder sizes buffers from declared lengths.
+bool pngChunksFit(const uint8_t* d, size_t n) {
+  size_t at = 8;
+  while (at + 12 <= n) {
+    const uint32_t len = be32(d + at);
+    if (len > n - at - 12) return false;
+    if (std::memcmp(d + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + len;
+  }
+  return false;
+}
+
+// The JPEG's Huffman tables hold at most 256 symbols each, and every scan uses only tables
+// that were defined before it; the decoder trusts both.
+bool jpegTablesSound(const uint8_t* d, size_t n) {
+  bool defined[2][4] = {};
+  bool progressive = false;
+  size_t at = 2;
+  while (at < n) {
+    if (d[at] != 0xFF) return false;
+    while (at < n && d[at] == 0xFF) ++at;  // fill bytes
+    if (at >= n) return false;
+    const uint8_t marker = d[at++];
+    if (marker == 0xD9) return true;                       // end of image
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (at + 2 > n) return false;
+    const size_t len = (size_t{d[at]} << 8) | d[at + 1];
+    if (len < 2 || at + len > n) return false;
+    const uint8_t* seg = d + at + 2;
+    const size_t segLen = len - 2;
+    if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) progressive = true;
+    if (marker == 0xC4) {  // Huffman tables
+      size_t k = 0;
+      while (k < segLen) {
+        if (k + 17 > segLen) return false;
+        const int cls = seg[k] >> 4, id = seg[k] & 15;
+        if (cls > 1 || id > 3) return false;
+        size_t count = 0;
+        for (int i = 1; i <= 16; ++i) count += seg[k + i];
+        if (count > 256 || k + 17 + count > segLen) return false;
+        defined[cls][id] = true;
+        k += 17 + count;
+      }
+    }
+    at += len;
+    if (marker == 0xDA) {  // start of scan: check its tables, then skip the coded data
+      if (segLen < 1) return false;
+      const size_t comps = seg[0];
+      if (segLen < 1 + 2 * comps + 3) return false;
+      const uint8_t ss = seg[1 + 2 * comps];
+      const bool usesDc = !progressive || ss == 0;
+      const bool usesAc = !progressive || ss > 0;
+      for (size_t c = 0; c < comps; ++c) {
+        const int td = seg[2 + 2 * c] >> 4, ta = seg[2 + 2 * c] & 15;
+        if ((usesDc && (td > 3 || !defined[0][td])) || (usesAc && (ta > 3 || !defined[1][ta]))) return false;
+      }
+      while (at + 1 < n && !(d[at] == 0xFF && d[at + 1] != 0x00 && (d[at + 1] < 0xD0 || d[at + 1] > 0xD7))) ++at;
+      if (at + 1 >= n) return true;  // data runs to the end: the decoder stops there
+    }
+  }
+  return true;
+}
+
+bool structureSound(const uint8_t* d, size_t n) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (n >= 8 && std::memcmp(d, kPng, 8) == 0) return pngChunksFit(d, n);
+  if (n >= 2 && d[0] == 0xFF && d[1] == 0xD8) return jpegTablesSound(d, n);
+  return false;
+}
+
 bool headerOk(const uint8_t* data, size_t size, int& w, int& h) {
   if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+  if (!structureSound(data, size)) return false;
   int comp = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) return false;
   return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
