@@ -117,6 +117,7 @@ struct RadioStream::Impl {
   bool transferDone = false;
   std::string transferError;
   Clock::time_point lastByte = Clock::now();
+  Clock::time_point lastAudio = Clock::now();  // last decoded audio (or the start)
   Mp3Decoder decoder;
   StereoResampler resampler;
   std::vector<float> decoded, converted;
@@ -338,6 +339,7 @@ void RadioStream::Impl::decodeSome() {
         undecodable = 0;
         std::lock_guard lock(mutex);
         ring.write(converted.data(), converted.size() / 2);
+        lastAudio = Clock::now();
         break;
       }
       case Mp3Decoder::Result::NewFormat:
@@ -397,6 +399,10 @@ void RadioStream::Impl::update(Clock::time_point now) {
         if (quiet > opt.giveUpMs) {
           lock.unlock();
           fail("stream stalled");
+        } else if (since(lastAudio) > opt.giveUpMs) {
+          // Bytes trickle in but nothing decodes into sound: as dead as a silent server.
+          lock.unlock();
+          fail("no audio in stream");
         }
       }
       break;
