@@ -154,6 +154,15 @@ bool Autopilot::buildRoad() {
 
 // ---- what is on it -------------------------------------------------------------------
 
+// Where a car on the piece behind stands at curve parameter t (past 1) with its body
+// laneOffset to the side, along this road and across it.
+vec2 Autopilot::overrunPlace(float t, float laneOffset) const {
+  const vec3 p = engine::pointOnPath(previous_.cps, t);
+  const vec3 f = engine::pointOnPath(previous_.cps, t + 0.01f) - p;
+  const vec3 right = engine::safeNormalize(vec3(f.z, 0.f, -f.x));
+  return current_.project(p + right * laneOffset);
+}
+
 void Autopilot::gatherTraffic() {
   observed_.clear();
   for (AIC* car : engine().findAll<AIC>()) {
@@ -166,8 +175,14 @@ void Autopilot::gatherTraffic() {
     if (!line || !body) continue;
     Mover m;
     m.car = car;
-    m.onCurrent = line == &current_;
     m.s = line->start + line->distanceAt(car->percent);
+    if (line == &previous_) {
+      // Past its line's end a car follows the curve's continuation, which bends away
+      // from the road: its track is worked out from that curve.
+      m.overrun = true;
+      m.percent0 = car->percent;
+      m.s = m.s0 = overrunPlace(m.percent0, 0.f).x;
+    }
     // Far ahead or far behind, a car cannot come near within the horizon.
     if (m.s > me_.s + 300.f || m.s < me_.s - 120.f) continue;
     m.d = car->LaneOffset;
@@ -254,7 +269,7 @@ void Autopilot::gatherZones() {
 // ahead keeps the one behind braking as long as it is inside the sensor, solid or not.
 // Whether the player's car is in the way of a lane change is judged as if it held its
 // lane and speed.
-void Autopilot::predictTraffic(int flashed) {
+void Autopilot::predictTraffic(int flashed, int flashStep) {
   movers_ = observed_;
   const size_t n = movers_.size();
   const float dt = kStep;
@@ -316,16 +331,25 @@ void Autopilot::predictTraffic(int flashed) {
     }
   }
   // The headlight flash reaches its car at the next frame.
-  if (flashed >= 0) makeWay(static_cast<size_t>(flashed), 0.f);
-  for (Mover& m : movers_) {
-    m.ps[0] = m.s;
-    m.pd[0] = m.d;
-    m.solid[0] = !m.ghost;
-    m.brakes[0] = m.braking;
-  }
+  if (flashed >= 0 && flashStep == 0) makeWay(static_cast<size_t>(flashed), 0.f);
+  auto record = [&](Mover& m, int k) {
+    if (m.overrun) {
+      const vec2 at = overrunPlace(m.percent0 + (m.s - m.s0) / std::max(previous_.length, 1.f), m.d);
+      m.ps[k] = at.x;
+      m.pd[k] = at.y;
+    } else {
+      m.ps[k] = m.s;
+      m.pd[k] = m.d;
+    }
+    m.pv[k] = m.v;
+    m.solid[k] = !m.ghost;
+    m.brakes[k] = m.braking;
+  };
+  for (Mover& m : movers_) record(m, 0);
   std::vector<bool> brake(n);
   for (int k = 1; k <= kSteps; ++k) {
     const float t = (k - 1) * dt;
+    if (flashed >= 0 && flashStep > 0 && k - 1 == flashStep) makeWay(static_cast<size_t>(flashed), t);
     // Sensors first, as the physics step comes before the cars' frame steps.
     for (size_t i = 0; i < n; ++i) {
       if (aiCar[i] >= 0 && !carInSensor(i, static_cast<size_t>(aiCar[i]))) {
@@ -346,6 +370,8 @@ void Autopilot::predictTraffic(int flashed) {
           }
         }
       brake[i] = aiAhead[i] || zoneInSensor(i) || (k == 1 && movers_[i].braking);
+      // Whether a car keeps braking for one it has slid into hangs on fine details.
+      if (movers_[i].unsureFrom < 0 && aiCar[i] >= 0) movers_[i].unsureFrom = k - 1;
     }
     for (size_t i = 0; i < n; ++i) {
       Mover& m = movers_[i];
@@ -372,10 +398,28 @@ void Autopilot::predictTraffic(int flashed) {
         if (m.hazard < 0.5f) m.ghost = false;
       }
       if (m.ghost && !m.changing && m.hazard <= 0.f) m.ghost = false;
-      m.ps[k] = m.s;
-      m.pd[k] = m.d;
-      m.solid[k] = !m.ghost;
-      m.brakes[k] = m.braking;
+      record(m, k);
+    }
+  }
+  // A car the player may be passing through while it is not solid: where it is once solid
+  // again decides everything. If by then its braking is in doubt (it has a car in its
+  // sensor), allow for anything between stopping and not braking at all.
+  for (Mover& m : movers_) {
+    const int from = m.solid[0] ? -1 : m.unsureFrom;
+    float fast = 0.f, v = 0.f, stop = 0.f;
+    for (int k = 0; k <= kSteps; ++k) {
+      m.lo[k] = m.hi[k] = m.ps[k];
+      if (from < 0 || k < from) continue;
+      if (k == from) {
+        fast = m.ps[k];
+        v = m.pv[k];
+        stop = m.ps[k] + (m.sensor ? v * v / (2.f * kBrake) : kNoRoad);
+      } else {
+        if (m.sensor) v = std::min(std::max(v, m.cruise), v + kRecover * dt);
+        fast = std::min(fast + v * dt, m.waitAt);
+      }
+      m.lo[k] = std::min(m.ps[k], stop);
+      m.hi[k] = std::max(m.ps[k], fast);
     }
   }
 }
@@ -430,7 +474,7 @@ void Autopilot::prepare(Profile& pr) const {
       if (s >= joint && haveNext_ && ms < joint) continue;
       const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
       if (!solid) continue;
-      const float ds = std::fabs(ms - s) - me_.halfLen - m.halfLen;
+      const float ds = std::max({m.lo[k] - s, s - m.hi[k], 0.f}) - me_.halfLen - m.halfLen;
       if (ds < lm)
         pr.checks.push_back({k, m.pd[k] - hw - sm, m.pd[k] + hw + sm, m.pd[k], hw, true, static_cast<int>(i)});
       else if (ds < lm + 4.f)
@@ -491,7 +535,8 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
       const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
       if (!solid) continue;
       const float t = k * kStep;
-      const float ds = std::fabs(ms - pr.s[k]) - me_.halfLen - m.halfLen;
+      const float ds = std::max({std::min(ms, m.lo[k]) - pr.s[k], pr.s[k] - std::max(ms, m.hi[k]), 0.f}) -
+                       me_.halfLen - m.halfLen;
       const float dd = std::fabs(m.pd[k] - path[k]) - hw;
       if (ds < lengthMargin + 0.4f * t && dd < sideMargin + 0.04f * t) {
         hitAt = k;
@@ -574,23 +619,42 @@ void Autopilot::choose() {
                                 [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
                     candidates_.end());
 
-  predictTraffic(-1);
+  predictTraffic(-1, 0);
   Plan best = bestPlan();
   flashNow_ = false;
-  // Held up: see whether asking the car ahead to make way would do better.
+  // Held up: see whether asking the car ahead to make way, now or a little later (closer
+  // up, or faster), would do better. A plan that counts on a later flash is taken only if
+  // it stays safe for a while without one, as the flash may not reach that car then.
   const bool heldUp = best.collides || best.brakeFor > 0.f || best.endSpeed < cruiseKmh * kKmh - 1.5f;
-  if (heldUp && flashWait_ <= 0.f) {
-    const int j = flashTarget();
-    if (j >= 0) {
-      std::vector<Mover> without = movers_;
-      predictTraffic(j);
-      Plan flashed = bestPlan();
-      if (flashed.cost < best.cost - 5.f) {
-        best = flashed;
-        flashNow_ = true;
-      } else {
-        movers_.swap(without);
+  const int j = heldUp && flashWait_ <= 0.f ? flashTarget() : -1;
+  if (j >= 0) {
+    std::vector<Mover> without = movers_;
+    static constexpr int kFlashSteps[] = {0, 7, 15};
+    Plan chosen = best;
+    int chosenStep = -1;
+    std::vector<Mover> chosenMovers;
+    for (int step : kFlashSteps) {
+      predictTraffic(j, step);
+      Plan p = bestPlan();
+      if (p.cost < chosen.cost - 5.f) {
+        chosen = p;
+        chosenStep = step;
+        chosenMovers = movers_;
       }
+    }
+    movers_.swap(without);
+    if (chosenStep == 0) {
+      best = chosen;
+      flashNow_ = true;
+      movers_.swap(chosenMovers);
+    } else if (chosenStep > 0) {
+      bestPlan();  // the pedal plans again, without the flash
+      Plan check = chosen;
+      for (const Profile& pr : profiles_)
+        if (pr.brakeFor == chosen.brakeFor && pr.coast == chosen.coast) evaluate(check, pr);
+      // Without the flash it must stay clear well past the moment of the flash, leaving
+      // time to think again.
+      if (!check.collides || check.hitAt > chosenStep + 20) best = chosen;
     }
   }
   plan_ = best;

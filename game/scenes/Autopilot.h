@@ -69,7 +69,8 @@ class Autopilot : public engine::Behaviour {
     float sensorFrom = 2.f, sensorTo = 18.f, sensorHalfWidth = 0.7f;  // front sensor, from the body's centre
     float rightFrom = 2.f, rightTo = 5.f, rightHalfLen = 6.f;         // right sensor, sideways
     float waitAt = 0.f;              // it stops at the end of the next piece
-    bool onCurrent = true;
+    bool overrun = false;            // on the piece behind, past its line's end
+    float percent0 = 0.f, s0 = 0.f;  // its curve parameter and place now
     float laneOffsets[4] = {0.f, 0.f, 0.f, 0.f};
     int lanes = 2, lane = 0;
     // Run-time state of the prediction.
@@ -78,6 +79,9 @@ class Autopilot : public engine::Behaviour {
     bool sensor = false;             // its front sensor is working (it also runs the car's speed)
     // Predicted track, one entry per step (index 0 = now).
     float ps[kSteps + 1], pd[kSteps + 1];
+    float pv[kSteps + 1];
+    float lo[kSteps + 1], hi[kSteps + 1];  // the range of places it may be at (ps if sure)
+    int unsureFrom = -1;                   // first step its braking is in doubt
     bool solid[kSteps + 1];
     bool brakes[kSteps + 1];
   };
@@ -124,7 +128,8 @@ class Autopilot : public engine::Behaviour {
   bool buildRoad();
   void gatherTraffic();
   void gatherZones();
-  void predictTraffic(int flashed);  // flashed: the mover the headlights reach now, or -1
+  // flashed: the mover the headlights reach (or -1), at prediction step flashStep.
+  void predictTraffic(int flashed, int flashStep);
   void prepare(Profile& profile) const;
   void evaluate(Plan& plan, const Profile& profile) const;
   Plan bestPlan();
@@ -134,6 +139,7 @@ class Autopilot : public engine::Behaviour {
   void pedals();
   void flash();
   float roadLimitAt(float s) const;
+  engine::vec2 overrunPlace(float t, float laneOffset) const;
   float laneOffset(int lanes, int lane) const;
   float speedStep(float v, bool gas, bool brake) const;  // m/s change per second
 
