@@ -222,6 +222,13 @@ void Autopilot::gatherTraffic() {
     m.hazard = car->hazardTimeLeft();
     observed_.push_back(m);
   }
+  // The prediction keeps sets of cars in 32-bit masks: the nearest 32 are plenty.
+  if (observed_.size() > 32) {
+    std::sort(observed_.begin(), observed_.end(), [&](const Mover& a, const Mover& b) {
+      return std::fabs(a.s - me_.s) < std::fabs(b.s - me_.s);
+    });
+    observed_.resize(32);
+  }
 }
 
 void Autopilot::gatherZones() {

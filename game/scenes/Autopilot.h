@@ -6,9 +6,11 @@
 // it out of trouble: it has to be in a free lane in time. A few times a second the driver
 // predicts the next seconds of traffic by the traffic's own rules (lanes, cruising speeds,
 // braking for whatever is in front, moving right or putting the hazards on when asked to
-// make way, bodies that are not solid while they do so) and tries a few dozen manoeuvres:
-// which lane or side of the road, when to move there, how long to brake. It takes the one
-// that gets furthest without touching anything or the road's edge.
+// make way, bodies that are not solid while they do so) and tries a hundred or so
+// manoeuvres: which lane or side of the road, when to move there, how long to brake. It
+// takes the one that gets furthest without touching anything or the road's edge. When
+// held up it also tries the same with the car ahead asked to make way by a headlight
+// flash, now or a moment later, and flashes when that does better.
 #include <vector>
 
 #include "engine/core/behaviour.h"
