@@ -392,6 +392,36 @@ TEST_P(NetworkFaults, EveryDownloadFailsInTimeWhileFramesKeepComing) {
   EXPECT_LT(peakRssKb() - rssBefore, 80 * 1024) << "peak memory grew by " << (peakRssKb() - rssBefore) / 1024 << " MB";
 }
 
+// The whole game, headless from its splash (where the ad layer starts its downloads), with
+// every service stalling for good and time-outs of a minute: the run must still do its
+// frames and exit at once, since neither the frame loop nor the exit waits on a download.
+TEST(NetworkFaultsHeadless, StalledServicesHoldUpNeitherTheFramesNorTheExit) {
+  LocalHttpServer stalled;
+  for (const char* path : {"/ids.json", "/ip", "/promo.json"}) stalled.stallBeforeAnything(path);
+  testing_support::TempDir dir;
+  nlohmann::json settings = {{"ads.JsonLink", stalled.url("/ids.json")},
+                             {"ads.PublicIpUrl", stalled.url("/ip")},
+                             {"ads.GeoLocationUrl", stalled.url("/geo/")},
+                             {"promo.DescriptorUrl", stalled.url("/promo.json")},
+                             {"ads.http.connectTimeoutMs", 60000},
+                             {"ads.http.totalTimeoutMs", 60000},
+                             {"ads.http.lowSpeedTimeoutMs", 60000}};
+  dir.write("settings.json", settings.dump());
+  const auto start = Clock::now();
+  auto r = testing_support::runKorvanta({"--headless", "--frames", "6000", "--data-dir", dir.file("data"), "--settings",
+                                         dir.file("settings.json"), "--trace"},
+                                        90);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find(" scene MainMenu"), std::string::npos) << "the run never got past the splash";
+  // The downloads were really under way, and never answered.
+  for (const char* path : {"/ids.json", "/ip", "/promo.json"}) {
+    EXPECT_GE(stalled.requestCount(path), 1u) << path;
+  }
+  // A frame loop or an exit that waited for them would take the minute of their time-outs.
+  EXPECT_LT(seconds, 30.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, NetworkFaults, ::testing::ValuesIn(faults()),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
