@@ -36,7 +36,7 @@ const char* formatName(Format f) {
   return "?";
 }
 
-struct ChainSpec {
+struct ChainPlan {
   AddsCalling::Chain chain;
   const char* name;
   std::vector<Format> order;
@@ -47,8 +47,8 @@ struct ChainSpec {
 using C = AddsCalling::Chain;
 using F = Format;
 
-const std::array<ChainSpec, 8>& chains() {
-  static const std::array<ChainSpec, 8> table{{
+const std::array<ChainPlan, 8>& chains() {
+  static const std::array<ChainPlan, 8> table{{
       {C::AppLovinAdmobAds, "AppLovinAdmobAds", {F::AL_I, F::AM_I, F::AM_I2, F::AM_RI, F::AM_R, F::AL_R}, true, true},
       {C::AdmobAppLovinAds, "AdmobAppLovinAds", {F::AM_I, F::AM_I2, F::AM_RI, F::AM_R, F::AL_I, F::AL_R}, true, true},
       {C::AdmobAds, "AdmobAds", {F::AM_I, F::AM_I2, F::AM_RI, F::AM_R}, true, false},
@@ -61,7 +61,7 @@ const std::array<ChainSpec, 8>& chains() {
   return table;
 }
 
-const ChainSpec& specOf(C chain) { return chains()[static_cast<size_t>(chain)]; }
+const ChainPlan& planOf(C chain) { return chains()[static_cast<size_t>(chain)]; }
 
 bool ready(Format f, const AdmobAdsManager* admob, const AppLovinAdsManager* max) {
   switch (f) {
@@ -99,7 +99,7 @@ Adds::AdPrefKey providerKey() {
 
 }  // namespace
 
-const char* AddsCalling::chainName(Chain chain) { return specOf(chain).name; }
+const char* AddsCalling::chainName(Chain chain) { return planOf(chain).name; }
 
 void AddsCalling::onCreated() {
   if (_Instance) return;
@@ -203,21 +203,21 @@ bool AddsCalling::NetworkChoice(Request request) {
 }
 
 void AddsCalling::RunChain(Chain chain) {
-  const ChainSpec& spec = specOf(chain);
+  const ChainPlan& plan = planOf(chain);
   AppOpenState(false);
   AdmobAdsManager* a = admob();
   AppLovinAdsManager* max = applovin();
-  for (Format f : spec.order) {
+  for (Format f : plan.order) {
     if (!ready(f, a, max)) continue;
     // Showing ends the chain; the gate stays closed until an adapter's reload opens it.
     // A show that the adapter declines does not move on to the next format.
-    note(std::string(spec.name) + " shown " + formatName(f));
+    note(std::string(plan.name) + " shown " + formatName(f));
     show(f, a, max);
     return;
   }
-  note(std::string(spec.name) + " fallback");
-  if (spec.loadsAdmob && a) a->LoadAds();
-  if (spec.loadsAppLovin && max) max->LoadAds();
+  note(std::string(plan.name) + " fallback");
+  if (plan.loadsAdmob && a) a->LoadAds();
+  if (plan.loadsAppLovin && max) max->LoadAds();
   AdNetworkUtils::ShowInHouse(&IH_AdsManager::InHouseAd);
   if (a) {
     a->HideNativeBanner();

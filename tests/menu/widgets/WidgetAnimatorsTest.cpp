@@ -193,27 +193,27 @@ TEST(colorspectrum, ThreeColoursBlendZeroToOneThenOneToTwoThenStartAgain) {
   engine::SceneObject& o = ui.element("Logo");
   auto& img = o.add<engine::UiImage>();
   auto mat = engine::Material::make("logo");
-  auto& spec = o.add<game::colorspectrum>();
+  auto& spectrum = o.add<game::colorspectrum>();
   const vec4 red(1.f, 0.f, 0.f, 1.f), green(0.f, 1.f, 0.f, 1.f), blue(0.f, 0.f, 1.f, 1.f);
-  spec.colorList = {red, green, blue};
-  spec._img = &img;
-  spec._mat = mat;
+  spectrum.colorList = {red, green, blue};
+  spectrum._img = &img;
+  spectrum._mat = mat;
   const double dt = 1.0 / 64.0;
   ui.e.clock().setTimeScale(0.f);  // unscaled time drives it
 
   ui.frames(33, dt);  // half way through the first blend
-  EXPECT_EQ(spec.currentIndex(), 0);
+  EXPECT_EQ(spectrum.currentIndex(), 0);
   EXPECT_NEAR(img.color.x, 0.5f, 0.02f);
   EXPECT_NEAR(img.color.y, 0.5f, 0.02f);
   EXPECT_EQ(mat->mainColor, img.color);
 
   ui.frames(32 + 33, dt);  // through the switch, half way into green -> blue
-  EXPECT_EQ(spec.currentIndex(), 1);
+  EXPECT_EQ(spectrum.currentIndex(), 1);
   EXPECT_NEAR(img.color.y, 0.5f, 0.03f);
   EXPECT_NEAR(img.color.z, 0.5f, 0.03f);
 
   ui.frames(32 + 33, dt);  // blue is never a start: back to red -> green
-  EXPECT_EQ(spec.currentIndex(), 0);
+  EXPECT_EQ(spectrum.currentIndex(), 0);
   EXPECT_NEAR(img.color.x, 0.5f, 0.03f);
   EXPECT_NEAR(img.color.z, 0.f, 1e-5f);
 }
