@@ -1,4 +1,5 @@
 // The road pool, the traffic cars and the scene's light and sky.
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/audio_source.h"
@@ -8,6 +9,7 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text3d.h"
+#include "engine/path/path_curve.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEnv.h"
 #include "game/scenes/PlayScene.h"
@@ -79,10 +81,22 @@ RoadPool buildRoadPool(engine::Scene& scene) {
     }
     if (data.accident) {
       SceneObject& kaza = piece.addChild(props::accidentScene(data.lanes));
-      // The wreck blocks the left half of the road around the middle of the piece.
+      // The wreck blocks the left half of the road around the middle of the piece: the
+      // scene sits on the driving line there, and the zone follows the line's heading.
+      float tMid = 0.5f;
+      for (int k = 0; k <= 1000; ++k) {
+        float t = static_cast<float>(k) / 1000.f;
+        if (std::fabs(engine::pointOnPath(data.points, t).z - 248.f) <
+            std::fabs(engine::pointOnPath(data.points, tMid).z - 248.f))
+          tMid = t;
+      }
+      const vec3 mid = engine::pointOnPath(data.points, tMid);
+      const vec3 ahead = engine::pointOnPath(data.points, tMid + 0.01f) - mid;
+      kaza.transform().setLocalPosition(vec3(mid.x, mid.y, 0.f));
       SceneObject& zone = kaza.createChild("AccidentZone");
       zone.setTag("AccidentZone");
       zone.transform().setLocalPosition(vec3(-props::roadHalfWidth(data.lanes) * 0.5f, 1.f, 248.f));
+      zone.transform().setLocalEuler(vec3(0.f, std::atan2(ahead.x, ahead.z) * 57.2957795f, 0.f));
       auto& c = zone.add<Collider>();
       c.size = vec3(props::roadHalfWidth(data.lanes), 2.f, 18.f);
       kaza.setActive(false);
@@ -112,12 +126,11 @@ std::unique_ptr<SceneObject> signalLamp(const std::string& name, vec3 at) {
 
 std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int count) {
   std::vector<engine::Ref<SceneObject>> cars;
-  SceneObject& holder = scene.create("Traffic");
   const std::vector<vec4> paints = {{0.8f, 0.1f, 0.1f, 1.f}, {0.1f, 0.3f, 0.7f, 1.f}, {0.9f, 0.9f, 0.9f, 1.f},
                                     {0.1f, 0.1f, 0.1f, 1.f}, {0.2f, 0.5f, 0.2f, 1.f}, {0.85f, 0.7f, 0.2f, 1.f},
                                     {0.5f, 0.5f, 0.55f, 1.f}};
   for (int i = 0; i < count; ++i) {
-    SceneObject& car = holder.createChild("TrafficCar " + std::to_string(i));
+    SceneObject& car = scene.create("TrafficCar " + std::to_string(i));
     car.setActive(false);  // released one per frame by the road controller
     // Each car joins the first piece at the point nearest to where it stands: spread them
     // out ahead of the player.
@@ -128,8 +141,10 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
     // Child 0 is the body the driver moves sideways in its lane.
     SceneObject& body = car.addChild(props::carModel("Body", size, paint));
     auto& hull = body.add<Collider>();
-    hull.size = size;
-    hull.center = vec3(0.f, size.y * 0.5f, 0.f);
+    // Reaching a little below the road, so the headlight flash's ray (cast at road level
+    // from the player car) meets it.
+    hull.size = size + vec3(0.f, 0.5f, 0.f);
+    hull.center = vec3(0.f, size.y * 0.5f - 0.25f, 0.f);
 
     auto& aic = car.add<AIC>();
     car.add<engine::Body>();

@@ -93,6 +93,9 @@ TEST(AutopilotDrive, GetsThroughTrafficOvertakingAtSpeedAndTheStoreAgreesWithThe
   EXPECT_GE(km, 4.5);
   EXPECT_EQ(km, 0.5 * d.pieces);
 
+  // Overtaking: cars were passed, and passes paid (only above 100 km/h).
+  EXPECT_GE(store.value("Pass", 0), 1);
+  EXPECT_GT(d.awards, 0);
   // Cruising stays under the radars' limit (125 km/h): no fines, and no pass paid as
   // much as a drive at 130 km/h or more pays (an award is a tenth of the speed).
   EXPECT_EQ(d.fines, 0);
