@@ -49,13 +49,13 @@ std::string iconPng() {
   return out;
 }
 
-struct SlotSpec {
+struct SlotPlan {
   Slot slot;
   game::InHouse kind;
   const char* name;
 };
 
-const SlotSpec kSlots[] = {
+const SlotPlan kSlots[] = {
     {&game::IH_AdsManager::Big, game::InHouse::Big, "Big"},
     {&game::IH_AdsManager::Native, game::InHouse::Native, "Native"},
     {&game::IH_AdsManager::TopBanner, game::InHouse::TopBanner, "TopBanner"},
@@ -142,16 +142,16 @@ PolicyWorld::PolicyWorld(PolicyOptions o) {
     a.setEnabled(false);
   });
 
-  for (const SlotSpec& spec : kSlots) writeCachedPromo(dataDir_, spec.kind, std::string("com.maker.") + spec.name);
+  for (const SlotPlan& slot : kSlots) writeCachedPromo(dataDir_, slot.kind, std::string("com.maker.") + slot.name);
   auto registryObj = engine::SceneObject::make("IH_AdsManager");
   registry_ = &registryObj->add<game::IH_AdsManager>();
-  for (const SlotSpec& spec : kSlots) {
-    engine::SceneObject& w = registryObj->createChild(spec.name);
+  for (const SlotPlan& slot : kSlots) {
+    engine::SceneObject& w = registryObj->createChild(slot.name);
     auto& window = w.add<game::CrossPromoController>();
-    window.inHouse = spec.kind;
+    window.inHouse = slot.kind;
     window.UseOldFile = true;
     window.PromoWindow = &w.createChild("PromoWindow");
-    (registry_->*spec.slot) = &window;
+    (registry_->*slot.slot) = &window;
   }
   e.persistentScene().adopt(std::move(registryObj));
 
