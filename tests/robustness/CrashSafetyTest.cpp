@@ -6,11 +6,16 @@
 // What the store must say after the kill, with n = "Driven" / 0.5 pieces paid for:
 //   - "Driven" is a whole number of half kilometres, and "drived" (when present) equals it:
 //     the drive started at 0, so the continue point is the distance driven;
-//   - every piece adds 120 to "Budget" and 100 to "PointTotal", and a pass adds the same
-//     award to both, so "Budget" - "PointTotal" = 20 n exactly; before 5 km (10 pieces) no
-//     radar can fine, so "Budget" >= 120 n there;
+//   - every piece adds 120 to "Budget" and 100 to "PointTotal"; a pass of award a adds a
+//     to "Budget" and 2a to "PointTotal" (once itself, once through the road controller's
+//     point counter); a radar fine takes 500 from both. With P the awards and R the fines:
+//       Budget = 120 n + P - 500 R,   PointTotal = 100 n + 2 P - 500 R,
+//     so 140 n - (2 Budget - PointTotal) = 500 R must be a whole number of fines (none
+//     before 5 km, i.e. 10 pieces, where no radar stands) and P = 20 n - Budget +
+//     PointTotal must not be negative;
 //   - the trace announces a piece just before paying it, so n is the number of "road"
-//     lines or one less.
+//     lines or one less; it reports a pass or a fine while paying it, so the awards and
+//     fines in the store are those traced, give or take the one being paid.
 // Kills come at random times (start-up, store creation, mid-drive) and right after a
 // "road" line, when a piece is being paid.
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -122,10 +128,28 @@ void checkStoreAfterKill(const std::string& dir, const std::string& trace, const
   }
   const int budget = store->getInt("Budget");
   const int points = store->getInt("PointTotal");
-  EXPECT_EQ(budget - points, 20 * pieces) << "Budget " << budget << ", PointTotal " << points << ", pieces " << pieces;
+  const std::string values =
+      "Budget " + std::to_string(budget) + ", PointTotal " + std::to_string(points) + ", pieces " + std::to_string(pieces);
+  const int finedTimes500 = 140 * pieces - (2 * budget - points);
+  ASSERT_TRUE(finedTimes500 >= 0 && finedTimes500 % 500 == 0) << values;
+  const int fines = finedTimes500 / 500;
+  const int awards = 20 * pieces - budget + points;
+  EXPECT_GE(awards, 0) << values;
   if (pieces <= 10) {
-    EXPECT_GE(budget, 120 * pieces) << "pieces " << pieces;
+    EXPECT_EQ(fines, 0) << values;
   }
+  int tracedAwards = 0, lastAward = 0;
+  for (const std::string& line : traceLines(trace, "pass")) {
+    lastAward = std::stoi(line.substr(line.rfind(' ') + 1));
+    tracedAwards += lastAward;
+  }
+  const int tracedFines = static_cast<int>(traceLines(trace, "radar").size());
+  // The one being paid when the kill came: traced but not saved, or saved but not traced
+  // (an award is at least 10, and no car here goes 500 km/h).
+  const int unreported = awards - tracedAwards;
+  EXPECT_TRUE(unreported == 0 || unreported == -lastAward || (unreported >= 10 && unreported <= 50))
+      << values << "; " << tracedAwards << " in traced awards";
+  EXPECT_LE(std::abs(fines - tracedFines), 1) << values << "; " << tracedFines << " traced fines";
   const int roadLines = static_cast<int>(traceLines(trace, "road").size());
   EXPECT_TRUE(pieces == roadLines || pieces == roadLines - 1)
       << pieces << " pieces paid, " << roadLines << " announced";
@@ -181,7 +205,7 @@ TEST(CrashSafety, KilledDrivesLeaveAConsistentStore) {
     while (running.size() < kParallel && next < kills.size()) {
       Slot s{kills[next++], std::make_unique<TempDir>(), nullptr};
       s.game = std::make_unique<GameProcess>(std::vector<std::string>{
-          "--headless", "--scene", "PlayScene", "--frames", "100000", "--seed", std::to_string(s.kill.seed),
+          "--headless", "--scene", "PlayScene", "--frames", "100000000", "--seed", std::to_string(s.kill.seed),
           "--data-dir", s.dir->path(), "--set", "Dias=i:30", "--input", script, "--trace"});
       running.push_back(std::move(s));
     }
