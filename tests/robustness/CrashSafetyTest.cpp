@@ -39,8 +39,11 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "support/run_binary.h"
+#include "support/store_test_dir.h"
 
 namespace {
+
+using engine::store_test::integrityCheck;
 
 using namespace std::chrono_literals;
 using robustness::GameProcess;
@@ -70,23 +73,6 @@ std::string driveScript() {
   for (int k = 1; k < 600; ++k)
     s += std::to_string(k * 60) + " touch down 1 795 375\n" + std::to_string(k * 60 + 2) + " touch up 1 795 375\n";
   return s;
-}
-
-std::string integrityCheck(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    } else {
-      result = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
 }
 
 // "road" lines so far, counting one still being written (the trace writes the line, then

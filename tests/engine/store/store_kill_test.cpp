@@ -12,7 +12,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/store.h"
-#include "store_test_dir.h"
+#include "support/store_test_dir.h"
 
 namespace engine {
 namespace {

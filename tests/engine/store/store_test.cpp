@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "store_test_dir.h"
+#include "support/store_test_dir.h"
 
 namespace engine {
 namespace {
