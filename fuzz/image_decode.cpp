@@ -1,9 +1,8 @@
 // Decoding of downloaded promotion icons (PNG, JPEG) on arbitrary bytes. Besides "no
 // crash, no sanitizer report" it checks the size cap that keeps a tiny file from making us
-// allocate gigabytes, that a decoded image is whole (width * height * 4 bytes), and that
-// nothing decodes which the header check turned away. (Decoding is not always repeatable:
-// stb_image reads palette entries a broken PNG never gave from uninitialised memory, so
-// such an icon shows noise. Harmless, and out of our reach without a PNG decoder of our own.)
+// allocate gigabytes, that a decoded image is whole (width * height * 4 bytes), that
+// nothing decodes which the header check turned away, and that decoding the same bytes
+// twice gives the same pixels (a decoder reading memory it never filled would not).
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,5 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (image->width <= 0 || image->height <= 0) std::abort();
   if (image->width > game::kMaxImageSide || image->height > game::kMaxImageSide) std::abort();
   if (image->rgba.size() != engine::Image::byteCount(image->width, image->height) || image->empty()) std::abort();
+  auto again = game::decodeImage(data, size);
+  if (!again || again->rgba != image->rgba) std::abort();
   return 0;
 }

@@ -2,11 +2,22 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 
 namespace engine {
+
+// Log lines reach the engine from any thread. The sink holds this inbox, not the engine,
+// so a worker that logs while the engine goes away finds it detached instead of freed.
+struct Engine::LogInbox {
+  std::mutex mutex;
+  Engine* engine = nullptr;
+  std::thread::id owner;
+  std::vector<std::string> held;  // lines from other threads, traced next frame
+};
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -22,17 +33,35 @@ Engine::Engine(EngineConfig config)
     store_ = Store::open((std::filesystem::path(config_.dataDir) / "store.db").string());
   }
   persistent_->activate();
-  logSink_ = Log::addSink([this](const LogLine& line) {
+  logInbox_ = std::make_shared<LogInbox>();
+  logInbox_->engine = this;
+  logInbox_->owner = std::this_thread::get_id();
+  logSink_ = Log::addSink([inbox = logInbox_](const LogLine& line) {
     std::string text = logLevelName(line.level);
     if (line.dropped) text += " dropped";
     text += ' ';
     text += line.text;
-    trace("log", text);
+    Engine* here = nullptr;
+    {
+      std::lock_guard lock(inbox->mutex);
+      if (!inbox->engine) return;
+      if (std::this_thread::get_id() == inbox->owner) {
+        here = inbox->engine;  // only this thread destroys the engine, so it stays alive
+      } else if (inbox->held.size() < 4096) {  // a flood from a worker must not grow without end
+        inbox->held.push_back(std::move(text));
+      }
+    }
+    if (here) here->trace("log", text);
   });
 }
 
 Engine::~Engine() {
   Log::removeSink(logSink_);
+  traceHeldLogLines();
+  {
+    std::lock_guard lock(logInbox_->mutex);
+    logInbox_->engine = nullptr;
+  }
   scenes_.unloadAll();
   persistent_->unload();
   systems_.clear();
@@ -56,6 +85,7 @@ void Engine::setStore(std::unique_ptr<Store> store) { store_ = std::move(store);
 void Engine::runFrame(double unscaledDt) {
   scenes_.update();
   clock_.beginFrame(unscaledDt);
+  traceHeldLogLines();
   runStarts();
 
   physicsAccumulator_ += clock_.dt();
@@ -233,6 +263,15 @@ void Engine::setFocus(bool focused) {
     Behaviour* b = behaviours_[i].get();
     if (b && b->activeAndEnabled()) b->onFocus(focused);
   }
+}
+
+void Engine::traceHeldLogLines() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(logInbox_->mutex);
+    lines.swap(logInbox_->held);
+  }
+  for (const auto& text : lines) trace("log", text);
 }
 
 void Engine::trace(std::string_view word, std::string_view text) {

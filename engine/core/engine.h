@@ -104,7 +104,8 @@ class Engine {
   // Focus gained / lost, passed to every behaviour.
   void setFocus(bool focused);
 
-  // Notable events for the run's trace: "<frame> <word> <text>".
+  // Notable events for the run's trace: "<frame> <word> <text>". Main thread only; log
+  // lines written on worker threads are held and traced at the start of the next frame.
   void trace(std::string_view word, std::string_view text);
   void setTraceSink(std::function<void(const std::string&)> sink) { traceSink_ = std::move(sink); }
 
@@ -117,6 +118,8 @@ class Engine {
   void runStarts();
   void runBehaviourStep(unsigned step);
   void flushDestroyed();
+  void traceHeldLogLines();
+  struct LogInbox;
 
   EngineConfig config_;
   Clock clock_;
@@ -137,6 +140,7 @@ class Engine {
   std::function<void(const std::string&)> traceSink_;
   double physicsAccumulator_ = 0.0;
   int logSink_ = 0;
+  std::shared_ptr<LogInbox> logInbox_;
 };
 
 }  // namespace engine

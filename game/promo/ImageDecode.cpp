@@ -1,11 +1,30 @@
 #include "game/promo/ImageDecode.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+namespace game {
+namespace {
+// The decoder grows its inflate buffer as long as the compressed data asks, so a small
+// file could expand to gigabytes. Every allocation it makes goes through these, against a
+// cap worked out from the image's own header before decoding starts.
+thread_local size_t tDecodeCap = 0;  // 0: no decode running, nothing allowed
+
+void* boundedMalloc(size_t n) { return n <= tDecodeCap ? std::malloc(n) : nullptr; }
+void* boundedRealloc(void* p, size_t n) { return n <= tDecodeCap ? std::realloc(p, n) : nullptr; }
+}  // namespace
+}  // namespace game
 
 // The decoder's functions stay private to this file, so no other user of the library in
 // the program can clash with it.
+#define STBI_MALLOC(sz) game::boundedMalloc(sz)
+#define STBI_REALLOC(p, newsz) game::boundedRealloc(p, newsz)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -81,6 +100,62 @@ bool jpegTablesSound(const uint8_t* d, size_t n) {
   return true;
 }
 
+uint32_t crc32(const uint8_t* d, size_t n) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ d[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void putBe32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A palette image may use indices past the end of its palette; the decoder would read
+// those entries from memory it never filled, so the icon would show whatever was there.
+// Such files get a copy whose palettes are padded to 256 entries of black. Empty when the
+// file needs no change. Call only on files whose chunks fit (pngChunksFit).
+std::vector<uint8_t> padShortPalettes(const uint8_t* d, size_t n) {
+  std::vector<uint8_t> out;
+  size_t at = 8, copied = 0;
+  while (at + 12 <= n) {
+    const uint32_t len = be32(d + at);
+    const bool last = std::memcmp(d + at + 4, "IEND", 4) == 0;
+    if (std::memcmp(d + at + 4, "PLTE", 4) == 0 && len > 0 && len < 768 && len % 3 == 0) {
+      if (out.empty()) out.reserve(n + 768);
+      out.insert(out.end(), d + copied, d + at);
+      putBe32(out, 768);
+      const size_t body = out.size();
+      out.insert(out.end(), d + at + 4, d + at + 8 + len);
+      out.resize(body + 4 + 768, 0);
+      putBe32(out, crc32(out.data() + body, 4 + 768));
+      copied = at + 12 + len;
+    }
+    if (last) break;
+    at += 12 + len;
+  }
+  if (!out.empty()) out.insert(out.end(), d + copied, d + n);
+  return out;
+}
+
+// The most any single allocation of one decode may take: the inflated rows (twice the
+// guess the decoder starts from, for interlaced files), the pixels at 16 bits per channel,
+// or the compressed data gathered from the file, whichever is largest.
+size_t decodeCap(int w, int h, size_t fileSize) {
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const size_t rows = pixels * 8 + static_cast<size_t>(h) * 8;  // up to 4 channels of 16 bits
+  const size_t mcuPadded = static_cast<size_t>(w + 64) * static_cast<size_t>(h + 64) * 8;
+  return std::max({2 * rows, mcuPadded, 2 * fileSize}) + (size_t{1} << 16);
+}
+
 bool structureSound(const uint8_t* d, size_t n) {
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (n >= 8 && std::memcmp(d, kPng, 8) == 0) return pngChunksFit(d, n);
@@ -92,7 +167,10 @@ bool headerOk(const uint8_t* data, size_t size, int& w, int& h) {
   if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
   if (!structureSound(data, size)) return false;
   int comp = 0;
-  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) return false;
+  tDecodeCap = size_t{1} << 20;  // reading the header needs only the decoder's own state
+  const bool known = stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) != 0;
+  tDecodeCap = 0;
+  if (!known) return false;
   return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
 }
 }  // namespace
@@ -105,8 +183,17 @@ bool isDecodableImage(const uint8_t* data, size_t size) {
 std::shared_ptr<engine::Image> decodeImage(const uint8_t* data, size_t size) {
   int w = 0, h = 0;
   if (!headerOk(data, size, w, h)) return nullptr;
+  std::vector<uint8_t> padded;
+  if (size >= 8 && data[0] == 0x89) padded = padShortPalettes(data, size);
+  if (!padded.empty()) {
+    if (padded.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+    data = padded.data();
+    size = padded.size();
+  }
   int comp = 0;
+  tDecodeCap = decodeCap(w, h, size);
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
+  tDecodeCap = 0;
   if (!pixels) return nullptr;
   auto image = std::make_shared<engine::Image>(w, h);
   std::memcpy(image->rgba.data(), pixels, engine::Image::byteCount(w, h));
