@@ -15,7 +15,9 @@ namespace {
 // cap worked out from the image's own header before decoding starts.
 thread_local size_t tDecodeCap = 0;  // 0: no decode running, nothing allowed
 
-void* boundedMalloc(size_t n) { return n <= tDecodeCap ? std::malloc(n) : nullptr; }
+// Zeroed, because on some broken JPEGs the decoder leaves parts of its buffers unwritten
+// and the pixels would show whatever the memory held before.
+void* boundedMalloc(size_t n) { return n <= tDecodeCap ? std::calloc(1, n) : nullptr; }
 void* boundedRealloc(void* p, size_t n) { return n <= tDecodeCap ? std::realloc(p, n) : nullptr; }
 }  // namespace
 }  // namespace game

@@ -18,7 +18,6 @@
 #include "game/menu/PickColor.h"
 #include "game/menu/ResolutionFixer.h"
 #include "game/menu/Targetter.h"
-#include "game/menu/colorloader.h"
 #include "game/menu/playservicemenu.h"
 #include "game/ads/BannerAd.h"
 #include "game/ads/RewardAd.h"
@@ -88,7 +87,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // The orbiting camera comes first, so its own start does not undo the menu's first view.
   SceneObject& target = scene.create("CarCenter");
-  target.transform().setPosition(vec3(0.f, 0.7f, 0.f));
+  target.transform().setPosition(vec3(0.f, 0.45f, 0.f));
   SceneObject& camObj = scene.create("Main Camera");
   camObj.setTag("MainCamera");
   auto& cam = camObj.add<engine::Camera>();
@@ -98,9 +97,15 @@ void buildMainMenu(engine::Scene& scene) {
   orbit.TargetLookAt.reset(&target);
   camObj.add<ResolutionFixer>();
 
-  auto paint = Material::make("CarMenu", vec4(0.f, 0.f, 0.f, 1.f));
-  auto playPaint = Material::make("CarGame", vec4(0.f, 0.f, 0.f, 1.f));
+  // The authored paint, shown until the player taps a swatch; the menu controller puts the
+  // stored paint on both materials once there is one.
+  const vec4 authored(0.72f, 0.07f, 0.06f, 1.f);
+  auto paint = Material::make("CarMenu", authored);
+  auto playPaint = Material::make("CarGame", authored);
+  // The camera orbits at 4.4 m at most, so the garage shows the cars as turntable models
+  // a little smaller than life; the whole car stays in view from every side.
   SceneObject& cars = scene.create("Cars");
+  cars.transform().setLocalScale(vec3(0.62f));
   std::vector<Ref<SceneObject>> carRefs;
   for (size_t i = 0; i < w.cars.size(); ++i) {
     const CarData& c = w.cars[i];
@@ -120,14 +125,15 @@ void buildMainMenu(engine::Scene& scene) {
     carRefs.emplace_back(m);
   }
 
-  // Paint swatches beside the turntable: tap one to paint the car.
+  // Paint swatches on a shelf behind the turntable: tap one to paint the car.
   const vec4 swatches[] = {{0.9f, 0.9f, 0.92f, 1.f}, {0.05f, 0.05f, 0.06f, 1.f}, {0.75f, 0.08f, 0.08f, 1.f},
                            {0.1f, 0.3f, 0.75f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f}, {0.15f, 0.55f, 0.2f, 1.f}};
   SceneObject& swatchRow = scene.create("Swatches");
   for (size_t i = 0; i < std::size(swatches); ++i) {
     SceneObject& s = swatchRow.createChild("Swatch " + std::to_string(i));
-    s.transform().setPosition(vec3(3.4f, 0.35f, -1.9f + 0.75f * static_cast<float>(i)));
-    s.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.5f))), Material::make("Swatch", swatches[i]));
+    const float t = static_cast<float>(i) - 2.5f;  // a row behind the car, across the first view
+    s.transform().setPosition(vec3(-2.6f + 0.45f * t, 1.2f, 2.6f + 0.45f * t));
+    s.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.4f))), Material::make("Swatch", swatches[i]));
     s.add<engine::Collider>().size = vec3(0.5f);
     auto& changer = s.add<ColorChanger>();
     changer.Araba = paint;
@@ -138,7 +144,6 @@ void buildMainMenu(engine::Scene& scene) {
   menuObj.add<playservicemenu>();
   auto& reward = menuObj.add<RewardAd>();
   menuObj.add<SunroofControl>().OrbitCam.reset(&orbit);
-  menuObj.add<colorloader>().InCarColor = paint;
   menu.Cars = carRefs;
   menu.CarMenu = paint;
   menu.CarGame = playPaint;
@@ -207,7 +212,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // Browsing.
   auto arrow = [&](const char* name, float x, const char* label, int pick) -> engine::UiButton& {
-    auto& b = ui::button(canvas, name, vec2(0.5f, 0.5f), vec2(x, -90.f), vec2(80.f, 120.f), label, kButton,
+    auto& b = ui::button(canvas, name, vec2(0.5f, 0.5f), vec2(x, -60.f), vec2(80.f, 100.f), label, kButton,
                          [&menu, pick] { menu.ChangeCar(pick); }, 48.f);
     auto& h = b.object().add<PickColor>();
     h.ActiveColor = kButton;

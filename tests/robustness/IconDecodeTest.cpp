@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -150,6 +152,32 @@ TEST(IconDecode, DataThatInflatesFarPastTheRowsIsRefused) {
   auto image = game::decodeImage(honest.data(), honest.size());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 16);
+}
+
+// Leaves freed memory full of one byte, so a decoder reading memory it never wrote shows it.
+void dirtyTheHeap(uint8_t fill) {
+  std::vector<void*> blocks;
+  for (size_t size : {size_t{1} << 16, size_t{1} << 20, size_t{4} << 20}) {
+    void* p = std::malloc(size);
+    std::memset(p, fill, size);
+    blocks.push_back(p);
+  }
+  for (void* p : blocks) std::free(p);
+}
+
+// A broken JPEG (found by fuzz/image_decode.cpp) that stb_image decodes without writing
+// every row: the same file must still give the same picture every time.
+TEST(IconDecode, ABrokenJpegDecodesTheSameEveryTime) {
+  auto bytes = readFile("tests/robustness/data/unwritten-rows.jpg");
+  ASSERT_FALSE(bytes.empty());
+  dirtyTheHeap(0xAB);
+  auto first = game::decodeImage(bytes.data(), bytes.size());
+  ASSERT_NE(first, nullptr);
+  first = std::make_shared<engine::Image>(*first);
+  dirtyTheHeap(0x55);
+  auto second = game::decodeImage(bytes.data(), bytes.size());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->rgba == second->rgba);
 }
 
 TEST(IconDecode, PaletteEntriesTheFileNeverGaveAreBlack) {

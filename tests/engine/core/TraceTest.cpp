@@ -60,6 +60,7 @@ TEST_F(TraceFixture, AWorkerStillLoggingWhileTheEngineGoesAwayIsHarmless) {
   stop = true;
   worker.join();
   EXPECT_NE(second.front().find("log info chatter"), std::string::npos);
+  e.reset();  // its trace sink writes into `second`
 }
 
 TEST_F(TraceFixture, AFloodFromAWorkerIsBounded) {
