@@ -63,6 +63,33 @@ Mesh quad(vec2 size, vec4 color) {
   return m;
 }
 
+Mesh torus(float radius, float tube, vec4 color, int segments, int sides) {
+  Mesh m;
+  m.name = "Torus";
+  const int n = std::max(3, segments), k = std::max(3, sides);
+  const float tau = 2.f * std::numbers::pi_v<float>;
+  // One ring and one side more than asked: the seams get their own vertices for uv 1.
+  for (int i = 0; i <= n; ++i) {
+    const float a = tau * static_cast<float>(i % n) / static_cast<float>(n);
+    const vec3 out(std::cos(a), 0.f, std::sin(a));
+    for (int j = 0; j <= k; ++j) {
+      const float b = tau * static_cast<float>(j % k) / static_cast<float>(k);
+      const vec3 normal = out * std::cos(b) + vec3(0.f, std::sin(b), 0.f);
+      addVertex(m, out * radius + normal * tube, normal,
+                {static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(k)}, color);
+    }
+  }
+  const auto at = [k](int i, int j) { return static_cast<uint32_t>(i * (k + 1) + j); };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < k; ++j) {
+      const uint32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      const vec3 facing = safeNormalize(m.normals[a] + m.normals[b] + m.normals[c] + m.normals[d]);
+      addTriangle(m, a, b, c, facing);
+      addTriangle(m, a, c, d, facing);
+    }
+  return m;
+}
+
 Mesh cylinder(float radius, float height, vec4 color, const CylinderStyle& style) {
   Mesh m;
   m.name = "Cylinder";

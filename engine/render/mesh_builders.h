@@ -26,6 +26,10 @@ struct CylinderStyle {
 };
 Mesh cylinder(float radius, float height, vec4 color = vec4(1.f), const CylinderStyle& style = {});
 
+// Ring in the XZ plane around the origin (axis +Y): `radius` from the centre to the middle
+// of the tube, `tube` the tube's radius. Smooth normals. For steering wheels and tyres.
+Mesh torus(float radius, float tube, vec4 color = vec4(1.f), int segments = 24, int sides = 8);
+
 // Strip along a polyline: each point is widened to its left by leftWidth and to its right
 // by rightWidth (left/right as seen moving along the line with `up` above). Corners are
 // mitred so the width stays even (up to maxMiter times the width on sharp turns). u runs

@@ -81,8 +81,8 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   SceneObject& handMeshes = hands.createChild("HandMeshes");
   for (float x : {-0.17f, 0.17f}) {
     SceneObject& h = handMeshes.createChild("Hand");
-    h.transform().setLocalPosition(vec3(x, 0.03f, 0.f));
-    h.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.08f, 0.05f, 0.11f))),
+    h.transform().setLocalPosition(vec3(x, 0.02f, -0.03f));  // on the rim, toward the driver
+    h.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.08f, 0.11f, 0.05f))),
                                 Material::make("Glove", vec4(0.12f, 0.1f, 0.09f, 1.f)));
   }
   hands.add<HandToggle>();

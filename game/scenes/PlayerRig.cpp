@@ -106,17 +106,28 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   drive.VerticalRotator.reset(&yaw);
   SceneObject& cabin = yaw.createChild("Cabin");
   const float h = data.size.y;
-  addMesh(cabin, "Dashboard", meshes::box(vec3(data.size.x * 0.9f, 0.35f, 0.6f)), vec4(0.12f, 0.12f, 0.13f, 1.f),
+  addMesh(cabin, "Dashboard", meshes::box(vec3(data.size.x * 0.9f, 0.35f, 0.6f)), vec4(0.23f, 0.22f, 0.21f, 1.f),
           vec3(0.f, h * 0.62f, 0.75f));
   addMesh(cabin, "Roof", meshes::box(vec3(data.size.x * 0.9f, 0.05f, 1.0f)), vec4(0.2f, 0.2f, 0.22f, 1.f),
           vec3(0.f, h * 0.86f + 0.36f, -0.1f));
   for (float x : {-1.f, 1.f})
     addMesh(cabin, "Pillar", meshes::box(vec3(0.035f, 0.55f, 0.035f)), vec4(0.15f, 0.15f, 0.16f, 1.f),
             vec3(x * data.size.x * 0.45f, h * 0.86f + 0.1f, 0.8f));
-  SceneObject& wheelRoot = cabin.createChild("SteeringWheel");
-  wheelRoot.transform().setLocalPosition(vec3(-0.38f, h * 0.7f, 0.55f));
-  wheelRoot.transform().setLocalEuler(vec3(-65.f, 0.f, 0.f));
-  addMesh(wheelRoot, "Rim", meshes::cylinder(0.19f, 0.04f, vec4(1.f), {16, true, true}), vec4(0.08f, 0.08f, 0.08f, 1.f));
+  // The wheel stands just in front of the driver, clear of the dashboard, so its upper
+  // half shows at the bottom of the view. The column leans forward and down; the wheel
+  // turns about the column (its local z), as the dashboard sets it from the steering.
+  SceneObject& column = cabin.createChild("SteeringColumn");
+  column.transform().setLocalPosition(vec3(-0.38f, h * 0.86f - 0.31f, 0.43f));
+  column.transform().setLocalEuler(vec3(28.f, 0.f, 0.f));
+  SceneObject& wheelRoot = column.createChild("SteeringWheel");
+  SceneObject& face = wheelRoot.createChild("WheelFace");  // the meshes' axis (+y) along the column
+  face.transform().setLocalEuler(vec3(90.f, 0.f, 0.f));
+  const vec4 grip(0.04f, 0.04f, 0.045f, 1.f);
+  addMesh(face, "Rim", meshes::torus(0.19f, 0.022f, vec4(1.f), 28, 8), grip);
+  addMesh(face, "Hub", meshes::cylinder(0.055f, 0.05f, vec4(1.f), {12, true, true}), vec4(0.16f, 0.16f, 0.17f, 1.f));
+  for (float side : {-1.f, 1.f})
+    addMesh(face, "Spoke", meshes::box(vec3(0.14f, 0.02f, 0.035f)), grip, vec3(side * 0.1f, 0.f, 0.f));
+  addMesh(face, "Spoke", meshes::box(vec3(0.035f, 0.02f, 0.14f)), grip, vec3(0.f, 0.f, 0.1f));
 
   SceneObject& eye = cabin.createChild("Eye");
   eye.transform().setLocalPosition(vec3(-0.38f, h * 0.86f, 0.05f));

@@ -43,6 +43,8 @@ TEST(MeshBuilders, EveryShapeIsWellFormedAndFrontFacing) {
       {"cylinder smooth", [] { return meshes::cylinder(0.5f, 4.f); }},
       {"cylinder facets", [] { return meshes::cylinder(1.f, 2.f, vec4(1), {6, false, true}); }},
       {"cylinder open", [] { return meshes::cylinder(1.f, 2.f, vec4(1), {3, true, false}); }},
+      {"torus", [] { return meshes::torus(0.19f, 0.02f); }},
+      {"torus coarse", [] { return meshes::torus(1.f, 0.5f, vec4(1), 6, 4); }},
       {"ribbon straight", [] { return meshes::ribbon({{0, 0, 0}, {0, 0, 10}}, 3.f, 3.f); }},
       {"ribbon bends", [&] { return meshes::ribbon(bend, 4.f, 2.f); }},
       {"ribbon circuit", [&] {
@@ -95,6 +97,18 @@ TEST(MeshBuilders, CylinderIsUprightAndCentred) {
     if (!cap) {
       EXPECT_GT(glm::dot(m.normals[i], vec3(p.x, 0, p.z)), 0.f) << "side normals point out";
     }
+  }
+}
+
+TEST(MeshBuilders, TorusLiesFlatAroundItsAxis) {
+  const Mesh m = meshes::torus(2.f, 0.25f);
+  const MeshBounds b = m.bounds();
+  EXPECT_NEAR(b.max.x, 2.25f, 1e-4f);
+  EXPECT_NEAR(b.min.z, -2.25f, 1e-3f);
+  EXPECT_NEAR(b.max.y, 0.25f, 1e-3f);
+  for (const vec3& p : m.positions) {  // every point is one tube radius from the centre line
+    const vec2 flat(p.x, p.z);
+    EXPECT_NEAR(glm::length(vec2(glm::length(flat) - 2.f, p.y)), 0.25f, 1e-4f);
   }
 }
 
