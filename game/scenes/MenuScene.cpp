@@ -333,9 +333,9 @@ void buildMainMenu(engine::Scene& scene) {
   for (size_t i = 0; i < w.cities.size(); ++i) {
     const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
     std::string label = i == 0 ? "START" : w.cities[i - 1].name;
-    auto& b = ui::panel(cp, "City " + std::to_string(i), vec2(0.f, 1.f), vec2(40.f + 195.f * col, -95.f - 70.f * row),
-                        vec2(185.f, 60.f), vec4(0.2f, 0.2f, 0.24f, 0.9f));
-    rectOf(b.object()).pivot = vec2(0.f, 1.f);
+    auto& b = ui::panel(cp, "City " + std::to_string(i), vec2(0.f, 1.f),
+                        vec2(132.5f + 195.f * col, -125.f - 70.f * row), vec2(185.f, 60.f), vec4(0.2f, 0.2f, 0.24f, 0.9f));
+    rectOf(b.object()).pivot = vec2(0.5f);
     ui::text(b.object(), "Text", vec2(0.5f), vec2(0.f), vec2(180.f, 56.f), label, 17.f);
     auto& pick = b.object().add<PickColor>();
     pick.ActiveColor = kButton;
@@ -344,7 +344,11 @@ void buildMainMenu(engine::Scene& scene) {
     cityPanel.CityUIs.emplace_back(b.object());
     cityPanel.Cities.push_back("city_" + std::to_string(i));
   }
-  auto& marker = ui::panel(cp, "VurguArac", vec2(0.f, 1.f), vec2(0.f), vec2(195.f, 70.f), vec4(1.f, 0.85f, 0.2f, 0.35f));
+  // The selection marker lies over a city button (both pivot on their centres, so moving it
+  // to a button's position covers that button, and its pulse grows evenly); it starts on
+  // the first, where a fresh drive begins.
+  auto& marker = ui::panel(cp, "VurguArac", vec2(0.f, 1.f), vec2(132.5f, -125.f), vec2(185.f, 60.f), vec4(1.f, 0.85f, 0.2f, 0.35f));
+  rectOf(marker.object()).pivot = vec2(0.5f);
   marker.raycastTarget = false;
   marker.object().add<CityVurgu>().m.reset(&marker);
   cityPanel.VurguArac.reset(&marker.object());
