@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -85,7 +86,32 @@ void UiSlider::setValue(float v) {
   if (value_ != before) onValueChanged.invoke(value_);
 }
 
-void UiSlider::setValueWithoutNotify(float v) { value_ = constrain(v); }
+void UiSlider::setValueWithoutNotify(float v) {
+  value_ = constrain(v);
+  placeVisuals();
+}
+
+void UiSlider::setFillRect(UiRect* fill) {
+  fill_.reset(fill);
+  placeVisuals();
+}
+
+void UiSlider::setHandleRect(UiRect* handle) {
+  handle_.reset(handle);
+  placeVisuals();
+}
+
+void UiSlider::placeVisuals() {
+  const float t = normalizedValue();
+  if (UiRect* f = fill_.get()) {
+    f->anchorMin = vec2(0.f, 0.f);
+    f->anchorMax = vec2(t, 1.f);
+  }
+  if (UiRect* h = handle_.get()) {
+    h->anchorMin.x = t;
+    h->anchorMax.x = t;
+  }
+}
 
 void UiSlider::setRange(float minValue, float maxValue) {
   min_ = minValue;

@@ -87,9 +87,16 @@ class UiToggle : public UiSelectable {
 
 // A value between minValue and maxValue set by where the pointer is along the slider's
 // rect, left (min) to right (max).
+class UiRect;
+
 class UiSlider : public UiSelectable {
  public:
   UiEvent<float> onValueChanged;
+
+  // Optional visuals that follow the value: the fill spans the track from its left edge to
+  // the value, the handle's anchors sit at the value (both children of the track).
+  void setFillRect(UiRect* fill);
+  void setHandleRect(UiRect* handle);
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
@@ -109,6 +116,10 @@ class UiSlider : public UiSelectable {
  private:
   float constrain(float v) const;
   void setFromScreen(vec2 screen);
+  void placeVisuals();
+
+  Ref<UiRect> fill_;
+  Ref<UiRect> handle_;
 
   float min_ = 0.f;
   float max_ = 1.f;

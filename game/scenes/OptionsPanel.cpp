@@ -55,8 +55,7 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
         choice(p, std::string("Quality") + levels[q], vec2(210.f + 160.f * q, -150.f), levels[q], [&options, q] { options.PickQuality(q); }));
   label("SENSITIVITY", -220.f);
   SceneObject& sliderObj = ui::rect(p, "Sensitivity", vec2(0.f, 1.f), vec2(210.f, -235.f), vec2(470.f, 20.f), vec2(0.f, 1.f));
-  sliderObj.add<engine::UiImage>().color = kOff;
-  auto& slider = sliderObj.add<engine::UiSlider>();
+  auto& slider = ui::slider(sliderObj, kOff, vec4(0.15f, 0.55f, 0.25f, 1.f), vec4(0.92f, 0.92f, 0.95f, 1.f));
   slider.setRange(0.f, 1.f);
   slider.onValueChanged.addListener([&options](float) { options.SensDepolizer(); });
   options.Sensitivity.reset(&slider);

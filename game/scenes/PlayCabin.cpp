@@ -50,8 +50,7 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   // Radio volume in the side menu.
   if (SceneObject* items = canvas.findChild("SideMenu/ToggleItems")) {
     SceneObject& vol = ui::rect(*items, "VolSlider", vec2(0.f, 0.f), vec2(6.f, -16.f), vec2(225.f, 14.f), vec2(0.f, 1.f));
-    vol.add<engine::UiImage>().color = vec4(0.25f, 0.27f, 0.3f, 0.95f);
-    auto& slider = vol.add<engine::UiSlider>();
+    auto& slider = ui::slider(vol, vec4(0.25f, 0.27f, 0.3f, 0.95f), vec4(0.95f, 0.7f, 0.15f, 1.f), vec4(0.92f, 0.92f, 0.95f, 1.f));
     slider.setRange(0.f, 1.f);
     slider.setValueWithoutNotify(0.8f);
     if (auto* controls = canvas.get<RadioHudControls>())

@@ -52,6 +52,23 @@ engine::UiButton& button(engine::SceneObject& parent, const std::string& name, v
   return b;
 }
 
+engine::UiSlider& slider(engine::SceneObject& track, vec4 trackColor, vec4 fillColor, vec4 handleColor) {
+  track.add<engine::UiImage>().color = trackColor;
+  auto& s = track.add<engine::UiSlider>();
+  engine::SceneObject& fillObj = fill(track, "Fill");
+  auto& fillImage = fillObj.add<engine::UiImage>();
+  fillImage.color = fillColor;
+  fillImage.raycastTarget = false;
+  const float side = track.get<engine::UiRect>()->sizeDelta.y + 10.f;
+  engine::SceneObject& handleObj = rect(track, "Handle", vec2(0.f, 0.5f), vec2(0.f), vec2(side), vec2(0.5f));
+  auto& handleImage = handleObj.add<engine::UiImage>();
+  handleImage.color = handleColor;
+  handleImage.raycastTarget = false;
+  s.setFillRect(fillObj.get<engine::UiRect>());
+  s.setHandleRect(handleObj.get<engine::UiRect>());
+  return s;
+}
+
 engine::SceneObject& canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
   engine::SceneObject& o = scene.create(name);
   auto& c = o.add<engine::UiCanvas>();

@@ -30,6 +30,10 @@ engine::UiButton& button(engine::SceneObject& parent, const std::string& name, v
                          const std::string& label, vec4 color, std::function<void()> onClick = nullptr,
                          float fontSize = 22.f);
 
+// A slider on a track rectangle (the object's own image), with a fill from the left edge to
+// the value and a square handle at the value.
+engine::UiSlider& slider(engine::SceneObject& track, vec4 trackColor, vec4 fillColor, vec4 handleColor);
+
 // A canvas object covering the screen.
 engine::SceneObject& canvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
 

@@ -103,6 +103,25 @@ TEST_F(UiSliderTest, ValueIsClampedRoundedAndNotifiedOnChangeOnly) {
   EXPECT_FLOAT_EQ(slider.normalizedValue(), 1.f);
 }
 
+TEST_F(UiSliderTest, FillAndHandleFollowTheValue) {
+  UiRect& fill = obj.createChild("Fill").add<UiRect>();
+  UiRect& handle = obj.createChild("Handle").add<UiRect>();
+  slider.setValue(2.5f);
+  slider.setFillRect(&fill);
+  slider.setHandleRect(&handle);
+  EXPECT_EQ(fill.anchorMin, vec2(0.f, 0.f));  // placed as soon as they are given
+  EXPECT_EQ(fill.anchorMax, vec2(0.25f, 1.f));
+  EXPECT_FLOAT_EQ(handle.anchorMin.x, 0.25f);
+  slider.setValueWithoutNotify(10.f);
+  EXPECT_FLOAT_EQ(fill.anchorMax.x, 1.f);
+  slider.setRange(0.f, 20.f);  // same value, half the range
+  EXPECT_FLOAT_EQ(handle.anchorMax.x, 0.5f);
+  s.e.input().touchBegin(0, s.at({-100, 0}));  // dragged to the start
+  s.frame();
+  EXPECT_FLOAT_EQ(fill.anchorMax.x, 0.f);
+  EXPECT_FLOAT_EQ(handle.anchorMin.x, 0.f);
+}
+
 TEST_F(UiSliderTest, DraggingMovesTheValueAlongTheWidth) {
   Input& in = s.e.input();
   in.touchBegin(0, s.at({-50, 0}));  // a quarter of the way along: jumps there
