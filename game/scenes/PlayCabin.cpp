@@ -78,30 +78,39 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   SceneObject& hands = (wheel ? *wheel : car).createChild("Hands");
   hands.setTag("Hands");
   SceneObject& handMeshes = hands.createChild("HandMeshes");
-  for (float x : {-0.17f, 0.17f}) {
+  for (float x : {-0.165f, 0.165f}) {
     SceneObject& h = handMeshes.createChild("Hand");
-    h.transform().setLocalPosition(vec3(x, 0.02f, -0.03f));  // on the rim, toward the driver
+    h.transform().setLocalPosition(vec3(x, 0.095f, -0.03f));  // ten to two on the rim, toward the driver
+    h.transform().setLocalEuler(vec3(0.f, 0.f, x < 0.f ? -30.f : 30.f));
     h.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.08f, 0.11f, 0.05f))),
                                 Material::make("Glove", vec4(0.12f, 0.1f, 0.09f, 1.f)));
   }
   hands.add<HandToggle>();
 
-  SceneObject* cabin = car.findDescendant("Cabin");
+  // The rig's cabin, not the "Cabin" part of a car model (hidden from the driver's seat).
+  SceneObject* cabin = car.findChild("HorRotator/VerticalRotator/Cabin");
   SceneObject& mirrors = (cabin ? *cabin : car).createChild("Mirrors");
   mirrors.setTag("Mirrors");
   SceneObject& mirrorSet = mirrors.createChild("MirrorSet");
   SceneObject& inner = mirrorSet.createChild("RearView");
-  inner.transform().setLocalPosition(vec3(0.f, 1.62f, 0.45f));
+  // High in the middle of the windscreen, right of the driver's line of sight.
+  const SceneObject* eye = car.findDescendant("Eye");
+  const float eyeHeight = eye ? eye->transform().localPosition().y : 1.25f;
+  inner.transform().setLocalPosition(vec3(0.f, eyeHeight + 0.17f, 0.6f));
+  SceneObject& frame = mirrorSet.createChild("MirrorFrame");
+  frame.transform().setLocalPosition(vec3(0.f, eyeHeight + 0.17f, 0.62f));
+  frame.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.25f, 0.08f, 0.03f))),
+                                  Material::make("MirrorFrame", vec4(0.08f, 0.08f, 0.09f, 1.f)));
   auto mirrorMat = Material::make("RearView", vec4(1.f));
   mirrorMat->texture = "RearView";
-  inner.add<engine::MeshRenderer>(meshes::share(meshes::quad(vec2(0.26f, 0.08f))), mirrorMat);
+  inner.add<engine::MeshRenderer>(meshes::share(meshes::quad(vec2(0.23f, 0.065f))), mirrorMat);
   SceneObject& rearCam = mirrorSet.createChild("RearCamera");
   rearCam.transform().setLocalPosition(vec3(0.f, 1.5f, -0.5f));
   rearCam.transform().setLocalEuler(vec3(0.f, 180.f, 0.f));
   auto& rc = rearCam.add<engine::Camera>();
   rc.targetTexture = "RearView";
   rc.fieldOfView = 30.f;
-  rc.aspect = 0.26f / 0.08f;
+  rc.aspect = 0.23f / 0.065f;
   rc.depth = -1.f;
   rc.farClip = 250.f;
   mirrors.add<MirrorToggle>();
