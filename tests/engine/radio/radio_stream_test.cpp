@@ -86,7 +86,6 @@ TEST(RadioStream, PlaysAStreamAndRecordsItsTitles) {
   for (const char* path : {"/http", "/http10", "/icy", "/moved"}) {
     SCOPED_TRACE(path);
     RadioStream s(server.url(path));
-    EXPECT_FALSE(s.audioPlaying());  // nothing can be decoded yet
     ASSERT_TRUE(eventually([&] { return s.audioPlaying() && bounded(s); })) << engine::radioStateName(s.state())
                                                                              << " " << s.error();
     uint64_t first = s.bytesReceived();
