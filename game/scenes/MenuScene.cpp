@@ -327,7 +327,7 @@ void buildMainMenu(engine::Scene& scene) {
   SceneObject& cp = cityPanelImg.object();
   auto& cityPanel = cp.add<CityPanel>();
   ui::text(cp, "Title", vec2(0.5f, 1.f), vec2(0.f, -35.f), vec2(900.f, 50.f), "CHOOSE YOUR START", 34.f);
-  auto& preview = ui::panel(cp, "CityImg", vec2(1.f, 1.f), vec2(-30.f, -90.f), vec2(300.f, 200.f), vec4(0.5f));
+  auto& preview = ui::panel(cp, "CityImg", vec2(1.f, 1.f), vec2(-30.f, -90.f), vec2(300.f, 200.f), vec4(1.f));
   rectOf(preview.object()).pivot = vec2(1.f, 1.f);
   cityPanel.CityImg.reset(&preview);
   for (size_t i = 0; i < w.cities.size(); ++i) {

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Draws the city panel's preview pictures, assets/sprites/city_<n>.png, one per start.
+
+Picture 0 is the start of the route, picture n starts at the end of the n-th destination of
+assets/world/route.json. Each is a small low-poly view down the road toward the city's
+skyline, with its own sky and seed, so the pictures are told apart at a glance. Plain Python
+(zlib and struct only), so it runs anywhere; the output is committed and the game reads it.
+
+    tools/make-city-pictures.py
+"""
+import json
+import math
+import os
+import random
+import struct
+import zlib
+
+W, H = 300, 200
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Sky top, sky at the horizon, sun colour: morning, noon, afternoon, dusk, night.
+SKIES = [
+    ((70, 120, 200), (250, 200, 150), (255, 230, 170)),
+    ((60, 130, 220), (175, 215, 245), (255, 250, 220)),
+    ((80, 140, 210), (230, 220, 180), (255, 240, 190)),
+    ((60, 50, 110), (245, 130, 80), (255, 190, 110)),
+    ((15, 20, 50), (60, 60, 110), (235, 235, 250)),
+]
+
+
+def lerp(a, b, t):
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def png(path, pixels):
+    rows = b"".join(b"\x00" + bytes(row) for row in pixels)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def picture(index):
+    rnd = random.Random(1000 + index)
+    top, horizon, sun = SKIES[index % len(SKIES)]
+    img = [[0] * (W * 3) for _ in range(H)]
+
+    def put(x, y, c):
+        if 0 <= x < W and 0 <= y < H:
+            img[y][3 * x:3 * x + 3] = c
+
+    ground_y = 120
+    for y in range(ground_y):
+        c = lerp(top, horizon, (y / ground_y) ** 1.4)
+        for x in range(W):
+            put(x, y, c)
+    # The sun (or moon).
+    sx, sy, sr = rnd.randint(40, 260), rnd.randint(25, 60), 14
+    for y in range(sy - sr, sy + sr + 1):
+        for x in range(sx - sr, sx + sr + 1):
+            if (x - sx) ** 2 + (y - sy) ** 2 <= sr * sr:
+                put(x, y, sun)
+    # Hills far away.
+    hill = lerp(horizon, (90, 120, 100), 0.6)
+    phase = rnd.random() * 6.28
+    for x in range(W):
+        h = int(10 + 7 * math.sin(x / 37 + phase) + 4 * math.sin(x / 13 + 2 * phase))
+        for y in range(ground_y - h, ground_y):
+            put(x, y, hill)
+    # The skyline: more and taller towers the bigger the city.
+    night = index % len(SKIES) == 4
+    size = 0.5 + rnd.random() * 0.5 if index else 0.35
+    x = rnd.randint(0, 12)
+    while x < W:
+        bw = rnd.randint(10, 26)
+        bh = int(rnd.randint(12, 60) * size)
+        shade = rnd.randint(0, 60)
+        body = lerp((120 + shade, 125 + shade, 140 + shade), horizon, 0.35)
+        if night:
+            body = (30 + shade // 3, 32 + shade // 3, 48 + shade // 3)
+        lit = (255, 225, 140) if night else lerp(body, (235, 240, 250), 0.5)
+        for yy in range(ground_y - bh, ground_y):
+            for xx in range(x, min(W, x + bw)):
+                put(xx, yy, body)
+        for yy in range(ground_y - bh + 4, ground_y - 3, 6):
+            for xx in range(x + 3, min(W, x + bw) - 2, 5):
+                if rnd.random() < (0.5 if night else 0.8):
+                    put(xx, yy, lit)
+                    put(xx + 1, yy, lit)
+                    put(xx, yy + 1, lit)
+                    put(xx + 1, yy + 1, lit)
+        x += bw + rnd.randint(1, 8)
+    # Fields, and the road running to the city.
+    grass = (70, 140, 60) if not night else (25, 55, 30)
+    asphalt = (95, 95, 100) if not night else (45, 45, 50)
+    for y in range(ground_y, H):
+        t = (y - ground_y) / (H - ground_y)
+        half = 6 + t * 150
+        for x in range(W):
+            d = abs(x - W / 2)
+            if d <= half:
+                c = asphalt
+                if d >= half - 2 - 4 * t:
+                    c = (235, 235, 235)
+                elif d < 1 + 2 * t and int((t * 12) ** 1.6) % 2 == 0:
+                    c = (240, 240, 240)
+            else:
+                c = lerp(grass, (grass[0] + 25, grass[1] + 30, grass[2] + 15), t)
+            put(x, y, c)
+    return img
+
+
+def main():
+    route = json.load(open(os.path.join(ROOT, "assets/world/route.json")))
+    out = os.path.join(ROOT, "assets/sprites")
+    os.makedirs(out, exist_ok=True)
+    for i in range(len(route["cities"])):  # one per button: the start, then the cities before the last
+        png(os.path.join(out, f"city_{i}.png"), picture(i))
+    print(f"wrote {len(route['cities'])} pictures to {out}")
+
+
+if __name__ == "__main__":
+    main()
