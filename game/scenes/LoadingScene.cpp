@@ -21,10 +21,10 @@ void buildLoading(engine::Scene& scene) {
 
   SceneObject& canvas = ui::canvas(scene, "Canvas");
   ui::text(canvas, "Title", vec2(0.5f, 0.8f), vec2(0.f), vec2(800.f, 70.f), "LOADING", 52.f);
-  auto& dial = ui::panel(canvas, "Gauge", vec2(0.5f, 0.42f), vec2(0.f), vec2(300.f, 300.f), vec4(0.12f, 0.13f, 0.16f, 1.f));
-  dial.sprite = "gauge";
+  auto& dial = ui::panel(canvas, "Gauge", vec2(0.5f, 0.42f), vec2(0.f), vec2(300.f, 300.f), vec4(1.f));
+  dial.sprite = "gauge";  // assets/sprites/gauge.png: the scale runs the needle's way
   dial.raycastTarget = false;
-  SceneObject& needle = ui::rect(dial.object(), "Needle", vec2(0.5f), vec2(0.f), vec2(12.f, 130.f), vec2(0.5f, 0.f));
+  SceneObject& needle = ui::rect(dial.object(), "Needle", vec2(0.5f), vec2(0.f), vec2(8.f, 122.f), vec2(0.5f, 0.f));
   auto& n = needle.add<engine::UiImage>();
   n.color = vec4(0.95f, 0.3f, 0.1f, 1.f);
   n.raycastTarget = false;

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the city panel's preview pictures, assets/sprites/city_<n>.png, one per start.
+"""Draws the game's sprites into assets/sprites/ (the window backend loads <name>.png there).
 
-Picture 0 is the start of the route, picture n starts at the end of the n-th destination of
-assets/world/route.json. Each is a small low-poly view down the road toward the city's
-skyline, with its own sky and seed, so the pictures are told apart at a glance. Plain Python
-(zlib and struct only), so it runs anywhere; the output is committed and the game reads it.
+- city_<n>.png: the city panel's preview pictures, one per start. Picture 0 is the start of
+  the route, picture n starts at the end of the n-th destination of assets/world/route.json.
+  Each is a small low-poly view down the road toward the city's skyline, with its own sky
+  and seed, so the pictures are told apart at a glance.
+- gauge.png: the loading screen's dial; its needle turns from straight up anticlockwise
+  through 270 degrees, so the scale runs that way.
+- wheel.png: the on-screen steering wheel (white, tinted by the HUD).
 
-    tools/make-city-pictures.py
+Plain Python (zlib and struct only), so it runs anywhere; the output is committed.
+
+    tools/make-sprites.py
 """
 import json
 import math
@@ -32,13 +37,15 @@ def lerp(a, b, t):
     return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
-def png(path, pixels):
+def png(path, pixels, channels=3):
+    width = len(pixels[0]) // channels
     rows = b"".join(b"\x00" + bytes(row) for row in pixels)
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+    colour_type = 6 if channels == 4 else 2
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(pixels), 8, colour_type, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(data)
@@ -114,13 +121,88 @@ def picture(index):
     return img
 
 
+def rgba_canvas(size):
+    return [[0] * (size * 4) for _ in range(size)]
+
+
+def blend(img, x, y, c, a):
+    """Paints colour c at coverage a (0..1) over what is there."""
+    size = len(img)
+    if not (0 <= x < size and 0 <= y < size) or a <= 0:
+        return
+    px = img[y][4 * x:4 * x + 4]
+    old_a = px[3] / 255
+    out_a = a + old_a * (1 - a)
+    if out_a <= 0:
+        return
+    rgb = [(c[i] * a + px[i] * old_a * (1 - a)) / out_a for i in range(3)]
+    img[y][4 * x:4 * x + 4] = [int(round(v)) for v in rgb] + [int(round(out_a * 255))]
+
+
+def ring(img, cx, cy, r0, r1, colour, alpha=1.0):
+    """A ring between radii r0 and r1, edges smoothed over a pixel."""
+    size = len(img)
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            cover = min(d - r0 + 0.5, r1 - d + 0.5, 1.0)
+            if cover > 0:
+                blend(img, x, y, colour, cover * alpha)
+
+
+def bar(img, cx, cy, angle, r0, r1, half_width, colour):
+    """A radial bar from r0 to r1 at angle (degrees, 0 = up, anticlockwise)."""
+    a = math.radians(angle)
+    dx, dy = -math.sin(a), -math.cos(a)  # screen y grows downward
+    size = len(img)
+    for y in range(size):
+        for x in range(size):
+            px, py = x + 0.5 - cx, y + 0.5 - cy
+            along = px * dx + py * dy
+            across = abs(px * dy - py * dx)
+            if r0 <= along <= r1:
+                cover = min(half_width - across + 0.5, 1.0)
+                if cover > 0:
+                    blend(img, x, y, colour, cover)
+
+
+def gauge():
+    size = 256
+    img = rgba_canvas(size)
+    c = size / 2
+    ring(img, c, c, 0, 124, (28, 30, 36))
+    ring(img, c, c, 116, 124, (150, 155, 165))
+    for step in range(28):
+        angle = step * 10
+        major = step % 3 == 0
+        colour = (235, 70, 40) if angle >= 230 else (225, 228, 235)
+        bar(img, c, c, angle, 88 if major else 98, 110, 2.2 if major else 1.2, colour)
+    ring(img, c, c, 0, 12, (90, 92, 100))
+    return img
+
+
+def wheel():
+    size = 256
+    img = rgba_canvas(size)
+    c = size / 2
+    white = (255, 255, 255)
+    ring(img, c, c, 100, 124, white)
+    ring(img, c, c, 0, 30, white)
+    for angle in (90, 270, 180):
+        bar(img, c, c, angle, 20, 108, 11, white)
+    ring(img, c, c, 110, 114, (200, 200, 200), 0.6)  # a seam along the grip
+    return img
+
+
 def main():
     route = json.load(open(os.path.join(ROOT, "assets/world/route.json")))
     out = os.path.join(ROOT, "assets/sprites")
     os.makedirs(out, exist_ok=True)
     for i in range(len(route["cities"])):  # one per button: the start, then the cities before the last
         png(os.path.join(out, f"city_{i}.png"), picture(i))
-    print(f"wrote {len(route['cities'])} pictures to {out}")
+    png(os.path.join(out, "gauge.png"), gauge(), 4)
+    png(os.path.join(out, "wheel.png"), wheel(), 4)
+    print(f"wrote {len(route['cities'])} city pictures, the gauge and the wheel to {out}")
 
 
 if __name__ == "__main__":
