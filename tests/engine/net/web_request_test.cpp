@@ -319,7 +319,11 @@ TEST_F(WebRequestTest, CancelRightAfterStartIsSafe) {
     auto r = WebRequest::get(server.url("/ok"), relaxed());
     r->cancel();
     ASSERT_TRUE(r->done());
-    EXPECT_EQ(r->error(), "cancelled");
+    // On a busy machine the worker may finish the request before the cancel comes.
+    if (r->error().empty())
+      EXPECT_EQ(r->text(), "x");
+    else
+      EXPECT_EQ(r->error(), "cancelled");
   }
   EXPECT_TRUE(server.waitForNoConnections(20s));
 }
