@@ -94,32 +94,23 @@ bool RoutineScheduler::due(const RoutineTask& task, int phase) const {
   return false;
 }
 
-void RoutineScheduler::resumeFramePhase() {
-  phase_ = kFramePhase;
-  size_t n = tasks_.size();
+void RoutineScheduler::resumePhase(int phase) {
+  phase_ = phase;
+  size_t n = tasks_.size();  // routines started while resuming wait for the next pass
   for (size_t i = 0; i < n; ++i) {
     RoutineTask* t = tasks_[i].get();
     if (!t->stopped && !t->owner) {
       t->stopped = true;
       continue;
     }
-    if (due(*t, kFramePhase)) step(*t);
+    if (due(*t, phase)) step(*t);
   }
+  phase_ = kFramePhase;
 }
 
-void RoutineScheduler::resumeEndOfFramePhase() {
-  phase_ = kEndOfFramePhase;
-  size_t n = tasks_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineTask* t = tasks_[i].get();
-    if (!t->stopped && !t->owner) {
-      t->stopped = true;
-      continue;
-    }
-    if (due(*t, kEndOfFramePhase)) step(*t);
-  }
-  phase_ = kFramePhase;
-}
+void RoutineScheduler::resumeFramePhase() { resumePhase(kFramePhase); }
+
+void RoutineScheduler::resumeEndOfFramePhase() { resumePhase(kEndOfFramePhase); }
 
 void RoutineScheduler::collect() {
   std::erase_if(tasks_, [](std::unique_ptr<RoutineTask>& t) {

@@ -50,6 +50,7 @@ class RoutineScheduler {
  private:
   void step(RoutineTask& task);
   bool due(const RoutineTask& task, int phase) const;
+  void resumePhase(int phase);
   static void destroyTask(RoutineTask& task);
 
   Engine& engine_;

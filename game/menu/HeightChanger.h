@@ -1,25 +1,12 @@
 #pragma once
-// Eases its rect's height toward TargetVal (unscaled time), snapping the last 3 units,
-// then switches itself off. Switch it on again after changing the target.
-#include "engine/core/behaviour.h"
-#include "engine/core/tracked.h"
-
-namespace engine {
-class UiRect;
-}
+// Eases its rect's height toward TargetVal (see RectSizeEaser).
+#include "game/menu/RectSizeEaser.h"
 
 namespace game {
 
-class HeightChanger : public engine::Behaviour {
+class HeightChanger : public RectSizeEaser {
  public:
-  float TargetVal = 0.f;
-
-  void onEnabled() override;
-  void onFrame() override;
-
- private:
-  float currentVal = 0.f;
-  engine::Ref<engine::UiRect> rt;
+  HeightChanger() : RectSizeEaser(1) {}
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/menu/WidthChanger.h"
+#include "game/menu/RectSizeEaser.h"
 
 #include <cmath>
 
@@ -8,19 +8,19 @@
 
 namespace game {
 
-void WidthChanger::onEnabled() {
+void RectSizeEaser::onEnabled() {
   rt = object().get<engine::UiRect>();
-  if (rt) currentVal = rt->sizeDelta.x;
+  if (rt) currentVal = rt->sizeDelta[axis_];
 }
 
-void WidthChanger::onFrame() {
+void RectSizeEaser::onFrame() {
   if (std::fabs(currentVal - TargetVal) > 3.f) {
     currentVal += (TargetVal - currentVal) * engine::clamp01(clock().unscaledDt() * 20.f);
   } else {
     currentVal = TargetVal;
     setEnabled(false);
   }
-  if (rt) rt->sizeDelta.x = currentVal;
+  if (rt) rt->sizeDelta[axis_] = currentVal;
 }
 
 }  // namespace game
