@@ -8,6 +8,8 @@
 - gauge.png: the loading screen's dial; its needle turns from straight up anticlockwise
   through 270 degrees, so the scale runs that way.
 - wheel.png: the on-screen steering wheel (white, tinted by the HUD).
+- diamond.png: the gem on the crash screen's continue button (the button greys it out by
+  tinting).
 
 Plain Python (zlib and struct only), so it runs anywhere; the output is committed.
 
@@ -194,6 +196,37 @@ def wheel():
     return img
 
 
+def inside(poly, x, y):
+    """Even-odd test of point (x, y) against a polygon."""
+    hit = False
+    for (x0, y0), (x1, y1) in zip(poly, poly[1:] + poly[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def diamond():
+    size = 128
+    img = rgba_canvas(size)
+    # A cut gem: a flat crown over a pointed pavilion, facets in three shades.
+    crown = [(34, 30), (94, 30), (118, 54), (10, 54)]
+    pavilion = [(10, 54), (118, 54), (64, 116)]
+    facets = [([(34, 30), (64, 30), (50, 54)], 1.0), ([(64, 30), (94, 30), (78, 54)], 0.92),
+              ([(10, 54), (64, 54), (64, 116)], 0.8), ([(64, 54), (118, 54), (64, 116)], 0.66)]
+    samples = [(0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)]
+    for y in range(size):
+        for x in range(size):
+            for poly, base in [(crown, 0.86), (pavilion, 0.74)]:
+                cover = sum(inside(poly, x + sx, y + sy) for sx, sy in samples) / len(samples)
+                if cover:
+                    shade = base
+                    for f, fs in facets:
+                        if inside(f, x + 0.5, y + 0.5):
+                            shade = fs
+                    blend(img, x, y, (int(80 * shade), int(215 * shade), int(255 * shade)), cover)
+    return img
+
+
 def main():
     route = json.load(open(os.path.join(ROOT, "assets/world/route.json")))
     out = os.path.join(ROOT, "assets/sprites")
@@ -202,7 +235,8 @@ def main():
         png(os.path.join(out, f"city_{i}.png"), picture(i))
     png(os.path.join(out, "gauge.png"), gauge(), 4)
     png(os.path.join(out, "wheel.png"), wheel(), 4)
-    print(f"wrote {len(route['cities'])} city pictures, the gauge and the wheel to {out}")
+    png(os.path.join(out, "diamond.png"), diamond(), 4)
+    print(f"wrote {len(route['cities'])} city pictures, the gauge, the wheel and the diamond to {out}")
 
 
 if __name__ == "__main__":

@@ -289,7 +289,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
     v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
     hud.crashTexts.emplace_back(v);
   }
-  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 130.f), vec2(240.f, 10.f), kGreen);
+  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 158.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
   countImg.fillMethod = engine::FillMethod::Horizontal;
   hud.CountImg.reset(&countImg);
   auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 70.f), vec2(240.f, 80.f), "",
@@ -298,7 +298,8 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   auto* contText = cont.object().child(0)->get<engine::UiText>();
   contText->text = "CONTINUE  1";
   auto& gem = ui::panel(*cont.object().child(0), "Gem", vec2(1.f, 0.5f), vec2(-20.f, 0.f), vec2(26.f, 26.f),
-                        vec4(0.3f, 0.85f, 1.f, 1.f));
+                        vec4(1.f));
+  gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
   gem.raycastTarget = false;
   hud.CountinueBut.reset(&cont);
   ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 70.f), vec2(200.f, 80.f), "MENU", kRed,
