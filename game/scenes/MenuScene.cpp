@@ -255,10 +255,11 @@ void buildMainMenu(engine::Scene& scene) {
   ui::button(canvas, "Hazarders", vec2(0.f, 0.f), vec2(30.f, 150.f), vec2(170.f, 50.f), "GADGETS", kButton,
              [&menu] { menu.ToggleHaarders(); }, 20.f);
 
-  // Gadget icons that follow their anchors on the displayed car.
+  // Gadget icons that follow their anchors on the displayed car. Targetter places an icon
+  // relative to the canvas centre, so the icons are anchored there.
   SceneObject& gadgetIcons = ui::fill(canvas, "GadgetIcons");
   auto icon = [&](const char* name, const char* label) -> Targetter& {
-    auto& b = ui::button(gadgetIcons, name, vec2(0.f, 0.f), vec2(0.f), vec2(64.f, 64.f), label, vec4(0.95f, 0.6f, 0.05f, 0.9f),
+    auto& b = ui::button(gadgetIcons, name, vec2(0.5f), vec2(0.f), vec2(64.f, 64.f), label, vec4(0.95f, 0.6f, 0.05f, 0.9f),
                          nullptr, 16.f);
     auto& t = b.object().add<Targetter>();
     t.UI_Element.reset(b.object().get<engine::UiRect>());
@@ -279,10 +280,13 @@ void buildMainMenu(engine::Scene& scene) {
   ui::text(shop.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(560.f, 50.f), "SHOP", 36.f);
   ui::text(shop.object(), "Info", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(560.f, 40.f), "WATCH A VIDEO FOR A REWARD", 22.f);
   SceneObject& rewardButtons = ui::rect(shop.object(), "RewardButtons", vec2(0.5f), vec2(0.f, 10.f), vec2(520.f, 80.f));
-  ui::button(rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f), "+ BUDGET", kGold,
-             [&reward] { reward.Video(0); }, 22.f);
-  ui::button(rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f), "+1 DIAMOND",
-             vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(1); }, 22.f);
+  // Centred on the quarter points, side by side.
+  auto& videoBudget = ui::button(rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
+                                 "+ BUDGET", kGold, [&reward] { reward.Video(0); }, 22.f);
+  rectOf(videoBudget.object()).pivot = vec2(0.5f);
+  auto& videoDiamond = ui::button(rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
+                                  "+1 DIAMOND", vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(1); }, 22.f);
+  rectOf(videoDiamond.object()).pivot = vec2(0.5f);
   reward.ToggleButtons.reset(&rewardButtons);
   ui::button(shop.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed, [&menu] { menu.ShopToggle(); });
   shop.object().setActive(false);

@@ -1,0 +1,90 @@
+// The assembled scenes as a player sees them: buttons side by side on one panel must not
+// cover each other, and icons that follow the car must land on the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_layout.h"
+#include "game/menu/MenuEngine.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+struct SceneLayout : ::testing::Test {
+  engine::Engine e;
+
+  SceneLayout() {
+    engine::Log::setConsole(false);
+    game::registerSettingsDefaults(e);
+    game::registerScenes(e);
+  }
+  ~SceneLayout() override { engine::Log::reset(); }
+
+  void open(const char* scene) {
+    e.scenes().load(scene);
+    for (int i = 0; i < 90; ++i) e.runFrame(1.0 / 60);
+  }
+
+  static bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    const float eps = 0.5f;  // touching edges are fine
+    return a.min.x < b.max.x - eps && b.min.x < a.max.x - eps && a.min.y < b.max.y - eps && b.min.y < a.max.y - eps;
+  }
+
+  // Every pair of shown buttons with the same parent, as "name / name" where they overlap.
+  std::vector<std::string> overlappingSiblings() {
+    std::vector<std::string> found;
+    std::vector<engine::SceneObject*> buttons;
+    e.forEachObject([&](engine::SceneObject& o) {
+      if (o.activeInHierarchy() && o.get<engine::UiButton>()) buttons.push_back(&o);
+      return true;
+    });
+    for (size_t i = 0; i < buttons.size(); ++i)
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        if (buttons[i]->parent() != buttons[j]->parent()) continue;
+        if (overlap(engine::uiLayoutOf(*buttons[i]).bounds(), engine::uiLayoutOf(*buttons[j]).bounds()))
+          found.push_back(buttons[i]->name() + " / " + buttons[j]->name());
+      }
+    return found;
+  }
+};
+
+TEST_F(SceneLayout, GarageButtonsAndEveryPanelsButtonsStandApart) {
+  open("MainMenu");
+  EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{}) << "garage";
+  auto* menu = e.findFirst<game::MenuEngine>();
+  ASSERT_NE(menu, nullptr);
+  for (const char* panel : {"ShopMenu", "CityPanel", "Options"}) {
+    SCOPED_TRACE(panel);
+    if (std::string(panel) == "ShopMenu") menu->ShopToggle();
+    if (std::string(panel) == "CityPanel") menu->ToggleCityPanel();
+    if (std::string(panel) == "Options") menu->ToggleOptions();
+    for (int i = 0; i < 30; ++i) e.runFrame(1.0 / 60);
+    EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{});
+    if (std::string(panel) == "ShopMenu") menu->ShopToggle();
+    if (std::string(panel) == "CityPanel") menu->ToggleCityPanel();
+    if (std::string(panel) == "Options") menu->ToggleOptions();
+  }
+}
+
+TEST_F(SceneLayout, TheGadgetIconSitsOnTheScreenOverTheCar) {
+  open("MainMenu");
+  const engine::SceneObject* icon = e.find("HazardIcon");
+  ASSERT_NE(icon, nullptr);  // the first car has hazard flashers
+  const engine::vec2 c = engine::uiLayoutOf(*icon).bounds().center();
+  const float w = static_cast<float>(e.device().width()), h = static_cast<float>(e.device().height());
+  EXPECT_GT(c.x, 0.1f * w);
+  EXPECT_LT(c.x, 0.9f * w);
+  EXPECT_GT(c.y, 0.1f * h);
+  EXPECT_LT(c.y, 0.9f * h);
+}
+
+TEST_F(SceneLayout, PlaySceneButtonsStandApart) {
+  open("PlayScene");
+  EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{});
+}
+
+}  // namespace
