@@ -9,3 +9,4 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll.h"

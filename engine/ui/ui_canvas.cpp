@@ -7,6 +7,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_scroll.h"
 
 namespace engine {
 
@@ -47,7 +48,14 @@ namespace {
 void collectGraphics(const SceneObject& o, std::vector<UiGraphic*>& out) {
   if (!o.activeSelf() || o.destroyPending()) return;
   for (UiGraphic* g : o.getAll<UiGraphic>())
-    if (g->activeAndEnabled() && !g->destroyPending()) out.push_back(g);
+    if (g->activeAndEnabled() && !g->destroyPending()) {
+      // Wholly clipped away by a mask above it: nothing of it shows.
+      if (const auto clip = uiClipRect(o)) {
+        const ScreenRect r = g->screenRect();
+        if (r.max.x <= clip->min.x || r.min.x >= clip->max.x || r.max.y <= clip->min.y || r.min.y >= clip->max.y) continue;
+      }
+      out.push_back(g);
+    }
   for (const auto& c : o.children()) collectGraphics(*c, out);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_scroll.h"
 
 namespace engine {
 
@@ -75,7 +76,10 @@ std::vector<UiGraphic*> UiEventSystem::raycast(vec2 screen) const {
   std::vector<UiGraphic*> all = uiDrawList(engine_);
   std::vector<UiGraphic*> hits;
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->raycastTarget && (*it)->layout().contains(screen)) hits.push_back(*it);
+    if ((*it)->raycastTarget && (*it)->layout().contains(screen)) {
+      const std::optional<ScreenRect> clip = uiClipRect((*it)->object());
+      if (!clip || clip->contains(screen)) hits.push_back(*it);
+    }
   return hits;
 }
 

@@ -1,5 +1,9 @@
 #include "game/scenes/OptionsPanel.h"
 
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/cabin/RadioPicker.h"
+#include "game/cabin/StationData.h"
 #include "game/menu/Options.h"
 #include "game/menu/PickColor.h"
 #include "game/scenes/UiBuild.h"
@@ -67,6 +71,44 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
              [&options] { options.ToggleRAdioStations(); }, 20.f);
   ui::button(p, "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "CLOSE", vec4(0.75f, 0.15f, 0.12f, 0.95f),
              std::move(close));
+  p.setActive(false);
+  options.RadioStations.reset(&buildStationList(canvas, options));
+  return p;
+}
+
+SceneObject& buildStationList(SceneObject& canvas, Options& options) {
+  const float kRow = 75.f;  // the list places its rows this far apart
+  auto& panel = ui::panel(canvas, "RadioStations", vec2(0.5f), vec2(0.f), vec2(640.f, 640.f), kPanel);
+  SceneObject& p = panel.object();
+  ui::text(p, "Title", vec2(0.5f, 1.f), vec2(0.f, -12.f), vec2(600.f, 46.f), "RADIO STATIONS", 32.f)
+      .object()
+      .get<engine::UiRect>()
+      ->pivot = vec2(0.5f, 1.f);
+  ui::text(p, "Hint", vec2(0.5f, 1.f), vec2(0.f, -58.f), vec2(600.f, 30.f), "TICK THE STATIONS YOU WANT, DRAG TO SCROLL", 16.f,
+           vec4(0.75f, 0.8f, 0.9f, 1.f))
+      .object()
+      .get<engine::UiRect>()
+      ->pivot = vec2(0.5f, 1.f);
+
+  // The window onto the list: it clips the rows and scrolls them when dragged.
+  SceneObject& view = ui::rect(p, "View", vec2(0.5f, 1.f), vec2(0.f, -95.f), vec2(580.f, 440.f), vec2(0.5f, 1.f));
+  view.add<engine::UiImage>().color = vec4(0.1f, 0.12f, 0.16f, 0.9f);
+  view.add<engine::UiRectMask>();
+  auto& scroll = view.add<engine::UiScrollRect>();
+  // Rows are centred on the content's centre, 40 units below its top, one under another.
+  SceneObject& rows = ui::rect(view, "Rows", vec2(0.5f, 1.f), vec2(0.f), vec2(520.f, 80.f), vec2(0.5f, 1.f));
+  scroll.content.reset(rows.get<engine::UiRect>());
+
+  auto& picker = p.add<RadioPicker>();
+  engine::Engine& e = *canvas.engine();
+  const std::vector<StationInfo> stations = stationsFromSettings(e.settings());
+  picker.RadioParent = stationSetTemplate(stations);
+  picker.RadioObjer = stationRowTemplate();
+  picker.MenuParent.reset(&rows);
+  scroll.contentHeight = kRow * static_cast<float>(stations.size()) + 5.f;
+
+  ui::button(p, "Done", vec2(0.5f, 0.f), vec2(0.f, 25.f), vec2(220.f, 60.f), "DONE", kOn,
+             [&options] { options.ToggleRAdioStations(); }, 22.f);
   p.setActive(false);
   return p;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The options panel, shared by the main menu and the play scene's pause menu.
+// The options panel of the main menu, and the station list it opens.
 #include <functional>
 
 #include "engine/core/scene_object.h"
@@ -10,5 +10,9 @@ class Options;
 
 // Builds the panel (hidden) under the canvas; close is wired to the panel's close button.
 engine::SceneObject& buildOptionsPanel(engine::SceneObject& canvas, std::function<void()> close);
+
+// The radio station list the options panel opens (hidden), a scrolling list with a row and
+// a tick box per station of the game's station set.
+engine::SceneObject& buildStationList(engine::SceneObject& canvas, Options& options);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_scroll.h"
 #include "platform/sdl/shaders.h"
 
 namespace platform {
@@ -69,7 +70,22 @@ void UiRenderer::render(engine::Engine& e, int w, int h) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glActiveTexture(GL_TEXTURE0);
+  // Masks clip in screen pixels (origin bottom-left, like the GL window); the framebuffer
+  // may be larger than the screen the UI lays out on.
+  const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, e.device().width()));
+  const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, e.device().height()));
+  bool clipping = false;
   for (engine::UiGraphic* g : list) {
+    if (const auto clip = engine::uiClipRect(g->object())) {
+      glEnable(GL_SCISSOR_TEST);
+      clipping = true;
+      const int x0 = static_cast<int>(std::floor(clip->min.x * sx)), y0 = static_cast<int>(std::floor(clip->min.y * sy));
+      const int x1 = static_cast<int>(std::ceil(clip->max.x * sx)), y1 = static_cast<int>(std::ceil(clip->max.y * sy));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else if (clipping) {
+      glDisable(GL_SCISSOR_TEST);
+      clipping = false;
+    }
     if (auto* t = dynamic_cast<engine::UiText*>(g))
       drawText(*t);
     else if (auto* r = dynamic_cast<engine::UiRawImage*>(g))
@@ -77,6 +93,7 @@ void UiRenderer::render(engine::Engine& e, int w, int h) {
     else if (auto* i = dynamic_cast<engine::UiImage*>(g))
       drawImage(*i);
   }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

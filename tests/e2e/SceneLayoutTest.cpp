@@ -7,8 +7,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/store/store.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_layout.h"
+#include "game/cabin/StationData.h"
 #include "game/menu/MenuEngine.h"
 #include "game/scenes/GameScenes.h"
 
@@ -85,6 +87,42 @@ TEST_F(SceneLayout, TheGadgetIconSitsOnTheScreenOverTheCar) {
 TEST_F(SceneLayout, PlaySceneButtonsStandApart) {
   open("PlayScene");
   EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLayout, TheGarageOpensTheStationListAndItsTicksChooseStations) {
+  open("MainMenu");
+  auto* menu = e.findFirst<game::MenuEngine>();
+  ASSERT_NE(menu, nullptr);
+  menu->ToggleOptions();
+  e.runFrame(1.0 / 60);
+  engine::SceneObject* open = e.find("OptionsPanel")->findChild("Stations");
+  ASSERT_NE(open, nullptr);
+  open->get<engine::UiButton>()->press();
+  for (int i = 0; i < 60; ++i) e.runFrame(1.0 / 60);
+
+  engine::SceneObject* list = e.find("RadioStations");
+  ASSERT_NE(list, nullptr);
+  engine::SceneObject* rows = list->findChild("View/Rows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->childCount(), game::stationsFromSettings(e.settings()).size());
+  EXPECT_GT(rows->childCount(), 20u);
+  EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{});
+
+  // The first row's tick turns station 0 off and on again.
+  auto* tick = rows->child(0)->findChild("Toggle")->get<engine::UiToggle>();
+  ASSERT_NE(tick, nullptr);
+  const bool before = e.store().hasKey("Radio0");
+  tick->setIsOn(!tick->isOn());
+  EXPECT_NE(e.store().hasKey("Radio0"), before);
+
+  list->findChild("Done")->get<engine::UiButton>()->press();
+  e.runFrame(1.0 / 60);
+  EXPECT_FALSE(list->activeSelf());
+  EXPECT_EQ(e.find("OptionsPanel")->transform().localPosition(), engine::vec3(0.f));
 }
 
 }  // namespace
