@@ -64,6 +64,41 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   radio.RadioSpendedMB = mb;
   radio.RPMFill.reset(&rpmFill);
   radio.Steering.reset(car.findDescendant("SteeringWheel"));
+  // Speedometer and rev counter on the dashboard, seen through the steering wheel. Each
+  // dial faces the driver; its needle turns about the dial's axis (the needle holder's
+  // local y), through the 270 degrees of the dial's scale.
+  if (SceneObject* cabinRig = car.findChild("HorRotator/VerticalRotator/Cabin")) {
+    const SceneObject* eyeObj = car.findDescendant("Eye");
+    const float eyeY = eyeObj ? eyeObj->transform().localPosition().y : 1.25f;
+    auto dialMat = Material::make("Dial", vec4(1.f));
+    dialMat->texture = "gauge";
+    dialMat->shader = "Unlit";
+    auto needleMat = Material::make("Needle", vec4(1.f, 0.35f, 0.1f, 1.f));
+    needleMat->shader = "Unlit";
+    // One face turned toward the driver holds both dials, on a dark plate just behind them.
+    SceneObject& cluster = cabinRig->createChild("Cluster");
+    cluster.transform().setLocalPosition(vec3(-0.38f, eyeY - 0.12f, 0.56f));
+    cluster.transform().setLocalEuler(vec3(-72.f, 0.f, 0.f));
+    SceneObject& plate = cluster.createChild("Plate");
+    plate.transform().setLocalPosition(vec3(0.f, -0.004f, 0.f));
+    plate.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.3f, 0.004f, 0.125f))),
+                                    Material::make("Cluster", vec4(0.08f, 0.08f, 0.09f, 1.f)));
+    auto dial = [&](const char* name, float x) -> SceneObject& {
+      SceneObject& g = cluster.createChild(name);
+      g.transform().setLocalPosition(vec3(x, 0.f, 0.f));
+      g.add<engine::MeshRenderer>(meshes::share(meshes::cylinder(0.05f, 0.004f, vec4(1.f), {24, true, true})), dialMat);
+      SceneObject& pivot = g.createChild("Needle");
+      pivot.transform().setLocalPosition(vec3(0.f, 0.004f, 0.f));
+      SceneObject& arm = pivot.createChild("Arm");
+      arm.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.004f, 0.002f, 0.04f), vec4(1.f), vec3(0.f, 0.f, 0.018f))),
+                                    needleMat);
+      return pivot;
+    };
+    radio.SpeedoMeter.reset(&dial("Speedometer", -0.075f));
+    radio.RPMMeter.reset(&dial("RevCounter", 0.075f));
+    radio.MaxSpeedAngle = 270.f;
+    radio.MaxRPMAngle = 270.f;
+  }
   radio.MaxSteerAngle = 450.f;
   SceneObject& staticObj = car.createChild("RadioStatic");
   auto& hiss = staticObj.add<engine::AudioSource>();
