@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,26 +54,7 @@ struct Picture {
   }
 };
 
-// Sets environment variables for one test (the child inherits them) and restores them.
-class Env {
- public:
-  void set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    setenv(name, value.c_str(), 1);
-  }
-  ~Env() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using Env = testing_support::ScopedEnv;
 
 class WindowedGame : public ::testing::Test {
  protected:

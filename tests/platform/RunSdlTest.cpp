@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "platform/sdl/sdl_platform.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -21,26 +22,7 @@ namespace {
 
 using testing_support::TempDir;
 
-// Sets environment variables for one test and puts the old values back.
-class Env {
- public:
-  void set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    setenv(name, value.c_str(), 1);
-  }
-  ~Env() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using Env = testing_support::ScopedEnv;
 
 struct Png {
   int w = 0, h = 0;
