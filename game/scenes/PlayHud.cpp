@@ -188,9 +188,10 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   heightAnim.TargetVal = 67.f;
   auto& widthAnim = bg.object().add<WidthChanger>();
   widthAnim.TargetVal = 104.f;
-  auto& toggle = ui::button(side, "ToggleButton", vec2(0.f, 1.f), vec2(10.f, -6.f), vec2(84.f, 55.f), "=", kButton,
+  // The button turns about its centre, so it stays in place while it turns.
+  auto& toggle = ui::button(side, "ToggleButton", vec2(0.f, 1.f), vec2(52.f, -33.5f), vec2(84.f, 55.f), "=", kButton,
                             [&hud] { hud.Toggle(); }, 30.f);
-  toggle.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+  toggle.object().get<engine::UiRect>()->pivot = vec2(0.5f);
   auto& rotator = toggle.object().add<HudButtonRotator>();
   rotator.setEnabled(false);
   auto& timerImg = ui::panel(side, "HudTimerUI", vec2(0.f, 1.f), vec2(10.f, -62.f), vec2(84.f, 4.f), kGreen);
@@ -205,13 +206,13 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   ui::button(sliding, "Next", vec2(1.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), ">>", kPanel, [&hud] { hud.NextStation(1); });
   sliding.setActive(false);
   SceneObject& sleepers = ui::rect(side, "ToggleSleepers", vec2(0.f, 1.f), vec2(0.f, -67.f), vec2(341.f, 214.f), vec2(0.f, 1.f));
-  auto& cruiseBtn = ui::button(sleepers, "CruiseButton", vec2(0.f, 1.f), vec2(10.f, -10.f), vec2(150.f, 55.f), "CRUISE",
+  auto& cruiseBtn = ui::button(sleepers, "CruiseButton", vec2(0.f, 1.f), vec2(10.f, -40.f), vec2(150.f, 55.f), "CRUISE",
                                kPanel, [&hud] { hud.CruiseControl(); });
   cruiseBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
-  auto& seatBtn = ui::button(sleepers, "SeatButton", vec2(0.f, 1.f), vec2(170.f, -10.f), vec2(150.f, 55.f), "SEAT",
+  auto& seatBtn = ui::button(sleepers, "SeatButton", vec2(0.f, 1.f), vec2(170.f, -40.f), vec2(150.f, 55.f), "SEAT",
                              kPanel, [&hud] { hud.SeatModeToggle(); });
   seatBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
-  ui::button(sleepers, "FreeCamera", vec2(0.f, 1.f), vec2(10.f, -80.f), vec2(150.f, 55.f), "CAMERA", kPanel,
+  ui::button(sleepers, "FreeCamera", vec2(0.f, 1.f), vec2(10.f, -105.f), vec2(150.f, 55.f), "CAMERA", kPanel,
              [&controls] { controls.Free(); })
       .object()
       .get<engine::UiRect>()
