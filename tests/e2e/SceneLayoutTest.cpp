@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_layout.h"
 #include "game/cabin/StationData.h"
+#include "game/driving/RadioHudControls.h"
 #include "game/menu/MenuEngine.h"
 #include "game/scenes/GameScenes.h"
 
@@ -84,9 +85,22 @@ TEST_F(SceneLayout, TheGadgetIconSitsOnTheScreenOverTheCar) {
   EXPECT_LT(c.y, 0.9f * h);
 }
 
-TEST_F(SceneLayout, PlaySceneButtonsStandApart) {
+TEST_F(SceneLayout, PlaySceneButtonsStandApartAndStayOnScreenWithTheSideMenuOpen) {
   open("PlayScene");
   EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{});
+  auto* hud = e.find("Canvas")->get<game::RadioHudControls>();
+  ASSERT_NE(hud, nullptr);
+  hud->Toggle();  // the side menu opens, its button turns
+  for (int i = 0; i < 120; ++i) e.runFrame(1.0 / 60);
+  EXPECT_EQ(overlappingSiblings(), std::vector<std::string>{});
+  const float w = static_cast<float>(e.device().width()), h = static_cast<float>(e.device().height());
+  e.forEachObject([&](engine::SceneObject& o) {
+    if (o.activeInHierarchy() && o.get<engine::UiButton>()) {
+      const engine::vec2 c = engine::uiLayoutOf(o).bounds().center();
+      EXPECT_TRUE(c.x > 0.f && c.x < w && c.y > 0.f && c.y < h) << o.name() << " is off the screen";
+    }
+    return true;
+  });
 }
 
 }  // namespace
