@@ -131,21 +131,21 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   // High in the middle of the windscreen, right of the driver's line of sight.
   const SceneObject* eye = car.findDescendant("Eye");
   const float eyeHeight = eye ? eye->transform().localPosition().y : 1.25f;
-  inner.transform().setLocalPosition(vec3(0.f, eyeHeight + 0.17f, 0.6f));
+  inner.transform().setLocalPosition(vec3(0.f, eyeHeight + 0.17f, 0.66f));
   SceneObject& frame = mirrorSet.createChild("MirrorFrame");
-  frame.transform().setLocalPosition(vec3(0.f, eyeHeight + 0.17f, 0.62f));
-  frame.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.25f, 0.08f, 0.03f))),
+  frame.transform().setLocalPosition(vec3(0.f, eyeHeight + 0.17f, 0.68f));
+  frame.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.2f, 0.065f, 0.03f))),
                                   Material::make("MirrorFrame", vec4(0.08f, 0.08f, 0.09f, 1.f)));
   auto mirrorMat = Material::make("RearView", vec4(1.f));
   mirrorMat->texture = "RearView";
-  inner.add<engine::MeshRenderer>(meshes::share(meshes::quad(vec2(0.23f, 0.065f))), mirrorMat);
+  inner.add<engine::MeshRenderer>(meshes::share(meshes::quad(vec2(0.18f, 0.05f))), mirrorMat);
   SceneObject& rearCam = mirrorSet.createChild("RearCamera");
   rearCam.transform().setLocalPosition(vec3(0.f, 1.5f, -0.5f));
   rearCam.transform().setLocalEuler(vec3(0.f, 180.f, 0.f));
   auto& rc = rearCam.add<engine::Camera>();
   rc.targetTexture = "RearView";
   rc.fieldOfView = 30.f;
-  rc.aspect = 0.23f / 0.065f;
+  rc.aspect = 0.18f / 0.05f;
   rc.depth = -1.f;
   rc.farClip = 250.f;
   mirrors.add<MirrorToggle>();
