@@ -280,12 +280,12 @@ void buildMainMenu(engine::Scene& scene) {
   ui::text(shop.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(560.f, 50.f), "SHOP", 36.f);
   ui::text(shop.object(), "Info", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(560.f, 40.f), "WATCH A VIDEO FOR A REWARD", 22.f);
   SceneObject& rewardButtons = ui::rect(shop.object(), "RewardButtons", vec2(0.5f), vec2(0.f, 10.f), vec2(520.f, 80.f));
-  // Centred on the quarter points, side by side.
+  // Centred on the quarter points, side by side. Reward kinds: 0 a diamond, 1 a unit of budget.
   auto& videoBudget = ui::button(rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
-                                 "+ BUDGET", kGold, [&reward] { reward.Video(0); }, 22.f);
+                                 "+1 BUDGET", kGold, [&reward] { reward.Video(1); }, 22.f);
   rectOf(videoBudget.object()).pivot = vec2(0.5f);
   auto& videoDiamond = ui::button(rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
-                                  "+1 DIAMOND", vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(1); }, 22.f);
+                                  "+1 DIAMOND", vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 22.f);
   rectOf(videoDiamond.object()).pivot = vec2(0.5f);
   reward.ToggleButtons.reset(&rewardButtons);
   ui::button(shop.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed, [&menu] { menu.ShopToggle(); });

@@ -140,3 +140,30 @@ TEST_F(SceneLayout, TheGarageOpensTheStationListAndItsTicksChooseStations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLayout, TheShopsRewardButtonsGrantWhatTheySay) {
+  open("MainMenu");
+  auto* menu = e.findFirst<game::MenuEngine>();
+  ASSERT_NE(menu, nullptr);
+  menu->ShopToggle();
+  e.runFrame(1.0 / 60);
+  struct Case {
+    const char* button;
+    const char* grows;
+    const char* stays;
+  } cases[] = {{"VideoDiamond", "Dias", "Budget"}, {"VideoBudget", "Budget", "Dias"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    engine::SceneObject* b = e.find(c.button, true);
+    ASSERT_NE(b, nullptr);
+    b->parent()->setActive(true);  // a reward hides the group until the next video is ready
+    const int grows = e.store().getInt(c.grows), stays = e.store().getInt(c.stays);
+    b->get<engine::UiButton>()->press();
+    EXPECT_EQ(e.store().getInt(c.grows), grows + 1);
+    EXPECT_EQ(e.store().getInt(c.stays), stays);
+  }
+}
+
+}  // namespace
