@@ -86,7 +86,11 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
     auto dial = [&](const char* name, float x) -> SceneObject& {
       SceneObject& g = cluster.createChild(name);
       g.transform().setLocalPosition(vec3(x, 0.f, 0.f));
-      g.add<engine::MeshRenderer>(meshes::share(meshes::cylinder(0.05f, 0.004f, vec4(1.f), {24, true, true})), dialMat);
+      // The needle turns clockwise as seen by the driver, the dial picture's scale runs
+      // anticlockwise: the face is the disc's underside turned up, which shows it mirrored.
+      SceneObject& face = g.createChild("Face");
+      face.transform().setLocalEuler(vec3(0.f, 0.f, 180.f));
+      face.add<engine::MeshRenderer>(meshes::share(meshes::cylinder(0.05f, 0.004f, vec4(1.f), {24, true, true})), dialMat);
       SceneObject& pivot = g.createChild("Needle");
       pivot.transform().setLocalPosition(vec3(0.f, 0.004f, 0.f));
       SceneObject& arm = pivot.createChild("Arm");
