@@ -1,7 +1,6 @@
 #include "engine/core/settings.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/text_file.h"
 
 namespace engine {
 
@@ -20,14 +19,12 @@ bool Settings::loadOverrides(const std::string& jsonText, std::string* error) {
 }
 
 bool Settings::loadOverridesFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readTextFile(path);
+  if (!text) {
     if (error) *error = "cannot read settings file " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadOverrides(ss.str(), error);
+  return loadOverrides(*text, error);
 }
 
 const nlohmann::json& Settings::raw(std::string_view key) const {

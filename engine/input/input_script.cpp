@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/text_file.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -107,14 +107,12 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
 }
 
 bool InputScript::load(const std::string& path, double frameTime, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readTextFile(path);
+  if (!text) {
     if (error) *error = "cannot read input script " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), frameTime, error);
+  return parse(*text, frameTime, error);
 }
 
 bool InputScript::applyOne(const InputEvent& e, Input& input) {

@@ -1,11 +1,10 @@
 #include "game/cabin/StationData.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/settings.h"
+#include "engine/core/text_file.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_controls.h"
@@ -58,14 +57,12 @@ bool parseStations(const std::string& jsonText, std::vector<StationInfo>& out, s
 }
 
 bool loadStations(const std::string& path, std::vector<StationInfo>& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = engine::readTextFile(path);
+  if (!text) {
     if (error) *error = "cannot read " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!parseStations(ss.str(), out, error)) {
+  if (!parseStations(*text, out, error)) {
     if (error) *error = path + ": " + *error;
     return false;
   }

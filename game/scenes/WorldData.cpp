@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/text_file.h"
 #include "engine/log/log.h"
 
 namespace game {
@@ -14,14 +13,12 @@ namespace {
 using nlohmann::json;
 
 bool readJson(const std::string& path, json& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = engine::readTextFile(path);
+  if (!text) {
     if (error) *error = "cannot read " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = json::parse(ss.str(), nullptr, false);
+  out = json::parse(*text, nullptr, false);
   if (out.is_discarded() || !out.is_object()) {
     if (error) *error = path + " is not a JSON object";
     return false;
