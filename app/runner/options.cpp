@@ -98,7 +98,8 @@ bool parseDevice(const std::string& arg, engine::DeviceFacts& d, std::string& er
 std::string usage() {
   return "usage: korvanta [--headless] [--fullscreen] [--frames N] [--dt S] [--seed N] [--data-dir DIR]\n"
          "                [--scene NAME] [--set KEY=i:5|f:0.5|s:text]... [--input FILE] [--print-store]\n"
-         "                [--device KEY=VALUE]... [--settings FILE] [--trace] [--autopilot]\n";
+         "                [--device KEY=VALUE]... [--settings FILE] [--trace] [--autopilot]\n"
+         "                [--wait-downloads]\n";
 }
 
 std::string defaultDataDir() {
@@ -131,6 +132,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.trace = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--wait-downloads") {
+      o.waitDownloads = true;
     } else if (a == "--frames") {
       uint64_t n;
       if (!value(v)) return false;

@@ -32,6 +32,7 @@ struct Options {
   std::string settingsFile;
   bool trace = false;
   bool autopilot = false;  // the play scene drives itself
+  bool waitDownloads = false;  // headless: each frame first waits for running downloads
   bool help = false;
 };
 

@@ -96,6 +96,8 @@ int runHeadless(const Options& o) {
       e->input().beginFrame();
       bool goOn = script.apply(frame, e->input(), [&](bool focused) { e->setFocus(focused); });
       if (!goOn) break;
+      // Downloads started by earlier frames land before this one, whatever the machine.
+      if (o.waitDownloads) engine::waitForWebRequests();
       e->runFrame(o.dt);
       ++frame;
     }

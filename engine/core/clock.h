@@ -26,11 +26,15 @@ class Clock {
   void beginFrame(double unscaledDt) {
     ++framesBegun_;
     unscaledDt_ = static_cast<float>(unscaledDt);
-    dt_ = static_cast<float>(unscaledDt * timeScale_);
+    dt_ = held_ ? 0.f : static_cast<float>(unscaledDt * timeScale_);
     time_ += dt_;
     realTime_ += unscaledDt;
   }
   void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
+  // While held (a full-screen overlay is up), game time stands still whatever the time
+  // scale says; the time scale itself is left as the game set it.
+  void setHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
 
  private:
   float dt_ = 0.f;
@@ -42,6 +46,7 @@ class Clock {
   uint64_t framesBegun_ = 0;
   int targetFrameRate_ = -1;
   bool inPhysicsStep_ = false;
+  bool held_ = false;
 };
 
 }  // namespace engine

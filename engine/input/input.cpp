@@ -84,6 +84,21 @@ void Input::releaseAll() {
   updatePointer();
 }
 
+void Input::withhold() {
+  held_.clear();
+  down_.clear();
+  up_.clear();
+  touches_.clear();
+  mouseHeld_ = mouseDown_ = mouseUp_ = false;
+  pointer_ = vec2(-1e6f);
+  pointerHeld_ = pointerDown_ = pointerUp_ = false;
+}
+
+void Input::consumeKey(std::string_view name) {
+  std::string k(name);
+  if (down_.erase(k)) held_.erase(k);
+}
+
 void Input::updatePointer() {
   if (!touches_.empty()) {
     const Touch& t = touches_.front();

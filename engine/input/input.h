@@ -49,6 +49,13 @@ class Input {
   void mouseMove(vec2 pos);
   void mouseButton(bool down);
   void releaseAll();
+  // For the rest of this frame the game sees no input at all (a full-screen overlay has
+  // it): keys, touches and buttons are dropped without release edges, and the pointer is
+  // off screen, so nothing pressed before counts as a click. The mouse's real position
+  // comes back with the next frame.
+  void withhold();
+  // This frame's press of a key is used up (held, it is forgotten without a release).
+  void consumeKey(std::string_view name);
 
  private:
   Touch* findTouch(int id);

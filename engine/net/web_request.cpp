@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -43,6 +44,17 @@ struct WebRequestState {
 }  // namespace detail
 
 namespace {
+
+// Requests started and not yet finished, for waitForWebRequests.
+struct InFlight {
+  std::mutex mutex;
+  std::condition_variable idle;
+  size_t count = 0;
+};
+InFlight& inFlight() {
+  static InFlight* f = new InFlight;  // never destroyed: workers may finish during exit
+  return *f;
+}
 
 using State = detail::WebRequestState;
 using Clock = std::chrono::steady_clock;
@@ -332,7 +344,24 @@ bool detail::WebRequestState::finish(long httpStatus, std::string errorText, std
   error = std::move(errorText);
   body = std::move(bodyText);
   done.store(true, std::memory_order_release);
+  InFlight& f = inFlight();
+  {
+    std::lock_guard lock(f.mutex);
+    if (f.count > 0) --f.count;
+  }
+  f.idle.notify_all();
   return true;
+}
+
+bool waitForWebRequests(double maxSeconds) {
+  InFlight& f = inFlight();
+  std::unique_lock lock(f.mutex);
+  auto none = [&f] { return f.count == 0; };
+  if (maxSeconds <= 0) {
+    f.idle.wait(lock, none);
+    return true;
+  }
+  return f.idle.wait_for(lock, std::chrono::duration<double>(maxSeconds), none);
 }
 
 WebRequest::WebRequest(std::shared_ptr<detail::WebRequestState> state) : state_(std::move(state)) {}
@@ -341,6 +370,11 @@ WebRequest::~WebRequest() { cancel(); }
 
 std::shared_ptr<WebRequest> WebRequest::get(std::string url, WebRequestOptions options) {
   auto state = std::make_shared<detail::WebRequestState>(std::move(url), options);
+  {
+    InFlight& f = inFlight();
+    std::lock_guard lock(f.mutex);
+    ++f.count;  // finish() runs exactly once for every state and takes it off again
+  }
   std::shared_ptr<WebRequest> request(new WebRequest(state));
   if (!allowedScheme(state->url)) {
     state->finish(0, "unsupported URL scheme (only http and https)", {}, true);

@@ -51,6 +51,12 @@ class WebRequest {
   std::shared_ptr<detail::WebRequestState> state_;
 };
 
+// Process-wide: blocks until every request started so far has finished (or, with a
+// positive limit, that many seconds have passed); true when none is left running. A
+// headless run calls it between frames so that downloads land on the same frame on any
+// machine.
+bool waitForWebRequests(double maxSeconds = 0);
+
 // Process-wide: fails every pending transfer ("shut down") and joins the worker.
 // Called at exit; also safe to never call. A later get() starts a fresh worker.
 void shutdownWebRequests();

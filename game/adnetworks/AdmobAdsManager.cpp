@@ -98,10 +98,11 @@ void AdmobAdsManager::InitializeAppOpen() {
 
 // Reload routine.
 
+// The game's time scale is left alone: the overlay list held game time while the ad was
+// up and gives back what the game had set, so a paused drive stays paused after an ad.
 void AdmobAdsManager::LoadAds() {
   if (LoadingCoroutine) stopRoutine(LoadingCoroutine);
   LoadingCoroutine = startRoutine(LoadingAds());
-  clock().setTimeScale(1.f);
 }
 
 engine::Routine AdmobAdsManager::LoadingAds() {

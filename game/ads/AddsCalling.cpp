@@ -211,7 +211,7 @@ void AddsCalling::RunChain(Chain chain) {
     if (!ready(f, a, max)) continue;
     // Showing ends the chain; the gate stays closed until an adapter's reload opens it.
     // A show that the adapter declines does not move on to the next format.
-    note(std::string(plan.name) + " shown " + formatName(f));
+    note(std::string(plan.name) + " picks " + formatName(f));
     show(f, a, max);
     return;
   }

@@ -8,7 +8,8 @@
 // Every decision is written to the trace under the word "adpolicy":
 //   "skip <why>"                      ShowAds let the opportunity pass (first-show,
 //                                     second-ad, less-ads) or the region shows nothing
-//   "<chain> shown <format>"          a chain found a ready format and showed it
+//   "<chain> picks <format>"          a chain found a ready format and asked for it
+//                                     (the network traces "ad shown ..." once it is up)
 //   "<chain> fallback"                nothing in the chain was ready
 // Formats: AL-I, AL-R (second network), AM-I, AM-I2, AM-RI, AM-R (first network).
 #include <string>

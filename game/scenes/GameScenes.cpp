@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/engine.h"
+#include "engine/overlay/overlay_list.h"
 #include "sdk/sdk_settings.h"
 #include "game/ads/AdPolicySettings.h"
 #include "game/ads/AdSettings.h"
@@ -82,6 +83,8 @@ void buildSplash(engine::Scene& scene) {
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
+  // Full-screen ads take the frame's input before anything else looks at it.
+  engine::OverlayList::of(engine);
   auto& scenes = engine.scenes();
   scenes.add("Splash", buildSplash);
   scenes.add("MainMenu", buildMainMenu);

@@ -8,7 +8,7 @@
 namespace platform {
 
 GlRenderer::GlRenderer(std::string assetDir)
-    : textures_(text_, std::move(assetDir)), scene_(meshes_, textures_), ui_(textures_) {}
+    : textures_(text_, std::move(assetDir)), scene_(meshes_, textures_), ui_(textures_), overlays_(textures_) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -17,7 +17,7 @@ bool GlRenderer::init(std::string* error) {
     if (error) *error = text_.error();
     return false;
   }
-  return scene_.init(error) && ui_.init(error);
+  return scene_.init(error) && ui_.init(error) && overlays_.init(error);
 }
 
 void GlRenderer::render(engine::Engine& e, int w, int h, GLuint fbo) {
@@ -30,6 +30,7 @@ void GlRenderer::render(engine::Engine& e, int w, int h, GLuint fbo) {
   scene_.render(e, fbo, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   ui_.render(e, w, h);
+  overlays_.render(e, w, h);  // ads and banners: over everything
 }
 
 void GlRenderer::endFrame() {

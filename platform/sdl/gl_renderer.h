@@ -7,6 +7,7 @@
 
 #include "engine/ui/image.h"
 #include "platform/sdl/mesh_cache.h"
+#include "platform/sdl/overlay_renderer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text_raster.h"
 #include "platform/sdl/texture_cache.h"
@@ -45,6 +46,7 @@ class GlRenderer {
   MeshCache meshes_;
   SceneRenderer scene_;
   UiRenderer ui_;
+  OverlayRenderer overlays_;
 };
 
 }  // namespace platform

@@ -66,8 +66,16 @@ const char* outcomeName(LoadOutcome outcome) {
     case LoadOutcome::WrongFormat: return "wrong-format";
     case LoadOutcome::NetworkError: return "network-error";
     case LoadOutcome::NoAd: return "no-ad";
+    case LoadOutcome::Timeout: return "time-out";
   }
   return "?";
+}
+
+std::optional<LoadOutcome> outcomeFromName(std::string_view name) {
+  for (LoadOutcome o : {LoadOutcome::Fill, LoadOutcome::NoFill, LoadOutcome::EmptyUnit, LoadOutcome::UnknownUnit,
+                        LoadOutcome::WrongFormat, LoadOutcome::NetworkError, LoadOutcome::NoAd, LoadOutcome::Timeout})
+    if (name == outcomeName(o)) return o;
+  return std::nullopt;
 }
 
 AdNetworkSim::AdNetworkSim(std::string network, uint64_t seed, std::function<bool(std::string_view)> wellFormedUnit)
@@ -107,6 +115,19 @@ bool AdNetworkSim::apply(const json& config, std::string* error) {
   number("fillRate", [&](double v) { fillRate_ = clampRate(v); });
   if (config.contains("latency") && !readLatency(config["latency"], latencyMin_, latencyMax_)) bad("latency");
   number("showSeconds", [&](double v) { screen_.holdSeconds = v; });
+  number("closeAfterSeconds", [&](double v) { screen_.closeAfterSeconds = std::max(0.0, v); });
+  number("timeoutSeconds", [&](double v) { tuning_.timeoutSeconds = std::max(0.0, v); });
+  flag("failShow", tuning_.failShow);
+  if (config.contains("loadOutcome")) {
+    const json& v = config["loadOutcome"];
+    if (v.is_null()) {
+      tuning_.loadOutcome.reset();
+    } else if (auto o = v.is_string() ? outcomeFromName(v.get<std::string>()) : std::nullopt) {
+      tuning_.loadOutcome = o;
+    } else {
+      bad("loadOutcome");
+    }
+  }
   if (config.contains("closeKeys") && !readKeys(config["closeKeys"], screen_.closeKeys)) bad("closeKeys");
   if (config.contains("clickKeys") && !readKeys(config["clickKeys"], screen_.clickKeys)) bad("clickKeys");
   flag("closeOnTouch", screen_.closeOnTouch);
@@ -184,6 +205,13 @@ bool AdNetworkSim::apply(const json& config, std::string* error) {
           else
             bad(where + "failShow");
         }
+        if (u.contains("outcome")) {
+          auto o = u["outcome"].is_string() ? outcomeFromName(u["outcome"].get<std::string>()) : std::nullopt;
+          if (o)
+            s.outcome = o;
+          else
+            bad(where + "outcome");
+        }
         if (u.contains("reward")) {
           RewardSetting r = reward_;
           if (readReward(u["reward"], r))
@@ -243,11 +271,19 @@ LoadPlan AdNetworkSim::planLoad(std::string_view format, const std::string& unit
   LoadPlan plan;
   plan.latency = hi > lo ? lo + (hi - lo) * random_.value() : lo;
 
-  if (auto f = forced_.find(unit); f != forced_.end() && !f->second.empty()) {
-    plan.outcome = f->second.front();
-    f->second.pop_front();
+  // A time-out answers late; the game hears of it as a network error.
+  auto finish = [&](LoadOutcome o) {
+    if (o == LoadOutcome::Timeout) plan.latency = tuning_.timeoutSeconds;
+    plan.outcome = o;
     return plan;
+  };
+  if (auto f = forced_.find(unit); f != forced_.end() && !f->second.empty()) {
+    const LoadOutcome o = f->second.front();
+    f->second.pop_front();
+    return finish(o);
   }
+  if (s && s->outcome) return finish(*s->outcome);
+  if (tuning_.loadOutcome) return finish(*tuning_.loadOutcome);
   if (unit.empty()) {
     plan.outcome = LoadOutcome::EmptyUnit;
   } else if (auto t = testUnits_.find(unit); t != testUnits_.end()) {
@@ -281,7 +317,7 @@ RewardSetting AdNetworkSim::rewardFor(const std::string& unit) const {
 
 bool AdNetworkSim::failsShow(const std::string& unit) const {
   const UnitSetting* s = unitSetting(unit);
-  return s && s->failShow;
+  return tuning_.failShow || (s && s->failShow);
 }
 
 nlohmann::json loadNetworkConfig(engine::Engine& engine, std::string_view name) {

@@ -23,9 +23,12 @@
 
 namespace sdk {
 
-enum class LoadOutcome { Fill, NoFill, EmptyUnit, UnknownUnit, WrongFormat, NetworkError, NoAd };
-// "fill", "no-fill", "empty-unit", "unknown-unit", "wrong-format", "network-error", "no-ad"
+enum class LoadOutcome { Fill, NoFill, EmptyUnit, UnknownUnit, WrongFormat, NetworkError, NoAd, Timeout };
+// "fill", "no-fill", "empty-unit", "unknown-unit", "wrong-format", "network-error", "no-ad",
+// "time-out" (answers after the time-out with the network error)
 const char* outcomeName(LoadOutcome outcome);
+// The outcome a configuration names ("no-fill", "network-error", "time-out", ...).
+std::optional<LoadOutcome> outcomeFromName(std::string_view name);
 
 struct LoadPlan {
   LoadOutcome outcome = LoadOutcome::Fill;
@@ -45,6 +48,7 @@ struct UnitSetting {
   std::optional<RewardSetting> reward;
   std::string format;  // empty: any format
   bool failShow = false;
+  std::optional<LoadOutcome> outcome;  // every load of the unit ends this way
 };
 
 // Values of the network as a whole.
@@ -55,6 +59,9 @@ struct NetworkTuning {
   double expireSeconds = 0;        // a loaded ad stops being showable after this; 0: never
   bool requireSdkKey = true;       // second network: a missing or malformed key fails
   std::string countryCode = "US";  // second network: reported at initialisation
+  double timeoutSeconds = 8;       // a load forced to time out answers after this
+  std::optional<LoadOutcome> loadOutcome;  // every load of the network ends this way
+  bool failShow = false;                   // every show of the network fails
 };
 
 class AdNetworkSim {

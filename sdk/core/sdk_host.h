@@ -17,22 +17,29 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/overlay/overlay_list.h"
 #include "sdk/core/event.h"
 
 namespace engine {
 class Engine;
 class Device;
+class Input;
 }
 
 namespace sdk {
 
+// Timeout: the ad ran its length; Input: the player closed it; Forced: code closed it.
 enum class CloseReason { Timeout, Input, Forced };
+// Whether a closed full-screen view counts as watched to the end: it ran its length, was
+// closed by code, or had no length of its own. Only a watched rewarded ad rewards.
+bool watchedToEnd(CloseReason reason, double holdSeconds, double shownFor);
 
 // How a full-screen view is closed when no one calls closeFullScreen(): after
 // holdSeconds of real time (<= 0: never by itself), on a key of closeKeys pressed,
 // or on a touch / click when closeOnTouch. A key of clickKeys taps the ad.
 struct ScreenRules {
   double holdSeconds = 5.0;
+  double closeAfterSeconds = 0.0;  // the close control appears after this long
   std::vector<std::string> closeKeys{"escape", "backspace"};
   std::vector<std::string> clickKeys{"return"};
   bool closeOnTouch = true;
@@ -44,8 +51,11 @@ struct FullScreenView {
   std::string format;   // "interstitial", "rewarded", "rewarded_interstitial", "app_open", "form"
   std::string unit;
   ScreenRules rules;
+  bool countdown = false;  // the card counts down to the end (rewarded formats)
   std::function<void()> onClick;
   std::function<void(CloseReason)> onClosed;
+  // With how it ended: watched to the end (see watchedToEnd) or closed early.
+  std::function<void(CloseReason, bool watched)> onEnded;
 };
 
 // A banner on screen, for a renderer: rectangle in screen pixels, origin bottom-left.
@@ -77,11 +87,16 @@ class SdkHost : public engine::EngineSystem {
 
   // The full-screen view. showFullScreen() takes the screen at once and traces
   // "shown <network> <format> <unit>"; false (nothing changes) when another view holds
-  // it. Closing traces "hidden ..." and queues onClosed.
+  // it. Closing traces "hidden ... watched|closed-early" and queues onClosed.
+  // The view and the banners are published to the engine's overlay list (drawn over
+  // everything, the view holding the game's input, time and sound while it is up).
   bool isShowingFullScreen() const { return view_.has_value(); }
   const FullScreenView* fullScreen() const { return view_ ? &*view_ : nullptr; }
   bool showFullScreen(FullScreenView view);
   void closeFullScreen(CloseReason reason = CloseReason::Forced);
+  // Seconds the view has been up; whether its close control is shown.
+  double fullScreenAge() const { return view_ ? now() - viewSince_ : 0.0; }
+  bool fullScreenClosable() const;
   void clickFullScreen();
 
   // Banners register a query that says where they are while on screen.
@@ -106,6 +121,8 @@ class SdkHost : public engine::EngineSystem {
     std::function<void()> fn;
   };
   void updateFullScreen();
+  void fullScreenInput(const engine::Input& in);
+  void publish(std::vector<engine::Overlay>& out) const;
 
   engine::Engine& engine_;
   mutable std::mutex mutex_;
@@ -117,6 +134,7 @@ class SdkHost : public engine::EngineSystem {
   uint64_t viewFrame_ = 0;
   std::vector<std::pair<int, std::function<std::optional<BannerOnScreen>()>>> banners_;
   int lastBannerId_ = 0;
+  int overlaySource_ = 0;
 };
 
 // Pixels per density-independent unit (dp) on this device: dpi / 160, 1 when the

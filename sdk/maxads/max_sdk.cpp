@@ -81,7 +81,8 @@ ErrorInfo MaxSdk::loadError(LoadOutcome outcome, const std::string& unit) const 
     case LoadOutcome::EmptyUnit: return {kInvalidAdUnit, "Invalid ad unit id: the id is empty."};
     case LoadOutcome::UnknownUnit: return {kInvalidAdUnit, "Invalid ad unit id: '" + unit + "' is unknown."};
     case LoadOutcome::WrongFormat: return {kInvalidAdUnit, "Invalid ad unit id: '" + unit + "' has another format."};
-    case LoadOutcome::NetworkError: return {kNetworkError, "Network error: the ad request timed out."};
+    case LoadOutcome::NetworkError:
+    case LoadOutcome::Timeout: return {kNetworkError, "Network error: the ad request timed out."};
     case LoadOutcome::NoFill:
     case LoadOutcome::NoAd: return {kNoFill, "No fill."};
     case LoadOutcome::Fill: break;
@@ -160,9 +161,11 @@ void MaxSdk::show(bool isRewarded, const std::string& unit, const std::string& p
   view.onClick = [this, isRewarded, unit, ad] { events(isRewarded).onClicked(unit, ad); };
   const RewardSetting r = sim_.rewardFor(unit);
   const Reward reward{r.type, static_cast<int>(std::lround(r.amount))};
-  view.onClosed = [this, isRewarded, unit, ad, reward](CloseReason) {
+  view.countdown = isRewarded;
+  // Only a rewarded ad watched to the end rewards.
+  view.onEnded = [this, isRewarded, unit, ad, reward](CloseReason, bool watched) {
     units(isRewarded)[unit].state = UnitState::Idle;
-    if (isRewarded) rewarded.onReceivedReward(unit, reward, ad);
+    if (isRewarded && watched) rewarded.onReceivedReward(unit, reward, ad);
     events(isRewarded).onHidden(unit, ad);
   };
   if (!host_.showFullScreen(std::move(view))) return failLater(kAnotherAdShowing, "Another ad is already showing.");

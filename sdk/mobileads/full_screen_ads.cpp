@@ -60,14 +60,16 @@ void FullScreenAd::present(std::function<void(const Reward&)> onReward, Reward r
   view.format = format_;
   view.unit = unit_;
   view.rules = ads_.simulation().screenFor(unit_);
+  view.countdown = static_cast<bool>(onReward);  // the rewarded formats count down to the reward
   std::weak_ptr<FullScreenAd> weak = weak_from_this();
   view.onClick = [weak] {
     if (auto ad = weak.lock(); ad && !ad->destroyed_) ad->onClicked();
   };
   // The view keeps the ad alive until it is closed, as the network's screen would, and
-  // an ad destroyed while on screen still reports its closing.
-  view.onClosed = [self = shared_from_this(), onReward = std::move(onReward), reward](CloseReason) {
-    if (onReward) onReward(reward);
+  // an ad destroyed while on screen still reports its closing. Only an ad watched to the
+  // end rewards.
+  view.onEnded = [self = shared_from_this(), onReward = std::move(onReward), reward](CloseReason, bool watched) {
+    if (onReward && watched) onReward(reward);
     self->onFullScreenContentClosed();
   };
   if (!ads_.host().showFullScreen(std::move(view)))

@@ -83,6 +83,7 @@ AdError MobileAds::loadError(LoadOutcome outcome, std::string_view format, const
       e.message = "Invalid request: ad unit '" + unit + "' is not a " + std::string(format) + " unit.";
       break;
     case LoadOutcome::NetworkError:
+    case LoadOutcome::Timeout:
       e.code = kNetworkError;
       e.message = "Network error: the ad request timed out.";
       break;

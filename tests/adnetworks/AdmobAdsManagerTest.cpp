@@ -180,7 +180,7 @@ TEST(AdmobLog, WithShowDebugOffTheAdapterWritesNothing) {
   EXPECT_EQ(w.lines("Interstitial ad loaded."), 1u);
 }
 
-TEST(AdmobReload, ABurstOfCallsGivesOnePassOneRealSecondAfterTheLastAndRunsTimeAgain) {
+TEST(AdmobReload, ABurstOfCallsGivesOnePassOneRealSecondAfterTheLastAndKeepsThePause) {
   AdNetWorld w;
   auto& a = admob(w);
   admobSim(w).setFillRate(Units::Interstitial, 0);
@@ -190,10 +190,9 @@ TEST(AdmobReload, ABurstOfCallsGivesOnePassOneRealSecondAfterTheLastAndRunsTimeA
   const size_t before = w.tracedCount(failed);
   ASSERT_EQ(before, 2u);  // both slots at start-up
   a.CanShowAppOpen = false;
-  w.e->clock().setTimeScale(0.f);  // the game is paused
+  w.e->clock().setTimeScale(0.f);  // the game is paused, and stays paused
   a.LoadAds();
-  EXPECT_EQ(w.e->clock().timeScale(), 1.f);
-  w.e->clock().setTimeScale(0.f);
+  EXPECT_EQ(w.e->clock().timeScale(), 0.f);
   w.seconds(0.25);
   a.LoadAds();
   w.seconds(0.25);
@@ -204,7 +203,7 @@ TEST(AdmobReload, ABurstOfCallsGivesOnePassOneRealSecondAfterTheLastAndRunsTimeA
   w.seconds(0.1);
   EXPECT_EQ(w.tracedCount(failed), before + 2);  // one pass: each empty slot once
   EXPECT_TRUE(a.CanShowAppOpen);
-  EXPECT_EQ(w.e->clock().timeScale(), 1.f);
+  EXPECT_EQ(w.e->clock().timeScale(), 0.f) << "the reload runs on real time and leaves the pause alone";
   w.seconds(3);
   EXPECT_EQ(w.tracedCount(failed), before + 2);
 }

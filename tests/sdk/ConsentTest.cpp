@@ -134,7 +134,7 @@ TEST(ConsentFlow, TheFormHoldsTheScreenUntilAnswered) {
   t.e.input().touchBegin(1, {100.f, 100.f});
   t.frames(1);
   EXPECT_TRUE(dismissed);
-  EXPECT_TRUE(t.traced("ad hidden consent form"));
+  EXPECT_TRUE(t.traced("ad hidden consent form watched"));
   EXPECT_EQ(info.consentStatus(), ConsentStatus::Obtained);
   EXPECT_TRUE(info.canRequestAds());
 

@@ -176,7 +176,7 @@ TEST(MaxSdkShow, RewardedCycleHoldsTheScreenAndRewardsBeforeHidden) {
   EXPECT_EQ(rec.seen, (std::vector<std::string>{"loaded " + u, "displayed " + u, "revenue " + u + " 1000",
                                                 "reward " + u + " Reward 10", "hidden " + u}));
   EXPECT_TRUE(t.traced("ad shown maxads rewarded " + u));
-  EXPECT_TRUE(t.traced("ad hidden maxads rewarded " + u));
+  EXPECT_TRUE(t.traced("ad hidden maxads rewarded " + u + " watched"));
   EXPECT_FALSE(max.isRewardedAdReady(kRewarded)) << "a shown ad is spent";
 }
 

@@ -189,7 +189,7 @@ TEST(MobileAdsShow, InterstitialHoldsTheScreenUntilItsTimeIsUp) {
   EXPECT_FALSE(ev.outside);
   const std::string unit = kTestInterstitial;
   EXPECT_TRUE(t.traced("ad shown mobileads interstitial " + unit));
-  EXPECT_TRUE(t.traced("ad hidden mobileads interstitial " + unit));
+  EXPECT_TRUE(t.traced("ad hidden mobileads interstitial " + unit + " watched"));
 }
 
 TEST(MobileAdsShow, ScriptedKeysClickAndClose) {

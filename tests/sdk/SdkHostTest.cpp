@@ -109,7 +109,7 @@ TEST(SdkHostFullScreen, HoldsTheScreenForTheConfiguredRealSeconds) {
   t.seconds(0.2);
   EXPECT_FALSE(host.isShowingFullScreen());
   EXPECT_EQ(closed, (std::vector<sdk::CloseReason>{sdk::CloseReason::Timeout}));
-  EXPECT_EQ(t.tracedCount("ad hidden net interstitial u1"), 1);
+  EXPECT_EQ(t.tracedCount("ad hidden net interstitial u1 watched"), 1);
 }
 
 TEST(SdkHostFullScreen, ScriptedInputClosesOrClicks) {

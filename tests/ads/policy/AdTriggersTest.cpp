@@ -88,7 +88,7 @@ TEST(LoadingScreenTrigger, FirstPlayGoesStraightOnThenAnInterstitialEveryTime) {
 
   mark = passLoadingScreen(w);
   EXPECT_TRUE(w.tracedSince(mark, "adpolicy loading interstitial"));
-  EXPECT_TRUE(w.tracedSince(mark, "adpolicy AdmobAppLovinAds shown AM-I"));
+  EXPECT_TRUE(w.tracedSince(mark, "adpolicy AdmobAppLovinAds picks AM-I"));
   EXPECT_TRUE(w.logged("Alma Appodeal.show"));
   EXPECT_TRUE(w.e().find("Loading")->get<game::loadinng>()->enabled());
   // The interstitial covers the screen while the next scene loads behind it.

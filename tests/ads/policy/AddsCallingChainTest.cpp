@@ -107,7 +107,7 @@ TEST_P(ChainTest, ShowsTheFirstReadyFormatOfItsChain) {
 
   const std::string chain = c.chain;
   if (c.shown) {
-    EXPECT_TRUE(w.tracedSince(mark, "adpolicy " + chain + " shown " + c.shown)) << c.label;
+    EXPECT_TRUE(w.tracedSince(mark, "adpolicy " + chain + " picks " + c.shown)) << c.label;
     EXPECT_TRUE(w.tracedSince(mark, sdkShown(c.shown, c.lowMemory))) << c.label;
     EXPECT_EQ(w.countSince(mark, "ad shown"), 1) << c.label;
     EXPECT_TRUE(w.showingFullScreen()) << c.label;

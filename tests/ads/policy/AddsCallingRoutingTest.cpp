@@ -43,7 +43,7 @@ TEST(AddsCallingFallback, ReloadsBothNetworksShowsTheInHouseAdAndTakesTheBanners
   EXPECT_FALSE(w.admob().NativeStatus());
   EXPECT_FALSE(w.admob().BannerShowing);
   EXPECT_TRUE(w.admob().CanShowAppOpen);  // reopened at the end of the fallback
-  EXPECT_EQ(w.e().clock().timeScale(), 1.f);  // the first network's reload pass runs game time again
+  EXPECT_EQ(w.e().clock().timeScale(), 0.5f);  // the reload passes leave the game's time scale alone
   w.frames(1);
   EXPECT_TRUE(w.tracedSince(mark, kBannerHidden));
   EXPECT_TRUE(w.tracedSince(mark, kNativeHidden));
