@@ -382,13 +382,18 @@ void AdmobAdsManager::DestroyAppOpenAd() {
 }
 
 void AdmobAdsManager::ShowAppOpenAd() {
-  if (!CanShowAppOpen) return;
+  if (!CanShowAppOpen) {
+    engine().trace("adpolicy", "app-open gate-closed");
+    return;
+  }
   if (IsAppOpenAdAvailable()) {
+    engine().trace("adpolicy", "app-open show");
     AdNetworkUtils::HideInHouse(&IH_AdsManager::Big);
     appOpenAd->show();
     return;
   }
   // The native-style banner is up: a big in-house window would cover it.
+  engine().trace("adpolicy", NativebannerView ? "app-open none" : "app-open inhouse-big");
   if (!NativebannerView) AdNetworkUtils::ShowInHouse(&IH_AdsManager::Big);
   LoadAppOpenAd();
 }

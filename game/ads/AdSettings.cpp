@@ -31,6 +31,14 @@ void registerAdSettings(engine::Settings& settings) {
   settings.setDefault(kPublicIpUrlKey, "https://api.ipify.org");
   settings.setDefault(kGeoLocationUrlKey, "https://ipapi.co/");
   settings.setDefault(kDescriptorUrlKey, "");
+  // The game's scene data: a top banner where banners are asked for, 2 GB devices and
+  // smaller on their own (lighter) chain, and the return reminder's texts.
+  settings.setDefault(kBannerModeKey, "TopBanner");
+  settings.setDefault(kMemoryClassKey, "2GB");
+  settings.setDefault("ads.TestPanel", false);
+  settings.setDefault(kRemindersKey, nlohmann::json::array({"Your car is waiting on the road. Come back for a drive!",
+                                                            "The next city is only a few kilometres away.",
+                                                            "Traffic is light right now: a good time to drive."}));
   settings.setDefault(kConnectTimeoutKey, kConnectTimeoutMs);
   settings.setDefault(kTotalTimeoutKey, kTotalTimeoutMs);
   settings.setDefault(kLowSpeedTimeoutKey, kLowSpeedTimeoutMs);

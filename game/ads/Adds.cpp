@@ -28,7 +28,12 @@ void Adds::onCreated() {
   GetMemory();
 }
 
-void Adds::onStart() { startRoutine(StartUp()); }
+void Adds::onStart() {
+  // The scene's memory class is in place only now (creation comes before the scene's
+  // values), so the device is measured against it again.
+  GetMemory();
+  startRoutine(StartUp());
+}
 
 void Adds::GetMemory() {
   deviceMem = engine().device().facts.systemMemoryMB;

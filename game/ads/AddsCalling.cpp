@@ -231,15 +231,19 @@ void AddsCalling::RunChain(Chain chain) {
 void AddsCalling::ShowBanner() {
   // Without the native-ad manager there is nobody to withhold the permission.
   const NativeAdsManager* natives = NativeAdsManager::Instance();
-  if (natives && !natives->CanShowBanner) return;
-  if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) return;
+  if (natives && !natives->CanShowBanner) return note("banner skip withheld");
+  if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) return note("banner skip mode-none");
   AdmobAdsManager* a = admob();
   if (!a) return;
   const int region = store().getInt("IsRussia");
   if (region == 0) {
+    note("banner request admob");
     a->RequestBanner();
   } else if (region == 1) {
+    note("banner request inhouse");
     startRoutine(a->ShowInHouseBanner());
+  } else {
+    note("banner skip region " + std::to_string(region));
   }
 }
 
@@ -248,8 +252,10 @@ void AddsCalling::ShowNativeAd() {
   if (!a) return;
   const int region = store().getInt("IsRussia");
   if (region == 0) {
+    note("native request admob");
     a->RequestNativeBanner();
   } else if (region == 1) {
+    note("native request inhouse");
     startRoutine(a->ShowNativeInhouse());
   }
 }
@@ -258,14 +264,18 @@ void AddsCalling::ShowNativeAd() {
 
 void AddsCalling::ShowAppOpenAd() {
   auto& s = store();
-  if (s.getInt("Show_Ads") != 1 || s.getInt("Miss_Second_Ad") != 1) return;
+  if (s.getInt("Show_Ads") != 1 || s.getInt("Miss_Second_Ad") != 1) return note("app-open skip counters");
   const int region = s.getInt("IsRussia");
   if (region == 0) {
+    note("app-open network");
     AdNetworkUtils::HideInHouse(&IH_AdsManager::Big);
     SetTime();
     if (auto* a = admob()) a->ShowAppOpenAd();
   } else if (region == 1) {
+    note("app-open inhouse");
     AdNetworkUtils::ShowInHouse(&IH_AdsManager::Big);
+  } else {
+    note("app-open skip region " + std::to_string(region));
   }
 }
 

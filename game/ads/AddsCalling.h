@@ -11,6 +11,13 @@
 //   "<chain> picks <format>"          a chain found a ready format and asked for it
 //                                     (the network traces "ad shown ..." once it is up)
 //   "<chain> fallback"                nothing in the chain was ready
+//   "banner request admob|inhouse"    a top banner was asked of the network / in-house
+//   "banner skip withheld|mode-none|region <n>"   no banner: permission off, mode None
+//   "native request admob|inhouse"    the native-style banner was asked for
+//   "app-open skip counters|region <n>", "app-open network", "app-open inhouse"
+//                                     the app-open decision (the adapter adds its own:
+//                                     "app-open gate-closed", "app-open show",
+//                                     "app-open inhouse-big", "app-open none")
 // Formats: AL-I, AL-R (second network), AM-I, AM-I2, AM-RI, AM-R (first network).
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/net/web_request.h"
+#include "engine/overlay/overlay_list.h"
 #include "game/ads/AdPolicyHooks.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AddIds.h"
@@ -25,6 +26,30 @@ bool CrossPromoController::rotating() const { return rotation && engine().routin
 
 void CrossPromoController::onStart() {
   if (PromoWindow) PromoWindow->setActive(false);
+  if (auto* close = CloseBtn.get()) {
+    engine::Ref<CrossPromoController> self(this);
+    close->addListener([self] {
+      if (auto* window = self.get()) window->CloseByPlayer();
+    });
+  }
+  // Listed for Escape while up; the scene's UI draws it.
+  if (!overlaySource) {
+    engine::Ref<CrossPromoController> self(this);
+    overlaySource = engine::OverlayList::of(engine()).addSource([self](std::vector<engine::Overlay>& out) {
+      auto* window = self.get();
+      if (!window || !window->visible()) return;
+      engine::Overlay o;
+      o.kind = engine::OverlayKind::Window;
+      o.owner = "inhouse";
+      o.format = InHouseName(window->inHouse);
+      o.layer = 50;
+      o.closable = true;
+      o.close = [self] {
+        if (auto* w = self.get()) w->CloseByPlayer();
+      };
+      out.push_back(std::move(o));
+    });
+  }
   if (ShowAdOnStart && Inhouse_Diabled()) {
     if (GAString == "Scroll")
       engine().destroy(object());
@@ -38,6 +63,14 @@ void CrossPromoController::onStart() {
   else
     startRoutine(DownloadJsonDescriptor());
 }
+
+void CrossPromoController::onDestroyed() {
+  if (!overlaySource) return;
+  if (auto* list = engine::OverlayList::find(engine())) list->removeSource(overlaySource);
+  overlaySource = 0;
+}
+
+bool CrossPromoController::visible() const { return PromoWindow && PromoWindow->activeInHierarchy(); }
 
 engine::Routine CrossPromoController::DownloadJsonDescriptor() {
   auto request = engine::WebRequest::get(DescriptorUrl, adRequestOptions(engine().settings()));
@@ -128,18 +161,29 @@ void CrossPromoController::ShowAd() {
   auto sprite = Utils::GetPromoSprite(dataFolder(), inHouse, id);
   if (!sprite) return;
   if (PromoImage) PromoImage->image = sprite->texture;
+  const bool wasUp = PromoWindow && PromoWindow->activeSelf();
   if (PromoWindow) PromoWindow->setActive(true);
+  if (!wasUp && PromoWindow) engine().trace("inhouse", std::string("up ") + InHouseName(inHouse) + " " + id);
   if (rotation) stopRoutine(rotation);
   rotation = startRoutine(RefreshAd());
 }
 
-void CrossPromoController::HideInhouseAd() {
+void CrossPromoController::HideInhouseAd() { hide("hidden"); }
+
+void CrossPromoController::CloseByPlayer() { hide("closed"); }
+
+void CrossPromoController::hide(const char* why) {
   if (rotation) {
     stopRoutine(rotation);
     rotation = {};
   }
-  if (PromoWindow) PromoWindow->setActive(false);
+  if (!PromoWindow) return;
+  const bool wasUp = PromoWindow->activeSelf();
+  PromoWindow->setActive(false);
+  if (wasUp) engine().trace("inhouse", std::string("down ") + InHouseName(inHouse) + " " + why);
 }
+
+void CrossPromoController::HideForSceneChange() { hide("scene"); }
 
 void CrossPromoController::ShowBanner() {
   if (auto* policy = AdPolicyHooks::Current()) policy->ShowBanner();

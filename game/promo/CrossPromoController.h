@@ -1,7 +1,13 @@
 #pragma once
 // One in-house ad window: downloads the cross-promotion descriptor (or reads the cached
 // one) and the icons, keeps the promoted apps that are not installed, and shows a random
-// one with its icon, rotating while visible. Its buttons open the app's store page.
+// one with its icon, rotating while visible. Its buttons open the app's store page; its
+// close control hides it, and so does Escape while it is the topmost closable overlay.
+// A window never outlives the scene that showed it (InHouseSceneWatch hides it).
+//
+// Trace words ("inhouse"): "up <kind> <app id>" when the window comes up, "down <kind>
+// <why>" when it goes (why: "closed" by the player, "scene" change, "hidden" by the ad
+// layer).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +38,8 @@ class CrossPromoController : public engine::Behaviour {
   engine::Ref<engine::SceneObject> PromoWindow;
   engine::Ref<engine::UiButton> PlayBtn;
   engine::Ref<engine::UiButton> OkBtn;
+  // The window's own close control: hides it (the two buttons above open the store page).
+  engine::Ref<engine::UiButton> CloseBtn;
   engine::Ref<engine::UiRawImage> PromoImage;
   engine::Ref<engine::UiText> AppName;
   std::vector<AppItem> Apps;
@@ -45,9 +53,14 @@ class CrossPromoController : public engine::Behaviour {
   bool rotating() const;
 
   void onStart() override;
+  void onDestroyed() override;
 
   void ShowAd();
   void HideInhouseAd();
+  // The player closed the window (its close control, or Escape while it is the topmost).
+  void CloseByPlayer();
+  void HideForSceneChange();
+  bool visible() const;
   void ShowBanner();
   bool Inhouse_Diabled() const;
   // Asks the device's package manager; any failure counts as not installed.
@@ -65,12 +78,14 @@ class CrossPromoController : public engine::Behaviour {
   engine::Routine downloadImage(int index, RoutineResult<bool> result);
   engine::Routine RefreshAd();
   void log(const std::string& line) const;
+  void hide(const char* why);
   std::string dataFolder() const;
 
   bool LogOn = false;
   std::string parsedjson;
   engine::RoutineHandle rotation;
   CrossPromoDescriptor descriptor;
+  int overlaySource = 0;
 };
 
 }  // namespace game

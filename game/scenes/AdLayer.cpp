@@ -15,6 +15,14 @@
 #include "game/support/AnalyticsLogger.h"
 #include "game/support/FocusNotifications.h"
 #include "game/support/NotificationController.h"
+#include "game/support/AdsTestPanel.h"
+#include "game/support/AdsTestPanelKey.h"
+#include "game/promo/InHouseSceneWatch.h"
+#include "game/adnetworks/NativeAdsController.h"
+#include "game/ads/AdSettings.h"
+#include "engine/log/log.h"
+#include "engine/core/settings.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 
@@ -24,7 +32,34 @@ using engine::vec4;
 
 namespace {
 
-// One in-house window: a panel with the promoted app's picture, name and two buttons.
+engine::UiRect& rectOf(SceneObject& o) { return *o.get<engine::UiRect>(); }
+
+Adds::BannerType bannerMode(const std::string& name) {
+  if (name == "SmartBanner") return Adds::BannerType::SmartBanner;
+  if (name == "None") return Adds::BannerType::None;
+  if (name != "TopBanner") engine::Log::warning("ads.Banner: unknown banner mode '" + name + "'; TopBanner is used");
+  return Adds::BannerType::TopBanner;
+}
+
+Adds::Memory memoryClass(const std::string& name) {
+  static const char* const kNames[] = {"None", "1GB", "2GB", "3GB", "4GB"};
+  for (int i = 0; i < 5; ++i)
+    if (name == kNames[i]) return static_cast<Adds::Memory>(i);
+  engine::Log::warning("ads.LowMemoryDevice: unknown memory class '" + name + "'; 2GB is used");
+  return Adds::Memory::_2GB;
+}
+
+std::shared_ptr<const AppNotifications> reminders(const engine::Settings& settings) {
+  auto texts = std::make_shared<AppNotifications>();
+  const nlohmann::json& list = settings.raw(kRemindersKey);
+  if (list.is_array())
+    for (const auto& t : list)
+      if (t.is_string() && !t.get<std::string>().empty()) texts->Notifications.push_back(t.get<std::string>());
+  return texts;
+}
+
+// One in-house window: a panel with the promoted app's picture, name, two buttons that
+// open its store page, and a close control in the corner.
 CrossPromoController& promoWindow(SceneObject& canvas, const std::string& name, InHouse kind, vec2 anchor, vec2 size) {
   SceneObject& holder = canvas.createChild(name);
   auto& promo = holder.add<CrossPromoController>();
@@ -37,22 +72,84 @@ CrossPromoController& promoWindow(SceneObject& canvas, const std::string& name, 
   auto& appName = ui::text(window.object(), "AppName", vec2(0.5f, 0.7f), vec2(0.f), vec2(size.x * 0.5f, 40.f), "", 22.f);
   auto& play = ui::button(window.object(), "PlayBtn", vec2(0.75f, 0.3f), vec2(0.f), vec2(140.f, 44.f), "PLAY",
                           vec4(0.15f, 0.6f, 0.25f, 0.95f));
-  auto& ok = ui::button(window.object(), "OkBtn", vec2(1.f, 1.f), vec2(-6.f, -6.f), vec2(44.f, 44.f), "X",
-                        vec4(0.75f, 0.15f, 0.12f, 0.95f));
+  auto& ok = ui::button(window.object(), "OkBtn", vec2(0.45f, 0.3f), vec2(0.f), vec2(140.f, 44.f), "GET IT",
+                        vec4(0.2f, 0.4f, 0.75f, 0.95f));
+  auto& close = ui::button(window.object(), "CloseBtn", vec2(1.f, 1.f), vec2(-6.f, -6.f), vec2(40.f, 40.f), "X",
+                           vec4(0.75f, 0.15f, 0.12f, 0.95f));
   promo.PromoWindow.reset(&window.object());
   promo.PromoImage.reset(&image);
   promo.AppName.reset(&appName);
   promo.PlayBtn.reset(&play);
   promo.OkBtn.reset(&ok);
+  promo.CloseBtn.reset(&close);
   window.object().setActive(false);
   return promo;
+}
+
+
+// The ads test panel: one button per operation, each coloured by its state; F8 opens it.
+SceneObject& testPanel(SceneObject& root, SceneObject& nativePanel) {
+  SceneObject& canvas = root.createChild("AdsTestCanvas");
+  auto& c = canvas.add<engine::UiCanvas>();
+  c.referenceResolution = vec2(1280.f, 720.f);
+  c.matchWidthOrHeight = 0.5f;
+  c.sortOrder = 200;
+  auto& frame = ui::panel(canvas, "AdsTestPanel", vec2(0.f, 0.5f), vec2(20.f, 0.f), vec2(430.f, 640.f),
+                          vec4(0.04f, 0.05f, 0.08f, 0.94f));
+  SceneObject& p = frame.object();
+  auto& panel = p.add<AdsTestPanel>();
+  panel.NativeAdsController.reset(&nativePanel);
+  ui::text(p, "Title", vec2(0.5f, 1.f), vec2(0.f, -26.f), vec2(400.f, 36.f), "ADS TEST PANEL (F8)", 24.f,
+           vec4(1.f, 0.85f, 0.2f, 1.f));
+  const vec4 grey(0.35f, 0.35f, 0.4f, 1.f);
+  engine::Ref<AdsTestPanel> self(&panel);
+  auto call = [self](void (AdsTestPanel::*fn)()) {
+    return [self, fn] {
+      if (auto* t = self.get()) (t->*fn)();
+    };
+  };
+  struct Entry {
+    const char* label;
+    std::function<void()> press;
+    engine::Ref<engine::UiButton>* field;
+  };
+  const Entry entries[] = {
+      {"APP OPEN UNIT", call(&AdsTestPanel::ToggleAppOpenID), &panel.AppOpenButton},
+      {"BANNER UNIT", call(&AdsTestPanel::ToggleBannerID), &panel.BannerButton},
+      {"INTERSTITIAL UNIT", call(&AdsTestPanel::ToggleInterstitialID), &panel.InterstitialButton},
+      {"REWARDED UNIT", call(&AdsTestPanel::ToggleRewardedID), &panel.RewardedButton},
+      {"REWARDED INTER. UNIT", call(&AdsTestPanel::ToggleRewardedInterID), &panel.RewardedInterstitialButton},
+      {"NATIVE BANNER UNIT", call(&AdsTestPanel::ToggleNativeBannerID), &panel.NativeButton},
+      {"ADMOB NATIVE", call(&AdsTestPanel::ToggleAdmobNativeID), &panel.AdmobNativeButton},
+      {"TOP BANNER", [self] { if (auto* t = self.get()) t->ToggleBanner(1); }, &panel.ShowTopBanner},
+      {"SMART BANNER", [self] { if (auto* t = self.get()) t->ToggleBanner(2); }, &panel.ShowSmartBanner},
+      {"NO BANNER", [self] { if (auto* t = self.get()) t->ToggleBanner(0); }, &panel.DisableBanner},
+      {"NATIVE ADS PANEL", call(&AdsTestPanel::ToggleNativeAdsController), nullptr},
+      {"ADMOB LOG", call(&AdsTestPanel::ToggleAdmobLogger), nullptr},
+      {"SHOW IN-HOUSE", call(&AdsTestPanel::ShowInhouse), nullptr},
+      {"RATE US", call(&AdsTestPanel::RateUs), nullptr},
+  };
+  int i = 0;
+  for (const Entry& e : entries) {
+    const int col = i % 2, row = i / 2;
+    auto& b = ui::button(p, std::string("Btn ") + e.label, vec2(0.f, 1.f), vec2(112.f + 206.f * col, -80.f - 72.f * row),
+                         vec2(196.f, 60.f), e.label, grey, e.press, 16.f);
+    if (e.field) e.field->reset(&b);
+    ++i;
+  }
+  p.setActive(false);
+  return p;
 }
 
 }  // namespace
 
 void buildAdLayer(engine::Scene& scene) {
+  engine::Engine& e = scene.engine();
+  const engine::Settings& settings = e.settings();
   SceneObject& root = scene.create("AdsRoot");  // Adds keeps its object (this root) across loads
-  root.add<Adds>();
+  auto& adds = root.add<Adds>();
+  adds.Banner = bannerMode(settings.text(kBannerModeKey, "TopBanner"));
+  adds.LowMemoryDevice = memoryClass(settings.text(kMemoryClassKey, "2GB"));
   root.add<AdsProvider>();
   root.add<GetRegion>();
   root.add<AppTracking>();
@@ -61,7 +158,7 @@ void buildAdLayer(engine::Scene& scene) {
   root.add<NativeAdsManager>();
   root.add<AddsCalling>();
   root.add<AnalyticsLogger>();
-  root.add<FocusNotifications>();
+  root.add<FocusNotifications>().messeges = reminders(settings);
   root.add<NotificationController>();
 
   // The in-house windows draw above everything else.
@@ -76,6 +173,18 @@ void buildAdLayer(engine::Scene& scene) {
   registry.TopBanner.reset(&promoWindow(canvas, "TopBanner", InHouse::TopBanner, vec2(0.5f, 1.f), vec2(640.f, 90.f)));
   registry.SmartBanner.reset(&promoWindow(canvas, "SmartBanner", InHouse::SmartBanner, vec2(0.5f, 1.f), vec2(900.f, 90.f)));
   registry.InHouseAd.reset(&promoWindow(canvas, "InHouseAd", InHouse::InhouseAd, vec2(0.5f), vec2(900.f, 560.f)));
+  InHouseSceneWatch::of(e);
+
+  // The native-ad panel: while it is open the native-style banner stands in for the top one.
+  auto& native = ui::panel(canvas, "NativeAdsPanel", vec2(1.f, 0.f), vec2(-20.f, 20.f), vec2(360.f, 70.f),
+                           vec4(0.05f, 0.07f, 0.1f, 0.9f));
+  native.raycastTarget = false;
+  rectOf(native.object()).pivot = vec2(1.f, 0.f);
+  ui::text(native.object(), "Text", vec2(0.5f), vec2(0.f), vec2(340.f, 60.f), "NATIVE AD PANEL OPEN", 20.f);
+  native.object().add<NativeAdsController>();
+  native.object().setActive(false);
+  SceneObject& panel = testPanel(root, native.object());
+  root.add<AdsTestPanelKey>().Panel.reset(&panel);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/scenes/Props.h"
 #include "game/scenes/UiBuild.h"
 #include "game/scenes/AdLayer.h"
+#include "game/ads/TimelineAdsController.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PlayScene.h"
@@ -33,10 +34,14 @@ void buildSplash(engine::Scene& scene) {
   using engine::SceneObject;
   using engine::vec3;
   using engine::vec4;
+  // The ad layer comes first: its start-up reads "Show_Ads" before the splash writes it,
+  // so a fresh install is seen as fresh.
+  buildAdLayer(scene);
   auto& root = scene.create("Splash");
   auto& splash = root.add<Splash>();
   splash.Delay = 2.5f;
-  buildAdLayer(scene);
+  // The splash's camera flight is the game's timeline: its own banner slot while it plays.
+  root.add<TimelineAdsController>();
 
   auto& rs = engine::RenderSettings::of(scene.engine());
   rs.fog = true;
