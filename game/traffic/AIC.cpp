@@ -159,19 +159,22 @@ void AIC::Cekil() {
 }
 
 void AIC::ChangeLane() {
-  if (auto* right = myRight.get(); right && right->carCount != 0) {
+  if (auto* right = myRight.get(); right && right->recount() != 0) {
     Hazards();
+    engine().trace("traffic", "blocked " + object().name());  // the lane to the right is taken
     return;
   }
   changingLane = true;
   laneoffseter(currentLane + 1, laneCount());
   signal(RightSignal, true);
+  engine().trace("traffic", "lane " + object().name());
 }
 
 void AIC::Hazards() {
   hazardtimer = kHazardSeconds;
   signal(RightSignal, true);
   signal(LeftSignal, true);
+  engine().trace("traffic", "hazards " + object().name());
 }
 
 void AIC::JumpForward() {

@@ -1,6 +1,8 @@
 // Front and right sensors: braking for what is ahead, making way, counting the lane beside.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/physics.h"
 #include "game/driving/GetPath.h"
 #include "game/traffic/AIFrontTrigger.h"
@@ -152,4 +154,43 @@ TEST(AiRightTrigger, CountsSolidCarsBesideIt) {
   player.transform().setPosition(engine::vec3(0.f, 0.f, 400.f));
   w.frames(3);
   EXPECT_EQ(car.right->carCount, 0);
+}
+
+// A car beside that makes way switches its body collider off, which the physics ends
+// without a leave event; the count must still follow the bodies that are really there.
+TEST(AiRightTrigger, FollowsBodiesSwitchedOffAndOnOrRemovedInsideIt) {
+  World w;
+  auto car = w.car("Car", 100.f, 10.f);
+  auto beside = w.car("Beside", 100.f, 10.f);
+  w.frames(1);
+  putInLane(w, *car.aic, 0);
+  putInLane(w, *beside.aic, 1);
+  w.frames(2);
+  ASSERT_EQ(car.right->carCount, 1);
+  auto* body = beside.body->get<engine::Collider>();
+  ASSERT_NE(body, nullptr);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int count;
+  } steps[] = {
+      {"switched off inside", [&] { body->setEnabled(false); }, 0},
+      {"switched on inside", [&] { body->setEnabled(true); }, 1},
+      {"off and on again within a frame", [&] { body->setEnabled(false), body->setEnabled(true); }, 1},
+      {"switched off, then driven away and switched on",
+       [&] { body->setEnabled(false), beside.aic->laneoffseter(2, 3), w.frames(2), body->setEnabled(true); }, 0},
+      {"back beside", [&] { beside.aic->laneoffseter(1, 3); }, 1},
+      {"hidden", [&] { beside.body->setActive(false); }, 0},
+      {"shown", [&] { beside.body->setActive(true); }, 1},
+      {"destroyed", [&] { w.e.destroy(*beside.body); }, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    w.frames(2);
+    EXPECT_EQ(car.right->carCount, s.count);
+    // What the car reads when asked to make way is the same, between frames too.
+    EXPECT_EQ(car.right->recount(), s.count);
+  }
 }
