@@ -104,10 +104,13 @@ void HudnRadio::radio(float dt) {
     RadioSpendedMB.setText(radioDataText(AllSpend + TotalSpendedMB));
     store().setFloat("RHour", store().getFloat("RHour") + dt);
 
+    // A station that announces no titles shows its name instead of the search message.
     std::vector<engine::RadioTrack> songs = station->playedRecords();
-    if (!songs.empty() && songs.back().title != shownSong()) {
-      setSong(songs.back().title);
-      engine().trace("radio", "song " + songs.back().title);
+    const bool titled = !songs.empty() && !songs.back().title.empty();
+    const std::string line = titled ? songs.back().title : station->displayName();
+    if (line != shownSong()) {
+      setSong(line);
+      engine().trace("radio", (titled ? "song " : "name ") + line);
     }
 
     if (noise) {

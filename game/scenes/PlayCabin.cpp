@@ -10,6 +10,7 @@
 #include "game/cabin/HandToggle.h"
 #include "game/cabin/HudnRadio.h"
 #include "game/cabin/MirrorToggle.h"
+#include "game/cabin/RadioButtonState.h"
 #include "game/cabin/StationData.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/scenes/PlayScene.h"
@@ -111,6 +112,13 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   hiss.clip = engine::tones::noise("static", 2.0, 0.25f, 0.2f, 11);
   hiss.setVolume(0.f);
   radio.radioParaSound.reset(&hiss);
+
+  // The HUD's radio button shows the radio's own state.
+  auto& buttonState = canvas.add<RadioButtonState>();
+  buttonState.radio.reset(&radio);
+  if (SceneObject* button = canvas.findChild("SideMenu/ToggleItems/RadioButton"))
+    buttonState.icon.reset(button->get<engine::UiImage>());
+  buttonState.stationButtons.reset(canvas.findChild("SideMenu/ToggleItems/SlidingButtons"));
 
   // The driver's hands on the wheel and the mirrors, switched by the options.
   SceneObject* wheel = car.findDescendant("SteeringWheel");

@@ -180,7 +180,12 @@ TEST(HudnRadio, SongTitleFollowsTheLastAnnouncedSong) {
   FakeStation& s = r.station(0);
   s.audio = true;
   r.frames();
-  EXPECT_EQ(r.song->text, "");  // no song announced yet: the search text stays
+  // Heard but no song announced yet (or a station that never sends titles): its name.
+  EXPECT_EQ(r.song->text, r.onOff->text);
+  EXPECT_FALSE(r.song->text.empty());
+  s.songs = {{"", 0.0}};  // an announcement without a title changes nothing
+  r.frames();
+  EXPECT_EQ(r.song->text, r.onOff->text);
   s.songs = {{"First - One", 0.0}};
   r.frames();
   EXPECT_EQ(r.song->text, "First - One");
