@@ -134,6 +134,7 @@ SceneObject& testPanel(SceneObject& root, SceneObject& nativePanel) {
     const int col = i % 2, row = i / 2;
     auto& b = ui::button(p, std::string("Btn ") + e.label, vec2(0.f, 1.f), vec2(112.f + 206.f * col, -80.f - 72.f * row),
                          vec2(196.f, 60.f), e.label, grey, e.press, 16.f);
+    rectOf(b.object()).pivot = vec2(0.5f);
     if (e.field) e.field->reset(&b);
     ++i;
   }
