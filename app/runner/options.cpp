@@ -1,8 +1,16 @@
 #include "app/runner/options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings.h"
+#include "engine/core/text_file.h"
+#include "engine/input/input_script.h"
+#include "game/scenes/GameScenes.h"
 
 namespace app {
 namespace {
@@ -24,6 +32,16 @@ bool toDouble(const std::string& s, double& out) {
   return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// A float that survives the trip into the store: finite and neither overflowing nor
+// underflowing (strtof flags both with ERANGE; 0 itself is fine).
+bool toFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(s.c_str(), &end);
+  return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(out);
+}
+
 bool parseSet(const std::string& arg, StoredSet& set, std::string& error) {
   auto eq = arg.find('=');
   if (eq == std::string::npos || eq == 0) {
@@ -39,15 +57,13 @@ bool parseSet(const std::string& arg, StoredSet& set, std::string& error) {
   set.type = v[0];
   set.value = v.substr(2);
   if (set.type == 'i') {
-    int x;
-    if (!toInt(set.value, x)) {
+    if (!toInt(set.value, set.i)) {
       error = "--set " + set.key + ": '" + set.value + "' is not a 32-bit integer";
       return false;
     }
   } else if (set.type == 'f') {
-    double x;
-    if (!toDouble(set.value, x)) {
-      error = "--set " + set.key + ": '" + set.value + "' is not a number";
+    if (!toFloat(set.value, set.f)) {
+      error = "--set " + set.key + ": '" + set.value + "' is not a number in the float range";
       return false;
     }
   }
@@ -95,6 +111,27 @@ bool parseDevice(const std::string& arg, engine::DeviceFacts& d, std::string& er
 
 }  // namespace
 
+bool validateOptions(const Options& o, std::string& error) {
+  if (!o.inputFile.empty()) {
+    engine::InputScript script;
+    if (!script.load(o.inputFile, o.dt, &error)) return false;
+  }
+  if (!o.settingsFile.empty()) {
+    engine::Settings settings;
+    if (!settings.loadOverridesFile(o.settingsFile, &error)) return false;
+  }
+  if (!o.scene.empty()) {
+    // An engine without a data folder keeps its store in memory: nothing reaches the disk.
+    engine::Engine probe(engine::EngineConfig{});
+    game::registerScenes(probe);
+    if (probe.scenes().indexOf(o.scene) < 0) {
+      error = "--scene: no scene named '" + engine::printable(o.scene) + "' in the build";
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string usage() {
   return "usage: korvanta [--headless] [--fullscreen] [--frames N] [--dt S] [--seed N] [--data-dir DIR]\n"
          "                [--scene NAME] [--set KEY=i:5|f:0.5|s:text]... [--input FILE] [--print-store]\n"
@@ -108,7 +145,19 @@ std::string defaultDataDir() {
   return ".korvanta";
 }
 
+namespace {
+bool parseArguments(int argc, const char* const* argv, Options& o, std::string& error);
+}
+
 bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+  // Messages quote the arguments: keep their control bytes off the terminal.
+  if (parseArguments(argc, argv, o, error)) return true;
+  error = engine::printable(error);
+  return false;
+}
+
+namespace {
+bool parseArguments(int argc, const char* const* argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -182,5 +231,7 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
   }
   return true;
 }
+
+}  // namespace
 
 }  // namespace app

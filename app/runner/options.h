@@ -14,6 +14,8 @@ struct StoredSet {
   std::string key;
   char type = 'i';  // 'i', 'f' or 's'
   std::string value;
+  int32_t i = 0;  // the value, parsed, for 'i'
+  float f = 0;    // the value, parsed, for 'f'
 };
 
 struct Options {
@@ -38,6 +40,10 @@ struct Options {
 
 // Parses argv; on a bad argument returns false with a one-line message.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+// Checks what parsing alone can't: the settings file and the input script can be read
+// and parsed, and the start scene exists. Run before anything touches the data folder, so
+// a rejected command line writes nothing. On failure a one-line message.
+bool validateOptions(const Options& options, std::string& error);
 std::string usage();
 std::string defaultDataDir();
 

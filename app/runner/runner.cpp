@@ -44,9 +44,9 @@ std::unique_ptr<engine::Engine> makeGameEngine(const Options& o, std::string& er
   if (o.autopilot) e->settings().set("play.autopilot", true);
   for (const auto& s : o.sets) {
     if (s.type == 'i')
-      e->store().setInt(s.key, std::stoi(s.value));
+      e->store().setInt(s.key, s.i);
     else if (s.type == 'f')
-      e->store().setFloat(s.key, std::stof(s.value));
+      e->store().setFloat(s.key, s.f);
     else
       e->store().setString(s.key, s.value);
   }
@@ -122,7 +122,7 @@ int runWindowed(const Options& o) {
 int runMain(int argc, const char* const* argv) {
   Options o;
   std::string error;
-  if (!parseOptions(argc, argv, o, error)) {
+  if (!parseOptions(argc, argv, o, error) || (!o.help && !validateOptions(o, error))) {
     std::cerr << "korvanta: " << error << "\n";
     return 2;
   }

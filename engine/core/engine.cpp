@@ -113,6 +113,7 @@ void Engine::runFrame(double unscaledDt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame(*this);
   flushDestroyed();
   routines_.collect();
+  store_->tick();  // writes held back by a locked store file, a few times a second at most
 }
 
 void Engine::runStarts() {

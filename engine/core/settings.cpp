@@ -2,29 +2,89 @@
 
 #include "engine/core/text_file.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Settings::setDefault(std::string_view key, nlohmann::json value) { values_[std::string(key)] = std::move(value); }
 
 void Settings::set(std::string_view key, nlohmann::json value) { overrides_[std::string(key)] = std::move(value); }
 
+namespace {
+
+// Settings are a flat object of a few keys; nothing real nests anywhere near this deep,
+// and copying a value recurses once per level.
+constexpr int kMaxSettingsDepth = 64;
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
+// The deepest nesting of arrays and objects in `text` (strings skipped), stopping early
+// once past `limit`.
+int nestingDepth(const std::string& text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+int lineAt(const std::string& text, std::size_t byte) {
+  byte = std::min(byte, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
+}
+
+}  // namespace
+
 bool Settings::loadOverrides(const std::string& jsonText, std::string* error) {
-  nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (error) *error = "settings must be a JSON object";
+  if (nestingDepth(jsonText, kMaxSettingsDepth) > kMaxSettingsDepth) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxSettingsDepth) + " levels";
     return false;
   }
-  for (auto& [k, v] : j.items()) overrides_[k] = v;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(jsonText);
+  } catch (const nlohmann::json::parse_error& e) {
+    // byte is one past the character that broke it.
+    if (error) *error = "not JSON at line " + std::to_string(lineAt(jsonText, e.byte > 0 ? e.byte - 1 : 0));
+    return false;
+  }
+  if (!j.is_object()) {
+    if (error) *error = "not a JSON object";
+    return false;
+  }
+  for (auto& [k, v] : j.items()) overrides_[k] = std::move(v);
   return true;
 }
 
 bool Settings::loadOverridesFile(const std::string& path, std::string* error) {
-  const std::optional<std::string> text = readTextFile(path);
+  std::string why;
+  const std::optional<std::string> text = readTextFile(path, kMaxSettingsBytes, &why);
   if (!text) {
-    if (error) *error = "cannot read settings file " + path;
+    if (error) *error = "settings file " + printable(path) + ": " + why;
     return false;
   }
-  return loadOverrides(*text, error);
+  if (!loadOverrides(*text, error)) {
+    if (error) *error = "settings file " + printable(path) + ": " + *error;
+    return false;
+  }
+  return true;
 }
 
 const nlohmann::json& Settings::raw(std::string_view key) const {

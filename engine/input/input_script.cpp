@@ -107,12 +107,17 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
 }
 
 bool InputScript::load(const std::string& path, double frameTime, std::string* error) {
-  const std::optional<std::string> text = readTextFile(path);
+  std::string why;
+  const std::optional<std::string> text = readTextFile(path, kMaxTextFileBytes, &why);
   if (!text) {
-    if (error) *error = "cannot read input script " + path;
+    if (error) *error = "input script " + printable(path) + ": " + why;
     return false;
   }
-  return parse(*text, frameTime, error);
+  if (!parse(*text, frameTime, error)) {
+    if (error) *error = printable(path) + ": " + printable(*error);
+    return false;
+  }
+  return true;
 }
 
 bool InputScript::applyOne(const InputEvent& e, Input& input) {

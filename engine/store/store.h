@@ -5,9 +5,11 @@
 // from an in-memory copy and never touch the disk.
 //
 // A Store is used from one thread at a time.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,11 +33,15 @@ struct StoredValue {
 
 class Store {
  public:
-  // Opens or creates the file. An unreadable or corrupt file (not SQLite, wrong tables,
-  // failed integrity check) is renamed to "<path>.corrupt-<unix seconds>[-n]" with a
-  // warning naming both paths, and the store starts empty. If no file can be used at all
-  // (e.g. the directory cannot be written) it logs an error and keeps data in memory only.
-  // Never throws.
+  // Opens or creates the file. Only a file SQLite reports as corrupt or not a database
+  // (or one that is not our table) is renamed to "<path>.corrupt-<unix seconds>[-n]" with
+  // a warning naming both paths, and the store starts empty. A file that exists but can't
+  // be opened for writing (no permission, read-only folder, too few file handles, a lock
+  // held for longer than the start-up wait) is kept as it is: what can be read is loaded,
+  // changes are held in memory and the store keeps trying to attach, writing them then.
+  // Another running game on the same file (its lock file "<path>.lock" is held) makes this
+  // store read-only for the session: saved data shows, nothing is ever written. If no
+  // file can be used at all it logs an error and keeps data in memory only. Never throws.
   static std::unique_ptr<Store> open(const std::string& path);
   static std::unique_ptr<Store> openInMemory();
 
@@ -50,7 +56,9 @@ class Store {
   std::string getString(std::string_view key) const;
 
   // Setting a key replaces its value and its type. A write that fails on disk is logged;
-  // the value still holds for the rest of the session.
+  // the value still holds for the rest of the session. A write that finds the file locked
+  // by another program waits a few milliseconds at most: it is then held (reads see it)
+  // and written, with everything held after it, once the lock is free.
   void setInt(std::string_view key, int32_t v);
   void setFloat(std::string_view key, float v);
   void setString(std::string_view key, std::string_view v);
@@ -63,7 +71,8 @@ class Store {
 
   std::vector<std::pair<std::string, StoredValue>> all() const;  // sorted by key bytes
 
-  // The file in use; "" when in memory (including after falling back to memory).
+  // The file in use; "" when in memory (including after falling back to memory) and while
+  // waiting to attach.
   const std::string& path() const;
 
   // Sets made between beginBatch and endBatch reach the file together or not at all, so a
@@ -72,21 +81,56 @@ class Store {
   void beginBatch();
   void endBatch();
 
+  // Called once a frame: retries held writes and attaching, a few times a second at most.
+  // Costs nothing when there is nothing to retry.
+  void tick();
+  // Changes held in memory because the file was locked or could not be attached.
+  std::size_t heldChanges() const;
+  // Another game has the file: this session never writes it.
+  bool sharedReadOnly() const { return sharedReadOnly_; }
+
+  // Waits on a locked file: at start-up (before any frame) and at exit; while the game
+  // runs a statement gives up after kFrameBusyMs.
+  static constexpr int kStartBusyMs = 2000;
+  static constexpr int kFrameBusyMs = 3;
+
  private:
   Store() = default;
   enum class Attach { Ok, Corrupt, Unusable };
-  Attach attach(const std::string& path, std::string& why);
-  void detach();
+  using Values = std::map<std::string, StoredValue, std::less<>>;
+  // Opens `path` and reads its rows into `loaded`; readOnly opens without writing.
+  Attach attach(const std::string& path, bool readOnly, Values& loaded, std::string& why);
+  void closeDb();
   void put(std::string_view key, StoredValue value);
+  void hold(std::string_view key, std::optional<StoredValue> value);
+  void noteHolding();
+  bool holding() const;
+  // Writes the held changes in one transaction; false (nothing written) if it can't.
+  bool flushHeld();
+  bool tryAttach();
   void writeFailed(std::string_view what, std::string_view key);
+  void noteReadOnlyWrite();
 
   std::string path_;
+  std::string wantedPath_;  // the file to attach to while detached ("" = memory only)
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  std::map<std::string, StoredValue, std::less<>> values_;
+  Values values_;
   int batchDepth_ = 0;
+  bool batchHeld_ = false;  // the open batch goes to the held changes
+
+  // Changes not yet on disk, in order: a delete-all, then one latest change per key
+  // (nullopt: deleted).
+  bool heldClear_ = false;
+  std::map<std::string, std::optional<StoredValue>, std::less<>> held_;
+  int64_t nextRetryMs_ = 0;
+  bool loggedHeld_ = false;
+
+  std::string lockedPath_;  // the instance lock this store holds a share of
+  bool sharedReadOnly_ = false;
+  bool loggedReadOnlyWrite_ = false;
 };
 
 // Holds a batch open for its lifetime.

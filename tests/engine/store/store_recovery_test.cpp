@@ -100,11 +100,6 @@ TEST_F(StoreRecovery, DamagedFilesAreSetAsideAndReplaced) {
          writeGoodStore();
          ASSERT_EQ(execSql(path_, "PRAGMA user_version = 9"), "");
        }},
-      {"value does not match its type",
-       [this] {
-         writeGoodStore();
-         ASSERT_EQ(execSql(path_, "UPDATE kv SET type = 0 WHERE key = 'key7'"), "");
-       }},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir_);
