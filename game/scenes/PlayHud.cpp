@@ -36,7 +36,6 @@ const vec4 kPanel(0.05f, 0.07f, 0.1f, 0.82f);
 const vec4 kButton(0.16f, 0.36f, 0.62f, 0.95f);
 const vec4 kRed(0.75f, 0.15f, 0.12f, 0.95f);
 const vec4 kGreen(0.15f, 0.6f, 0.25f, 0.95f);
-const vec4 kClear(1.f, 1.f, 1.f, 0.f);
 
 // A press-and-release control (pedals, arrows, seat arrows).
 SceneObject& holdButton(SceneObject& parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size,

@@ -11,6 +11,7 @@
 // decompression bomb) and a palette PNG that uses entries its palette never gave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -101,11 +102,15 @@ uint32_t adler(const std::vector<uint8_t>& d) {
 
 // Raw bytes in one stored deflate block.
 std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
-  std::vector<uint8_t> z = {0x78, 0x01, 0x01};
   const auto n = static_cast<uint16_t>(raw.size());
-  z.insert(z.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
-                     static_cast<uint8_t>(~n >> 8)});
-  z.insert(z.end(), raw.begin(), raw.end());
+  // Header and block sized up front and filled in place: GCC 12 at -O3 takes inserting
+  // a range into a vector that has to grow for it for a copy out of bounds
+  // (-Warray-bounds, -Wstringop-overflow), though the code is fine.
+  std::vector<uint8_t> z = {0x78, 0x01, 0x01, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                            static_cast<uint8_t>(~n), static_cast<uint8_t>(~n >> 8)};
+  const size_t header = z.size();
+  z.resize(header + raw.size());
+  std::copy(raw.begin(), raw.end(), z.begin() + static_cast<std::ptrdiff_t>(header));
   be32(z, adler(raw));
   return z;
 }
