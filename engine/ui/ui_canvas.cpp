@@ -7,6 +7,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_modal.h"
 #include "engine/ui/ui_scroll.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ std::vector<UiCanvas*> UiCanvas::rootsInOrder(Engine& engine) {
 }
 
 namespace {
-void collectGraphics(const SceneObject& o, std::vector<UiGraphic*>& out) {
-  if (!o.activeSelf() || o.destroyPending()) return;
+
+void addGraphicsOf(const SceneObject& o, std::vector<UiGraphic*>& out) {
   for (UiGraphic* g : o.getAll<UiGraphic>())
     if (g->activeAndEnabled() && !g->destroyPending()) {
       // Wholly clipped away by a mask above it: nothing of it shows.
@@ -56,13 +57,53 @@ void collectGraphics(const SceneObject& o, std::vector<UiGraphic*>& out) {
       }
       out.push_back(g);
     }
-  for (const auto& c : o.children()) collectGraphics(*c, out);
 }
+
+UiModal* shownModal(const SceneObject& o) {
+  UiModal* m = o.get<UiModal>();
+  return m && m->activeAndEnabled() && !m->destroyPending() ? m : nullptr;
+}
+
+// Hierarchy order, leaving out backdrops and the subtrees of shown dialogs (other than
+// the one being collected), which are handed back in `dialogs`.
+void collectGraphics(const SceneObject& o, std::vector<UiGraphic*>& out, std::vector<UiModal*>& dialogs,
+                     const SceneObject* collecting) {
+  if (!o.activeSelf() || o.destroyPending() || o.get<UiModalBackdrop>()) return;
+  if (&o != collecting)
+    if (UiModal* m = shownModal(o)) {
+      dialogs.push_back(m);
+      return;
+    }
+  addGraphicsOf(o, out);
+  for (const auto& c : o.children()) collectGraphics(*c, out, dialogs, collecting);
+}
+
 }  // namespace
 
 std::vector<UiGraphic*> uiDrawList(Engine& engine) {
   std::vector<UiGraphic*> out;
-  for (UiCanvas* c : UiCanvas::rootsInOrder(engine)) collectGraphics(c->object(), out);
+  for (UiCanvas* c : UiCanvas::rootsInOrder(engine)) {
+    std::vector<UiModal*> pending;
+    collectGraphics(c->object(), out, pending, &c->object());
+    // Shown dialogs go over the rest of their canvas, the last opened on top, with the
+    // backdrop directly under that one.
+    std::vector<std::pair<UiModal*, std::vector<UiGraphic*>>> layers;
+    while (!pending.empty()) {
+      UiModal* m = pending.back();
+      pending.pop_back();
+      std::vector<UiGraphic*> own;
+      collectGraphics(m->object(), own, pending, &m->object());
+      layers.emplace_back(m, std::move(own));
+    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const auto& a, const auto& b) { return a.first->openedAt() < b.first->openedAt(); });
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (i + 1 == layers.size())
+        if (UiImage* backdrop = layers[i].first->backdrop(); backdrop && backdrop->object().activeInHierarchy())
+          addGraphicsOf(backdrop->object(), out);
+      out.insert(out.end(), layers[i].second.begin(), layers[i].second.end());
+    }
+  }
   return out;
 }
 

@@ -55,6 +55,7 @@ void UiEventSystem::beforeFrame(Engine& engine) {
         }
         if (!ending) {
           ignoredTouches_.insert(t.id);
+          pressOnUi_[t.id] = false;
           continue;
         }
         pointerDown(t.id, t.position);
@@ -99,6 +100,16 @@ SceneObject* UiEventSystem::targetAt(vec2 screen) const {
   return nullptr;
 }
 
+bool UiEventSystem::pressOnUi(int id) const {
+  auto it = pressOnUi_.find(id);
+  return it != pressOnUi_.end() && it->second;
+}
+
+bool UiEventSystem::primaryPressOnUi() const {
+  const std::vector<Touch>& touches = engine_.input().touches();
+  return pressOnUi(touches.empty() ? -1 : touches.front().id);
+}
+
 SceneObject* UiEventSystem::pressedTarget(int id) const {
   auto it = pointers_.find(id);
   return it == pointers_.end() ? nullptr : it->second.target.get();
@@ -107,6 +118,7 @@ SceneObject* UiEventSystem::pressedTarget(int id) const {
 void UiEventSystem::pointerDown(int id, vec2 screen) {
   if (pointerPressed(id)) pointerUp(id, pointers_[id].position, true);
   SceneObject* target = targetAt(screen);
+  pressOnUi_[id] = isOverUi(screen);
   pointers_[id] = Pointer{Ref<SceneObject>(target), screen, screen};
   if (target) dispatch(target, Kind::Down, PointerEvent{id, screen, vec2(0.f), screen});
 }

@@ -26,6 +26,7 @@ class UiEventSystem : public EngineSystem {
   void sceneUnloading(Engine&) override {
     pointers_.clear();
     ignoredTouches_.clear();
+    pressOnUi_.clear();
   }
 
   // Graphics that take presses at a screen point, topmost first.
@@ -44,6 +45,15 @@ class UiEventSystem : public EngineSystem {
     pointerUp(id, screen);
   }
   bool pointerPressed(int id) const { return pointers_.count(id) > 0; }
+
+  // Whether the latest press of a pointer landed on the interface (a graphic that takes
+  // presses, an open dialog's backdrop included). It holds after the release until the
+  // pointer's next press, so a tap that began and ended between two frames is known too.
+  // A press on the interface belongs to the interface: scenes ask this before letting a
+  // press reach the 3D world under it (paint swatches, the orbit camera).
+  bool pressOnUi(int id) const;
+  // The same for the input's primary pointer (the first touch, else the mouse).
+  bool primaryPressOnUi() const;
   SceneObject* pressedTarget(int id) const;
 
  private:
@@ -58,6 +68,7 @@ class UiEventSystem : public EngineSystem {
   Engine& engine_;
   std::map<int, Pointer> pointers_;
   std::set<int> ignoredTouches_;  // already down when first seen: never press
+  std::map<int, bool> pressOnUi_;
 };
 
 }  // namespace engine

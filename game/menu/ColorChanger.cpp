@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_event_system.h"
 #include "game/menu/MenuEngine.h"
 #include "game/menu/OrbitCamera.h"
 
@@ -30,8 +31,10 @@ void ColorChanger::onStart() {
 void ColorChanger::onFrame() {
   auto& in = input();
   if (in.pointerDown()) {
+    // A press on the interface never reaches the swatch under it.
+    const auto* ui = engine().system<engine::UiEventSystem>();
     auto* own = object().get<engine::Collider>();
-    pressed_ = own && colliderUnderPointer(engine()) == own;
+    pressed_ = own && !(ui && ui->primaryPressOnUi()) && colliderUnderPointer(engine()) == own;
   }
   // The release counts wherever it happens, as long as the press began here.
   if (in.pointerUp() && pressed_) {

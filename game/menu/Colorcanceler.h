@@ -1,6 +1,6 @@
 #pragma once
-// A collider that shields the paint swatches (behind interface panels, for example): a
-// press on it raises the menu's paint cover.
+// Shields the paint swatches: on a collider (behind interface panels, for example) a press
+// on it raises the menu's paint cover; on a canvas, any press on that interface does.
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
 

@@ -1,5 +1,6 @@
 #include "game/menu/MenuEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -47,12 +48,16 @@ std::string price(int p) { return p == 0 ? "NA" : std::to_string(p); }
 int clampCarNumber(int stored, int count) {
   if (count <= 0) return 0;
   if (stored < 0 || stored >= count) {
-    int fixed = stored < 0 ? 0 : count - 1;
-    engine::Log::warning("CurrentCar " + std::to_string(stored) + " is not in the garage; showing car " +
-                         std::to_string(fixed));
-    return fixed;
+    // The first car: it is every player's own, so the garage and the drive agree on it.
+    engine::Log::warning("CurrentCar " + std::to_string(stored) + " is not in the garage; showing car 0");
+    return 0;
   }
   return stored;
+}
+
+bool MenuEngine::buyable(int car) const {
+  // The special cars come only from their conditions, the follow car only from following.
+  return car != kPassesCar && car != kDistanceCar && car != kTenCitiesCar && car != instacarid;
 }
 
 void MenuEngine::onStart() {
@@ -81,6 +86,7 @@ void MenuEngine::onStart() {
   if (auto* t = pointearned.get()) pointLabel_ = t->text;
   if (auto* t = radiolisten.get()) radioLabel_ = t->text;
   if (auto* t = driven.get()) drivenLabel_ = t->text;
+  showStatistics();
   startRoutine(Statistics());
 
   // 4. First run.
@@ -128,8 +134,12 @@ void MenuEngine::onStart() {
     if (CarMenu) CarMenu->mainColor = c;
     if (CarGame) CarGame->mainColor = c;
   } else {
+    // The colour the player sees on the garage car is the one kept, so the first drive
+    // and every later visit show the same paint.
+    engine::vec4 seen = CarMenu ? CarMenu->mainColor : engine::vec4(0.f, 0.f, 0.f, 1.f);
     s.setInt("Colored", 1);
-    s.setColor("carcol", engine::vec4(0.f, 0.f, 0.f, 1.f));
+    s.setColor("carcol", seen);
+    if (CarGame) CarGame->mainColor = seen;
   }
 }
 
@@ -150,25 +160,22 @@ void MenuEngine::onFrame() {
 #endif
 }
 
-engine::Routine MenuEngine::Statistics() {
-  co_await engine::waitGameSeconds(1);
-  int pass = store().getInt("Pass");
-  setText(dangerpass, std::to_string(pass) + " " + dangerLabel_);
-  reportScore(kBoardPassesKey, pass);
-
-  co_await engine::waitGameSeconds(1);
-  int points = store().getInt("PointTotal");
-  setText(pointearned, std::to_string(points) + " " + pointLabel_);
-  reportScore(kBoardPointsKey, points);
-
-  co_await engine::waitGameSeconds(1);
+void MenuEngine::showStatistics() {
+  // The lines read their values from the first frame; only the reports below are paced.
+  setText(dangerpass, std::to_string(store().getInt("Pass")) + " " + dangerLabel_);
+  setText(pointearned, std::to_string(store().getInt("PointTotal")) + " " + pointLabel_);
   auto minutes = static_cast<long long>(std::floor(store().getFloat("RHour") / 60.f));
   setText(radiolisten, radioLabel_ + " " + std::to_string(minutes) + " MINUTES");
+  setText(driven, drivenLabel_ + " " + generalNumber(store().getFloat("Driven")) + " KM");
+}
 
+engine::Routine MenuEngine::Statistics() {
   co_await engine::waitGameSeconds(1);
-  float km = store().getFloat("Driven");
-  setText(driven, drivenLabel_ + " " + generalNumber(km) + " KM");
-  reportScore(kBoardDistanceKey, static_cast<long long>(std::floor(km)));
+  reportScore(kBoardPassesKey, store().getInt("Pass"));
+  co_await engine::waitGameSeconds(1);
+  reportScore(kBoardPointsKey, store().getInt("PointTotal"));
+  co_await engine::waitGameSeconds(2);
+  reportScore(kBoardDistanceKey, static_cast<long long>(std::floor(store().getFloat("Driven"))));
 }
 
 void MenuEngine::reportAchievement(const char* settingKey) {
@@ -219,13 +226,19 @@ void MenuEngine::ChangeCar(int pick) {
     if (icon)
       if (auto* b = icon->object().get<engine::UiButton>()) b->removeAllListeners();
 
-  // 3.
+  // 3. Browsing stops at the ends; a number set from outside that is not in the garage
+  // shows the first car.
+  const int from = currentCar;
   currentCar += pick;
   if (Cars.empty()) {
     engine::Log::warning("MenuEngine: the garage has no cars");
     return;
   }
-  currentCar = clampCarNumber(currentCar, static_cast<int>(Cars.size()));
+  const int count = static_cast<int>(Cars.size());
+  currentCar = pick != 0 && from >= 0 && from < count ? std::clamp(currentCar, 0, count - 1)
+                                                      : clampCarNumber(currentCar, count);
+  // The buy pop-up belongs to the car it was opened for.
+  if (currentCar != from && shown(buypop)) CloseBuyPop();
 
   // 4.
   showArrows();
@@ -247,8 +260,9 @@ void MenuEngine::ChangeCar(int pick) {
       bar->Val = data->Acc;
       bar->setEnabled(true);
     }
-    setText(CarPriceUI, price(CarPrice));
-    setText(carDiaPriceUI, price(cardiaprice));
+    const bool owned = store().hasKey(carKey(currentCar));
+    setText(CarPriceUI, owned ? "OWNED" : price(CarPrice));
+    setText(carDiaPriceUI, owned ? "" : price(cardiaprice));
   } else {
     engine::Log::warning("MenuEngine: car " + std::to_string(currentCar) + " has no garage data");
   }
@@ -284,11 +298,17 @@ void MenuEngine::ChangeCar(int pick) {
       taps(false);
       show(UnlockBand, true);
       setText(UnlockMsg, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!");
+    } else if (currentCar == instacarid) {
+      taps(true);  // UNLOCK brings the follow offer back
+      show(UnlockBand, true);
+      setText(UnlockMsg, "FOLLOW US TO GET THIS CAR FOR FREE!");
     } else {
       taps(true);
       show(UnlockBand, false);
     }
   }
+
+  engine().trace("garage", "car " + std::to_string(currentCar) + " " + CarName + " " + (hascar ? "RACE" : "UNLOCK"));
 
   // 8. and 9.
   showGadgetIcons();
@@ -323,38 +343,64 @@ void MenuEngine::UnlockPlay() {
     show(CityPanel, true);
     return;
   }
+  if (currentCar == instacarid) {
+    show(InstaFollower, true);
+    return;
+  }
+  if (!buyable(currentCar)) {
+    engine::Log::info("Car " + std::to_string(currentCar) + " is not for sale");
+    return;
+  }
+  // The pop-up sells this car at these prices, whatever happens behind it.
+  buying_ = currentCar;
+  buyPrice_ = CarPrice;
+  buyDiaPrice_ = cardiaprice;
   show(buypop, true);
-  setText(ptspricebuy, std::to_string(CarPrice));
-  setText(diapricebuy, std::to_string(cardiaprice));
+  setText(ptspricebuy, std::to_string(buyPrice_));
+  setText(diapricebuy, std::to_string(buyDiaPrice_));
 }
 
 void MenuEngine::BuyCar(int method) {
+  if (buying_ < 0 || !buyable(buying_)) {
+    engine::Log::warning("BuyCar: no car is on offer");
+    return;
+  }
   auto& s = store();
-  if (method != 0) {
-    if (PlayerBudget < CarPrice) {
-      show(insfunds, true);
-      printbudget();
-      return;
-    }
-    s.setInt("Budget", PlayerBudget - CarPrice);
+  const bool budget = method != 0;
+  const int have = budget ? PlayerBudget : Playerdiamond;
+  const int cost = budget ? buyPrice_ : buyDiaPrice_;
+  if (have < cost) {
+    // One dialog at a time: the offer waits behind the notice and comes back after it.
+    show(buypop, false);
+    show(insfunds, true);
+    printbudget();
+    return;
+  }
+  if (budget) {
+    s.setInt("Budget", have - cost);
     setText(PlayerBudgetUI, std::to_string(s.getInt("Budget")));
   } else {
-    if (Playerdiamond < cardiaprice) {
-      show(insfunds, true);
-      printbudget();
-      return;
-    }
-    s.setInt("Dias", Playerdiamond - cardiaprice);
+    s.setInt("Dias", have - cost);
     setText(PlayerDiaUI, std::to_string(s.getInt("Dias")));
   }
-  s.setInt(carKey(currentCar), 1);
+  const int car = buying_;
+  s.setInt(carKey(car), 1);
+  engine().trace("garage", "bought " + std::to_string(car) + (budget ? " budget " : " diamonds ") + std::to_string(cost));
+  CloseBuyPop();
+  currentCar = car;
   ChangeCar(0);
-  show(buypop, false);
   printbudget();
 }
 
-void MenuEngine::CloseBuyPop() { show(buypop, false); }
-void MenuEngine::CloseInfFund() { show(insfunds, false); }
+void MenuEngine::CloseBuyPop() {
+  show(buypop, false);
+  buying_ = -1;
+}
+
+void MenuEngine::CloseInfFund() {
+  show(insfunds, false);
+  if (buying_ >= 0) show(buypop, true);
+}
 
 void MenuEngine::continueGame() {
   store().setString("LName", "PlayScene");
@@ -362,6 +408,11 @@ void MenuEngine::continueGame() {
 }
 
 void MenuEngine::StartGame() {
+  // The drive is in the car on display, so that car must be the player's.
+  if (!hascar) {
+    engine::Log::warning("StartGame: car " + std::to_string(currentCar) + " is locked");
+    return;
+  }
   store().deleteKey("drived");
   store().setString("LName", "PlayScene");
   engine().scenes().load(2);

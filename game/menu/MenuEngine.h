@@ -94,11 +94,17 @@ class MenuEngine : public engine::Behaviour {
 
   void printbudget();
 
+  // Whether UNLOCK may sell this car: not the special cars, not the follow car.
+  bool buyable(int car) const;
+  // The car the buy pop-up was opened for, or -1.
+  int carOnOffer() const { return buying_; }
+
   void onStart() override;
   void onFrame() override;
 
  private:
   engine::Routine Statistics();
+  void showStatistics();
   void reportAchievement(const char* settingKey);
   void reportScore(const char* settingKey, long long score);
   void togglePanel(engine::SceneObject* panel);
@@ -108,6 +114,8 @@ class MenuEngine : public engine::Behaviour {
   engine::SceneObject* displayedCar() const;
 
   std::string dangerLabel_, pointLabel_, radioLabel_, drivenLabel_;
+  int buying_ = -1;  // the car on offer in the buy pop-up, at the prices it shows
+  int buyPrice_ = 0, buyDiaPrice_ = 0;
 };
 
 }  // namespace game

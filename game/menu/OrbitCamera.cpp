@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_event_system.h"
 
 namespace game {
+
+namespace {
+// Presses on the interface are the interface's: they neither orbit nor zoom.
+const engine::UiEventSystem* uiOf(engine::Engine& e) { return e.system<engine::UiEventSystem>(); }
+}  // namespace
 
 void OrbitCamera::onStart() {
   if (auto* t = TargetLookAt.get())
@@ -27,7 +33,9 @@ void OrbitCamera::Reset() {
 void OrbitCamera::onFrame() {
   if (!Work) return;
   const auto& touches = input().touches();
-  if (touches.size() == 2) {
+  const engine::UiEventSystem* ui = uiOf(engine());
+  const bool onUi = ui && touches.size() == 2 && (ui->pressOnUi(touches[0].id) || ui->pressOnUi(touches[1].id));
+  if (touches.size() == 2 && !onUi) {
     Zooming = true;
     engine::vec2 a = touches[0].position, b = touches[1].position;
     engine::vec2 aPrev = a - touches[0].delta, bPrev = b - touches[1].delta;
@@ -51,7 +59,8 @@ void OrbitCamera::onLateFrame() {
     startxp = p.x;
     startyp = p.y;
   }
-  if (!Zooming && in.pointerHeld()) {
+  const engine::UiEventSystem* ui = uiOf(engine());
+  if (!Zooming && in.pointerHeld() && !(ui && ui->primaryPressOnUi())) {
     mouseX -= X_MouseSensitivity * (startxp - p.x);
     startxp = p.x;
     mouseY += Y_MouseSensitivity * (startyp - p.y);

@@ -106,6 +106,10 @@ void buildMainMenu(engine::Scene& scene) {
   // a little smaller than life; the whole car stays in view from every side.
   SceneObject& cars = scene.create("Cars");
   cars.transform().setLocalScale(vec3(0.62f));
+  // The garage's named views (the front view of the pop-up lights, the roof views) look
+  // along the world's axes as the garage camera sees them: the front is toward +X there,
+  // while the models are built facing +Z.
+  cars.transform().setLocalEuler(vec3(0.f, 90.f, 0.f));
   std::vector<Ref<SceneObject>> carRefs;
   for (size_t i = 0; i < w.cars.size(); ++i) {
     const CarData& c = w.cars[i];
@@ -360,6 +364,12 @@ void buildMainMenu(engine::Scene& scene) {
   ui::button(cp, "Close", vec2(1.f, 0.f), vec2(-30.f, 125.f), vec2(300.f, 60.f), "BACK", kRed, [&menu] { menu.ToggleCityPanel(); });
   cp.setActive(false);
   menu.CityPanel.reset(&cp);
+
+  // Dialogs hold the screen while shown: drawn over every garage widget, above a dimmed
+  // backdrop that takes the taps meant for what is behind.
+  for (SceneObject* dialog : {&privacy.object(), &cp, &shop.object(), &buy.object(), &funds.object(), menu.Options.get(),
+                              canvas.findChild("RadioStations")})
+    if (dialog) engine::UiModal::make(*dialog);
 
   // The banner holder: shown by the menu on its first visit; it keeps itself across loads.
   SceneObject& ad = scene.create("AdObj");

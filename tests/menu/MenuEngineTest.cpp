@@ -36,12 +36,14 @@ TEST_F(Garage, FirstRunOwnsCarZeroAndWritesItsDefaults) {
   EXPECT_FALSE(menu->ContinueButton->object().activeSelf());
   EXPECT_TRUE(menu->PrivacyOb->activeSelf());
   EXPECT_TRUE(menu->Ad->activeSelf());
-  EXPECT_EQ(shownText(menu->CarPriceUI), "NA");
+  EXPECT_EQ(shownText(menu->CarPriceUI), "OWNED");
+  EXPECT_EQ(shownText(menu->carDiaPriceUI), "");
 
-  // Paint: opaque black is stored, but the garage car keeps its authored colour.
+  // Paint: the authored colour the player sees is the one stored, for both materials.
   EXPECT_EQ(s.getInt("Colored"), 1);
-  EXPECT_EQ(s.getColor("carcol"), engine::vec4(0.f, 0.f, 0.f, 1.f));
+  EXPECT_EQ(s.getColor("carcol"), engine::vec4(0.8f, 0.1f, 0.1f, 1.f));
   EXPECT_EQ(menu->CarMenu->mainColor, engine::vec4(0.8f, 0.1f, 0.1f, 1.f));
+  EXPECT_EQ(menu->CarGame->mainColor, engine::vec4(0.8f, 0.1f, 0.1f, 1.f));
 }
 
 TEST_F(Garage, ReturningPlayerGetsStoredPaintAndNoPrivacyNotice) {
@@ -143,8 +145,10 @@ TEST_F(Garage, AchievementIsSkippedWhileItsKeyExistsAndTheHooksNeverWriteIt) {
 
 TEST_F(Garage, PriceZeroShowsNaButThePopUpShowsZero) {
   returningPlayer();
+  cars[4]->get<game::MenuCar>()->Price = 0;
+  cars[4]->get<game::MenuCar>()->diamondprice = 50;
   frame();
-  showCar(5);
+  showCar(4);
   EXPECT_EQ(shownText(menu->CarPriceUI), "NA");
   EXPECT_EQ(shownText(menu->carDiaPriceUI), "50");
   menu->UnlockPlay();
@@ -196,9 +200,13 @@ TEST_P(Buying, ExactlyThePriceBuysOneLessDoesNot) {
   } else {
     EXPECT_EQ(s.getInt(wallet), price - 1);
     EXPECT_FALSE(s.hasKey("Car3"));
+    // The notice takes the pop-up's place; OK brings the same offer back.
     EXPECT_TRUE(menu->insfunds->activeSelf());
-    EXPECT_TRUE(menu->buypop->activeSelf());
+    EXPECT_FALSE(menu->buypop->activeSelf());
     EXPECT_EQ(mainButton(), "UNLOCK");
+    menu->CloseInfFund();
+    EXPECT_TRUE(menu->buypop->activeSelf());
+    EXPECT_EQ(menu->carOnOffer(), 3);
   }
 }
 
@@ -246,16 +254,16 @@ TEST_F(Garage, ArrowsSwitchOffAtTheEndsOfTheRoster) {
   EXPECT_TRUE(menu->rightArrow->active);
 }
 
-TEST_F(Garage, StoredCarOutsideTheRosterFallsBackToTheNearestCar) {
+TEST_F(Garage, StoredCarOutsideTheRosterShowsTheFirstCar) {
   struct Case {
     int stored, shown;
   };
-  for (Case c : {Case{12, 8}, Case{-3, 0}, Case{9, 8}}) {
+  for (Case c : {Case{12, 0}, Case{-3, 0}, Case{9, 0}}) {
     Garage::s.setInt("CurrentCar", c.stored);
     engine::LogCapture log;
     menu->currentCar = c.stored;
     menu->ChangeCar(0);
-    EXPECT_EQ(menu->currentCar, c.shown) << c.stored;
+    EXPECT_EQ(menu->currentCar, 0) << c.stored;
     EXPECT_TRUE(cars[static_cast<size_t>(c.shown)]->activeSelf()) << c.stored;
     EXPECT_TRUE(log.contains("CurrentCar " + std::to_string(c.stored))) << c.stored;
   }
@@ -265,8 +273,9 @@ TEST_F(Garage, StartSequenceReadsAStoredCarOutsideTheRosterWithoutFailing) {
   returningPlayer();
   s.setInt("CurrentCar", 40);
   frame();
-  EXPECT_EQ(menu->currentCar, 8);
-  EXPECT_EQ(mainButton(), "UNLOCK");
+  EXPECT_EQ(menu->currentCar, 0);
+  EXPECT_EQ(mainButton(), "RACE");
+  EXPECT_EQ(s.getInt("CurrentCar"), 0);
 }
 
 TEST_F(Garage, PanelRuleKeepsTheCameraFrozenWhileAnyPanelIsOpen) {
@@ -333,31 +342,27 @@ TEST_F(Garage, LinksComeFromSettings) {
                                       e.settings().text(game::kPrivacyPolicyUrlKey)}));
 }
 
-TEST_F(Garage, StatisticsAppearOneLinePerSecond) {
+TEST_F(Garage, StatisticsShowAtOnceAndAreReportedOnePerSecond) {
   returningPlayer();
   s.setInt("Pass", 42);
   s.setInt("PointTotal", 700);
   s.setFloat("RHour", 179.f);  // 2 whole minutes
   s.setFloat("Driven", 12.5f);
   e.runFrame(0.1);  // start
+  EXPECT_EQ(shownText(menu->dangerpass), "42 DANGEROUS PASS");
+  EXPECT_EQ(shownText(menu->pointearned), "700 POINTS");
+  EXPECT_EQ(shownText(menu->radiolisten), "RADIO 2 MINUTES");
+  EXPECT_EQ(shownText(menu->driven), "DRIVEN 12.5 KM");
+  EXPECT_TRUE(hooks->scoresReported().empty());
+
   auto advance = [&](double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) e.runFrame(0.1);
   };
-  advance(0.5);
-  EXPECT_EQ(shownText(menu->dangerpass), "DANGEROUS PASS");
-
-  advance(1.0);  // 1.5 s after start
-  EXPECT_EQ(shownText(menu->dangerpass), "42 DANGEROUS PASS");
-  EXPECT_EQ(shownText(menu->pointearned), "POINTS");
-  advance(1.0);
-  EXPECT_EQ(shownText(menu->pointearned), "700 POINTS");
-  EXPECT_EQ(shownText(menu->radiolisten), "RADIO");
-  advance(1.0);
-  EXPECT_EQ(shownText(menu->radiolisten), "RADIO 2 MINUTES");
-  EXPECT_EQ(shownText(menu->driven), "DRIVEN");
-  advance(1.0);
-  EXPECT_EQ(shownText(menu->driven), "DRIVEN 12.5 KM");
-
+  const size_t expected[] = {1, 2, 2, 3};  // 1.5, 2.5, 3.5 and 4.5 s after start
+  for (size_t n : expected) {
+    advance(1.0 + (n == 1 ? 0.5 : 0.0));
+    EXPECT_EQ(hooks->scoresReported().size(), n);
+  }
   const auto& scores = hooks->scoresReported();
   ASSERT_EQ(scores.size(), 3u);
   EXPECT_EQ(scores[0], std::make_pair(e.settings().text(game::kBoardPassesKey), int64_t{42}));
@@ -365,13 +370,14 @@ TEST_F(Garage, StatisticsAppearOneLinePerSecond) {
   EXPECT_EQ(scores[2], std::make_pair(e.settings().text(game::kBoardDistanceKey), int64_t{12}));
 }
 
-TEST_F(Garage, StatisticsWaitWhileTheGameIsPaused) {
+TEST_F(Garage, StatisticsReportsWaitWhileTheGameIsPaused) {
   returningPlayer();
   s.setInt("Pass", 3);
   frame();
   e.clock().setTimeScale(0.f);
   for (int i = 0; i < 120; ++i) e.runFrame(kDt);
-  EXPECT_EQ(shownText(menu->dangerpass), "DANGEROUS PASS");
+  EXPECT_EQ(shownText(menu->dangerpass), "3 DANGEROUS PASS");
+  EXPECT_TRUE(hooks->scoresReported().empty());
 }
 
 TEST_F(Garage, ContinueButtonShowsTheDriveInProgress) {
@@ -493,7 +499,7 @@ TEST(PlaySceneCar, ShowsTheStoredCarAndCopesWithABadNumber) {
     bool stored;
     int value, shown;
   };
-  for (Case c : {Case{true, 2, 2}, Case{false, 0, 0}, Case{true, 11, 3}, Case{true, -1, 0}}) {
+  for (Case c : {Case{true, 2, 2}, Case{false, 0, 0}, Case{true, 11, 0}, Case{true, -1, 0}}) {
     engine::Engine e;
     if (c.stored) e.store().setInt("CurrentCar", c.value);
     auto& pick = e.create("Cars").add<game::GameCarPick>();

@@ -1,0 +1,56 @@
+#include "engine/ui/ui_modal.h"
+
+#include <atomic>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+namespace {
+
+// Only the order matters, across every engine in the process.
+std::atomic<uint64_t> gOpenings{0};
+
+SceneObject& rootCanvasOf(SceneObject& o) {
+  SceneObject* root = &o;
+  for (SceneObject* p = &o; p; p = p->parent())
+    if (p->get<UiCanvas>()) root = p;
+  return *root;
+}
+
+}  // namespace
+
+UiModal& UiModal::make(SceneObject& dialog, vec4 dim) {
+  SceneObject& canvas = rootCanvasOf(dialog);
+  SceneObject* backdrop = nullptr;
+  for (const auto& c : canvas.children())
+    if (c->get<UiModalBackdrop>()) backdrop = c.get();
+  if (!backdrop) {
+    backdrop = &canvas.createChild("ModalBackdrop");
+    backdrop->add<UiRect>().fillParent();
+    backdrop->add<UiImage>().color = dim;  // takes presses: nothing under it is reachable
+    backdrop->add<UiModalBackdrop>();
+  }
+  auto& modal = dialog.add<UiModal>();
+  modal.backdrop_ = backdrop->get<UiImage>();
+  return modal;
+}
+
+void UiModal::onEnabled() {
+  openedAt_ = ++gOpenings;
+  engine().trace("dialog", "open " + name());
+}
+
+void UiModal::onDisabled() { engine().trace("dialog", "close " + name()); }
+
+UiModal* topModal(Engine& engine) {
+  UiModal* top = nullptr;
+  for (UiModal* m : engine.findAll<UiModal>())
+    if (m->activeAndEnabled() && !m->destroyPending() && (!top || m->openedAt() > top->openedAt())) top = m;
+  return top;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A dialog that holds the screen while it is shown. It draws over everything else on its
+// canvas, whatever its place in the hierarchy, above a dimmed backdrop that covers the
+// canvas and takes every press the dialog itself does not: nothing behind an open dialog
+// can be tapped. When several are shown, the one opened last is on top and only it has
+// the backdrop under it, so the screen never dims twice.
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Engine;
+class UiImage;
+
+class UiModal : public Behaviour {
+ public:
+  // Makes dialog (already placed under its canvas) modal. The backdrop is one per root
+  // canvas, made the first time and shared by every dialog on it.
+  static UiModal& make(SceneObject& dialog, vec4 dim = vec4(0.f, 0.f, 0.f, 0.6f));
+
+  uint64_t openedAt() const { return openedAt_; }
+  UiImage* backdrop() const { return backdrop_.get(); }
+
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  uint64_t openedAt_ = 0;
+  Ref<UiImage> backdrop_;
+};
+
+// Marks the backdrop object: the draw list skips it in hierarchy order and puts it
+// directly under the dialog on top.
+class UiModalBackdrop : public Behaviour {};
+
+// The shown dialog on top, or null when none is shown.
+UiModal* topModal(Engine& engine);
+
+}  // namespace engine
