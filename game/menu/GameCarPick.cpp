@@ -15,6 +15,7 @@ void GameCarPick::onStart() {
   int pick = clampCarNumber(store().getInt("CurrentCar"), static_cast<int>(Cars.size()));
   for (size_t i = 0; i < Cars.size(); ++i)
     if (auto* car = Cars[i].get()) car->setActive(static_cast<int>(i) == pick);
+  engine().trace("car", std::to_string(pick));
 }
 
 }  // namespace game

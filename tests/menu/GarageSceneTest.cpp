@@ -1,0 +1,223 @@
+// The assembled garage as a player meets it: taps at 1280x720 on the shipped "MainMenu",
+// watched through what it shows, stores and traces.
+#include <algorithm>
+
+#include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_modal.h"
+#include "game/menu/OrbitCamera.h"
+#include "garage_run.h"
+
+namespace garage_run {
+namespace {
+
+// Buying: the pop-up sells the car it was opened for, at the price it shows, whatever
+// the arrows behind it are tapped; the special cars and the follow car are never sold.
+TEST_F(GarageRun, TheBuyPopUpSellsOnlyTheCarItWasOpenedForAtItsPrice) {
+  struct Case {
+    const char* name;
+    int shownCar;                    // browsed to before UNLOCK
+    std::vector<std::string> behind;  // tapped while the pop-up is open
+    const char* buy;
+    int wallet;
+    bool bought;
+  } cases[] = {
+      {"ExactBudget", 1, {}, "BuyBudget", 6000, true},
+      {"ExactDiamonds", 1, {}, "BuyDiamonds", 15, true},
+      {"OneShort", 1, {}, "BuyBudget", 5999, false},
+      {"ArrowsBehindThePopUp", 1, {"RightArrow", "RightArrow", "LeftArrow"}, "BuyBudget", 6000, true},
+      {"BrowseOnToASpecialCar", 4, {"RightArrow", "RightArrow"}, "BuyBudget", 45000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDownRun();
+    returningPlayer();
+    set(c.buy == std::string("BuyBudget") ? "Budget" : "Dias", c.wallet);
+    start();
+    std::vector<std::string> browse(static_cast<size_t>(c.shownCar), "RightArrow");
+    browse.push_back("SpecialCheck");
+    taps(browse);
+    ASSERT_TRUE(shown("BuyPop"));
+    const std::string price = textOf(c.buy);
+    if (!c.behind.empty()) taps(c.behind);
+    EXPECT_EQ(menu().currentCar, c.shownCar) << "the arrows behind the pop-up browsed";
+    EXPECT_EQ(textOf(c.buy), price);
+    tap(c.buy);
+    const std::string car = "Car" + std::to_string(c.shownCar);
+    for (int special : {5, 6, 7, 8}) EXPECT_FALSE(store().hasKey("Car" + std::to_string(special))) << special;
+    if (c.bought) {
+      EXPECT_EQ(store().getInt(car), 1);
+      EXPECT_EQ(store().getInt(c.buy == std::string("BuyBudget") ? "Budget" : "Dias"), 0);
+      EXPECT_EQ(std::to_string(c.wallet), price);
+      EXPECT_FALSE(shown("BuyPop"));
+      EXPECT_EQ(textOf("SpecialCheck"), "RACE");
+      EXPECT_EQ(store().getInt("CurrentCar"), c.shownCar);
+    } else {
+      EXPECT_FALSE(store().hasKey(car));
+      EXPECT_TRUE(shown("InsufficientFunds"));
+      EXPECT_FALSE(shown("BuyPop")) << "two dialogs at once";
+      tap("InsufficientFunds/Close");
+      EXPECT_TRUE(shown("BuyPop")) << "the offer comes back after the notice";
+    }
+  }
+}
+
+TEST_F(GarageRun, TheFollowCarAndTheSpecialCarsAreNotForSale) {
+  returningPlayer();
+  set("Budget", 100000);
+  set("Dias", 1000);
+  start();
+  for (int car = 1; car <= 8; ++car) {
+    tap("RightArrow");
+    ASSERT_EQ(menu().currentCar, car);
+    const bool forSale = car < 5;
+    tap("SpecialCheck");
+    EXPECT_EQ(shown("BuyPop"), forSale) << car;
+    if (shown("BuyPop")) tap("BuyPop/Close");
+    if (car == 5) {
+      EXPECT_TRUE(shown("InstaFollower")) << "UNLOCK on the follow car offers the follow";
+    }
+  }
+  for (int car = 5; car <= 8; ++car) EXPECT_FALSE(store().hasKey("Car" + std::to_string(car))) << car;
+  EXPECT_EQ(store().getInt("Budget"), 100000);
+}
+
+// The city panel and the car on display agree: the arrows behind it do nothing, and the
+// drive is in the car the player saw.
+TEST_F(GarageRun, TheArrowsBehindTheCityPanelLeaveTheCarAndStartDrivesIt) {
+  returningPlayer();
+  set("Car2", 1);
+  start();
+  taps({"RightArrow", "RightArrow", "SpecialCheck"});
+  ASSERT_TRUE(shown("CityPanel"));
+  // The right arrow pokes out beside the panel: a tap there is the dialog's backdrop.
+  const engine::ScreenRect arrow = engine::uiLayoutOf(*object("RightArrow")).bounds();
+  const size_t before = trace.size();
+  tapPoint({arrow.max.x - 5.f, arrow.center().y});
+  tap("LeftArrow");
+  EXPECT_EQ(menu().currentCar, 2);
+  EXPECT_EQ(trace.find(" garage car ", before), std::string::npos) << trace.substr(before);
+  tap("CityPanel/Start");
+  run(120);
+  EXPECT_EQ(sceneName(), "PlayScene");
+  EXPECT_TRUE(traced("car 2\n")) << trace;
+}
+
+// Dialogs: drawn over every garage widget above a dimmed backdrop, and nothing behind one
+// takes a tap.
+TEST_F(GarageRun, EveryDialogIsOnTopAndNothingBehindItTakesATap) {
+  struct Case {
+    const char* dialog;
+    std::vector<std::string> open;
+    std::vector<std::string> behind;  // garage buttons that must do nothing meanwhile
+  } cases[] = {
+      {"PrivacyNotice", {}, {"SpecialCheck", "OptionsButton", "ShopButton", "RightArrow", "MoreGames"}},
+      {"CityPanel", {"PrivacyNotice/Close", "SpecialCheck"}, {"OptionsButton", "ShopButton", "LeftArrow", "Facebook"}},
+      {"ShopMenu", {"PrivacyNotice/Close", "ShopButton"}, {"OptionsButton", "SpecialCheck", "MoreGames", "Youtube"}},
+      {"OptionsPanel", {"PrivacyNotice/Close", "OptionsButton"}, {"ShopButton", "SpecialCheck", "RightArrow"}},
+      {"RadioStations", {"PrivacyNotice/Close", "OptionsButton", "OptionsPanel/Stations"}, {"ShopButton", "OptionsButton"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    TearDownRun();
+    start();
+    taps(c.open);
+    ASSERT_TRUE(shown(c.dialog));
+    // Drawn last of the canvas, right above the backdrop; the widgets of the garage below.
+    std::vector<engine::UiGraphic*> list = engine::uiDrawList(*engine);
+    engine::SceneObject* dialog = object(c.dialog);
+    auto firstOfDialog = std::find_if(list.begin(), list.end(), [&](engine::UiGraphic* g) {
+      for (engine::SceneObject* o = &g->object(); o; o = o->parent())
+        if (o == dialog) return true;
+      return false;
+    });
+    ASSERT_NE(firstOfDialog, list.end());
+    ASSERT_NE(firstOfDialog, list.begin());
+    EXPECT_TRUE((*(firstOfDialog - 1))->object().get<engine::UiModalBackdrop>()) << "no backdrop under it";
+    for (const char* widget : {"Wallet", "CarName", "InstaFollower", "Facebook"}) {
+      auto* w = object(widget)->get<engine::UiGraphic>();
+      auto at = std::find(list.begin(), list.end(), w);
+      EXPECT_LT(at - list.begin(), firstOfDialog - list.begin()) << widget << " draws over the dialog";
+    }
+    const std::string before = trace;
+    const int car = menu().currentCar;
+    taps(c.behind);
+    EXPECT_TRUE(shown(c.dialog));
+    EXPECT_EQ(menu().currentCar, car);
+    EXPECT_EQ(trace.substr(before.size()).find(" dialog open "), std::string::npos) << trace.substr(before.size());
+    EXPECT_EQ(trace.substr(before.size()).find(" link "), std::string::npos) << trace.substr(before.size());
+  }
+}
+
+TEST_F(GarageRun, OnAFirstRunTheNoticeIsAnsweredFirstAndThenTheOptionsTakeTheirTaps) {
+  start();
+  ASSERT_TRUE(shown("PrivacyNotice"));
+  const int qual = store().getInt("Qual");
+  tap("OptionsButton");
+  EXPECT_FALSE(shown("OptionsPanel"));
+  taps({"PrivacyNotice/Close", "OptionsButton"});
+  ASSERT_TRUE(shown("OptionsPanel"));
+  const std::string other = qual == 0 ? "QualityHIGH" : "QualityLOW";
+  tap("OptionsPanel/" + other);
+  EXPECT_EQ(store().getInt("Qual"), qual == 0 ? 2 : 0);
+}
+
+// Paint: presses on the interface never reach a swatch; a swatch tap paints.
+TEST_F(GarageRun, ASwatchTapPaintsButATapOnAPanelOverTheSwatchesDoesNot) {
+  returningPlayer();
+  start(150);
+  engine::SceneObject* row = engine->find("Swatches");
+  ASSERT_NE(row, nullptr);
+  auto colourOf = [&](size_t i) { return row->child(i)->get<engine::MeshRenderer>()->material->mainColor; };
+  auto swatchAt = [&](size_t i) { return screenOf(row->child(i)->transform().position()); };
+
+  tapPoint(swatchAt(3));
+  EXPECT_EQ(store().getColor("carcol"), colourOf(3));
+  run(40);  // past the paint cover
+  tap("SpecialCheck");
+  ASSERT_TRUE(shown("CityPanel"));
+  for (size_t i = 0; i < row->childCount(); ++i) {
+    const engine::vec2 p = swatchAt(i);
+    ASSERT_TRUE(engine::uiLayoutOf(*object("CityPanel")).bounds().contains(p)) << "swatch " << i << " is not under the panel";
+    tapPoint(p);
+    EXPECT_EQ(store().getColor("carcol"), colourOf(3)) << "a tap on the panel painted with swatch " << i;
+  }
+  tap("CityPanel/Close");
+  run(40);
+  tapPoint(swatchAt(4));
+  EXPECT_EQ(store().getColor("carcol"), colourOf(4));
+}
+
+// The first run keeps the paint the player sees, into the first drive.
+TEST_F(GarageRun, TheFirstRunKeepsThePaintThePlayerSees) {
+  start();
+  const engine::vec4 seen = menu().CarMenu->mainColor;
+  EXPECT_EQ(store().getColor("carcol"), seen);
+  taps({"PrivacyNotice/Close", "SpecialCheck", "CityPanel/Start"});
+  run(120);
+  ASSERT_EQ(sceneName(), "PlayScene");
+  EXPECT_EQ(store().getColor("carcol"), seen);
+  EXPECT_NE(seen, engine::vec4(0.f, 0.f, 0.f, 1.f));
+}
+
+// An out-of-range stored car shows and drives the first car, with a log line.
+TEST_F(GarageRun, AStoredCarNumberOutsideTheGarageShowsAndDrivesTheFirstCar) {
+  for (int stored : {42, -2}) {
+    SCOPED_TRACE(stored);
+    TearDownRun();
+    returningPlayer();
+    set("CurrentCar", stored);
+    start();
+    EXPECT_EQ(menu().currentCar, 0);
+    EXPECT_TRUE(traced("CurrentCar " + std::to_string(stored) + " is not in the garage")) << trace;
+    EXPECT_EQ(textOf("SpecialCheck"), "RACE");
+    taps({"SpecialCheck", "CityPanel/Start"});
+    run(120);
+    ASSERT_EQ(sceneName(), "PlayScene");
+    EXPECT_TRUE(traced("car 0\n")) << trace;
+  }
+}
+
+}  // namespace
+}  // namespace garage_run
