@@ -95,7 +95,7 @@ TEST_F(GarageRun, TheArrowsBehindTheCityPanelLeaveTheCarAndStartDrivesIt) {
   const engine::ScreenRect arrow = engine::uiLayoutOf(*object("RightArrow")).bounds();
   const size_t before = trace.size();
   tapPoint({arrow.max.x - 5.f, arrow.center().y});
-  tap("LeftArrow");
+  tapPoint({arrow.max.x - 5.f, arrow.center().y});
   EXPECT_EQ(menu().currentCar, 2);
   EXPECT_EQ(trace.find(" garage car ", before), std::string::npos) << trace.substr(before);
   tap("CityPanel/Start");
