@@ -24,8 +24,10 @@ std::vector<std::string> scenesOf(const std::string& trace) {
 
 TEST(GameLoop, SplashMenuDrivePauseMenuContinue) {
   TempDir dir;
-  // Taps in screen pixels; the first run settles the resolution at 1280x720.
+  // Taps in screen pixels; the first run settles the resolution at 1280x720 and shows the
+  // privacy notice, which is answered before anything else takes a tap.
   dir.write("loop.txt",
+            "280 touch down 1 770 280\n282 touch up 1 770 280\n"    // OK on the privacy notice
             "300 touch down 1 640 85\n302 touch up 1 640 85\n"      // RACE: the city panel
             "340 touch down 1 950 150\n342 touch up 1 950 150\n"    // START
             "450 key down up\n900 key up up\n"                      // drive a little
