@@ -49,6 +49,7 @@ class InHouseWindows : public AdLayerFlow {
   }
   GameRun run(const std::string& between) {
     const std::string script = between +
+                               "680 touch down 1 740 265\n682 touch up 1 740 265\n"   // OK on the privacy notice
                                "700 touch down 1 640 85\n702 touch up 1 640 85\n"     // RACE
                                "740 touch down 1 950 150\n742 touch up 1 950 150\n";  // START
     return play(dir, services.settings(), script, 1000, {"--set", "Show_Ads=i:1"});

@@ -20,7 +20,9 @@ inline constexpr const char* kRewarded = "ca-app-pub-3940256099942544/5224354917
 inline constexpr const char* kRewardedInterstitial = "ca-app-pub-3940256099942544/5354046379";
 
 // Taps, in screen pixels from the bottom-left, of the shipped 1280x720 layout.
+// A fresh install answers the garage's privacy notice first: it holds the screen.
 inline constexpr const char* kRaceThenStart =
+    "280 touch down 1 740 265\n282 touch up 1 740 265\n"   // OK on the privacy notice
     "300 touch down 1 640 85\n302 touch up 1 640 85\n"     // RACE: the city panel
     "340 touch down 1 950 150\n342 touch up 1 950 150\n";  // START
 
