@@ -55,8 +55,22 @@ class GarageRun : public ::testing::Test {
     frame = 0;
   }
 
-  void set(const std::string& key, int v) { options.sets.push_back({key, 'i', std::to_string(v)}); }
-  void set(const std::string& key, float v) { options.sets.push_back({key, 'f', std::to_string(v)}); }
+  void set(const std::string& key, int v) {
+    app::StoredSet s;
+    s.key = key;
+    s.type = 'i';
+    s.value = std::to_string(v);
+    s.i = v;
+    options.sets.push_back(s);
+  }
+  void set(const std::string& key, float v) {
+    app::StoredSet s;
+    s.key = key;
+    s.type = 'f';
+    s.value = std::to_string(v);
+    s.f = v;
+    options.sets.push_back(s);
+  }
   // A player who has been here before: the notice answered, paint and resolution chosen.
   void returningPlayer() {
     set("Car0", 1);
