@@ -165,6 +165,8 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   // Look around by dragging: turns the camera's holder.
   SceneObject& rota = scene.create("CamRota");
   rota.add<ChamRotator>();
+
+  buildPauseOptions(canvas);
 }
 
 }  // namespace game::play

@@ -37,6 +37,8 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool);
 void buildEnvironment(engine::Scene& scene);
 // The radio and dashboard on the car, the station set, hands, mirrors and the look-around.
 void buildCabin(engine::Scene& scene, engine::SceneObject& car, const HudParts& hud);
+// The OPTIONS button of the pause menu and the options panel with its station list.
+void buildPauseOptions(engine::SceneObject& canvas);
 
 }  // namespace play
 }  // namespace game

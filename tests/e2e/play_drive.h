@@ -75,8 +75,12 @@ struct PlayDrive {
   std::string tap(const std::string& name, int at = 0) {
     engine::SceneObject* o = find(name);
     EXPECT_NE(o, nullptr) << name;
-    if (!o) return "";
-    engine::vec2 c = engine::uiLayoutOf(*o).bounds().center();
+    return o ? tap(*o, at) : "";
+  }
+  // The same for an object, at a point of its rectangle given as fractions (0.5 = centre).
+  std::string tap(engine::SceneObject& o, int at = 0, engine::vec2 where = engine::vec2(0.5f)) {
+    const engine::ScreenRect r = engine::uiLayoutOf(o).bounds();
+    const engine::vec2 c = r.min + r.size() * where;
     char buf[160];
     std::snprintf(buf, sizeof buf, "%d touch down 7 %.1f %.1f\n%d touch up 7 %.1f %.1f\n", at, c.x, c.y, at + 2, c.x, c.y);
     return buf;

@@ -1,0 +1,29 @@
+// The play scene's options panel: an OPTIONS button on the pause menu opens the same
+// panel as the garage's (steering, quality, sensitivity, hands, mirrors, mute and the
+// station list), applied to the running drive.
+#include "engine/ui/ui.h"
+#include "game/scenes/OptionsPanel.h"
+#include "game/scenes/PauseOptions.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/UiBuild.h"
+
+namespace game::play {
+
+using engine::SceneObject;
+using engine::vec2;
+using engine::vec4;
+
+void buildPauseOptions(SceneObject& canvas) {
+  SceneObject* pause = canvas.findChild("PauseMenu");
+  if (!pause) return;
+  auto& guard = canvas.add<PauseOptions>();
+  SceneObject& panel = buildOptionsPanel(canvas, [&guard] { guard.Close(); });
+  guard.PauseMenu.reset(pause);
+  guard.Panel.reset(&panel);
+  guard.StationList.reset(canvas.findChild("RadioStations"));
+  auto& open = ui::button(*pause, "Options", vec2(1.f, 1.f), vec2(-15.f, -15.f), vec2(130.f, 46.f), "OPTIONS",
+                          vec4(0.16f, 0.36f, 0.62f, 0.95f), [&guard] { guard.Open(); }, 20.f);
+  open.object().get<engine::UiRect>()->pivot = vec2(1.f, 1.f);
+}
+
+}  // namespace game::play
