@@ -15,8 +15,8 @@
 
 #include "engine/log/log.h"
 
-// CURLOPT_PROTOCOLS_STR (7.85) and CURLOPT_PREREQFUNCTION (7.80).
-static_assert(LIBCURL_VERSION_NUM >= 0x075500, "libcurl 7.85 or newer is needed");
+// CURLOPT_PROTOCOLS_STR (7.85), CURLOPT_PREREQFUNCTION (7.80), CURLOPT_QUICK_EXIT (7.87).
+static_assert(LIBCURL_VERSION_NUM >= 0x075700, "libcurl 7.87 or newer is needed");
 
 namespace engine {
 namespace detail {
@@ -91,8 +91,9 @@ struct Transfer {
   std::string body;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   bool overCap = false;
-  bool connected = false;  // stall timing starts once the connection is up
-  Clock::time_point lastActivity = Clock::now();
+  bool connected = false;  // rate windows start once the connection is up
+  Clock::time_point windowStart = Clock::now();
+  size_t windowBytes = 0;  // header and body bytes since windowStart
 
   Transfer() = default;
   Transfer(const Transfer&) = delete;
@@ -105,7 +106,7 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
-  t->lastActivity = Clock::now();
+  t->windowBytes += n;
   // Checked before appending so a huge body never grows the buffer past the cap.
   if (n > t->state->options.maxBodyBytes - t->body.size()) {
     t->overCap = true;
@@ -116,14 +117,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t onHeader(char*, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->lastActivity = Clock::now();
+  static_cast<Transfer*>(user)->windowBytes += size * count;
   return size * count;
 }
 
 int onConnected(void* user, char*, char*, int, int) {
   auto* t = static_cast<Transfer*>(user);
   t->connected = true;
-  t->lastActivity = Clock::now();
+  t->windowStart = Clock::now();
+  t->windowBytes = 0;
   return CURL_PREREQFUNC_OK;
 }
 
@@ -205,14 +207,28 @@ class Worker {
       auto now = Clock::now();
       std::erase_if(active_, [&](auto& entry) {
         Transfer& t = *entry.second;
-        long limit = t.state->options.lowSpeedTimeoutMs;
-        if (!t.connected || limit <= 0) return false;
-        auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - t.lastActivity);
-        if (idle.count() < limit) {
-          waitMs = static_cast<int>(std::min<long>(waitMs, limit - idle.count() + 1));
+        const long window = t.state->options.lowSpeedTimeoutMs;
+        if (!t.connected || window <= 0) return false;
+        const long elapsed = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - t.windowStart).count());
+        if (elapsed < window) {
+          waitMs = static_cast<int>(std::min<long>(waitMs, window - elapsed + 1));
           return false;
         }
-        t.state->finish(0, "stalled: no data for " + std::to_string(limit) + " ms", {}, true);
+        const long minRate = std::max(0L, t.state->options.minBytesPerSecond);
+        const double needed = static_cast<double>(minRate) * static_cast<double>(elapsed) / 1000.0;
+        if (t.windowBytes > 0 && static_cast<double>(t.windowBytes) >= needed) {
+          t.windowStart = now;
+          t.windowBytes = 0;
+          waitMs = static_cast<int>(std::min<long>(waitMs, window + 1));
+          return false;
+        }
+        t.state->finish(0,
+                        t.windowBytes == 0
+                            ? "stalled: no data for " + std::to_string(elapsed) + " ms"
+                            : "too slow: " + std::to_string(t.windowBytes) + " bytes in " + std::to_string(elapsed) +
+                                  " ms (under " + std::to_string(minRate) + " bytes/s)",
+                        {}, true);
         curl_multi_remove_handle(multi_, entry.first);
         return true;
       });
@@ -257,6 +273,9 @@ class Worker {
     curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap then applies to decoded bytes
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // Dropping a transfer whose name lookup still runs must not wait for the lookup: a
+    // hung resolver would hold the worker and every other request (and the exit) with it.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(0L, o.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, o.totalTimeoutMs));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, o.verifyTls ? 1L : 0L);

@@ -12,7 +12,11 @@ namespace engine {
 struct WebRequestOptions {
   long connectTimeoutMs = 10000;
   long totalTimeoutMs = 30000;      // whole transfer
-  long lowSpeedTimeoutMs = 15000;   // abort once connected and no byte arrived for this long
+  // Once connected, the reply is judged over windows of this length: a window with no
+  // byte fails the request as stalled, one with fewer than minBytesPerSecond on average as
+  // too slow (a steady trickle that would take hours). 0 turns both checks off.
+  long lowSpeedTimeoutMs = 15000;
+  long minBytesPerSecond = 128;
   size_t maxBodyBytes = 16u << 20;  // larger bodies fail; never buffered beyond the cap
   bool verifyTls = true;            // TLS peer and host verification
 };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,7 @@ constexpr size_t kFeedBytes = 4096;
 constexpr size_t kDecodeFrames = 1152;  // one MP3 frame
 constexpr int kLowestMp3Rate = 8000;
 constexpr int kPollMs = 10;
+constexpr int kStopWaitMs = 50;  // what stop() may cost the frame loop, at most
 
 int64_t nowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -94,6 +96,9 @@ struct RadioStream::Impl {
 
   // Main thread.
   std::thread worker;
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  bool workerDone = false;  // guarded by doneMutex
   std::mutex joinMutex;
   RadioOutput* output = nullptr;  // where the stream was announced
   CURLM* multi = nullptr;         // made before the worker starts; stop() wakes it
@@ -155,8 +160,8 @@ RadioStream::Impl::Impl(std::string u, RadioStreamOptions o)
       resampler(std::max(o.outputRate, 1)) {}
 
 RadioStream::Impl::~Impl() {
-  // The worker is gone by now (the stream joined it); this may run on the audio thread
-  // when the mixer lets go last, and none of it blocks.
+  // The worker is gone by now (joined, or it held the last reference itself); this may run
+  // on the audio thread when the mixer lets go last, and none of it blocks.
   if (easy) curl_easy_cleanup(easy);  // set up but never run
   if (multi) curl_multi_cleanup(multi);
   curl_slist_free_all(requestHeaders);
@@ -318,6 +323,9 @@ bool RadioStream::Impl::setUp() {
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+  // Ending a transfer whose name lookup still runs must not wait for the lookup (a hung
+  // resolver would hold the worker, and stop() with it): its thread is left to finish.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   curl_multi_add_handle(multi, easy);
   return true;
 }
@@ -497,7 +505,13 @@ RadioStream::RadioStream(std::string url, RadioStreamOptions options) {
     Log::warning("radio stream failed: " + std::string(urlForLog(impl_->url)) + ": " + impl_->error);
     return;
   }
-  impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+  // The worker keeps its own reference, so a stop() that can't wait for it may let it go.
+  impl_->worker = std::thread([impl = impl_] {
+    impl->run();
+    std::lock_guard lock(impl->doneMutex);
+    impl->workerDone = true;
+    impl->doneSignal.notify_all();
+  });
   if (output) output->streamStarted(audio_);
 }
 
@@ -507,7 +521,20 @@ void RadioStream::stop() {
   std::lock_guard join(impl_->joinMutex);
   impl_->stopRequested.store(true);
   if (impl_->multi) curl_multi_wakeup(impl_->multi);
-  if (impl_->worker.joinable()) impl_->worker.join();
+  if (impl_->worker.joinable()) {
+    // The worker sees the request at its next poll tick, well inside this wait; one that
+    // doesn't is stuck where curl can't be interrupted, and the game must not be.
+    std::unique_lock lock(impl_->doneMutex);
+    if (impl_->doneSignal.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [&] { return impl_->workerDone; })) {
+      lock.unlock();
+      impl_->worker.join();
+    } else {
+      lock.unlock();
+      impl_->worker.detach();
+      Log::warning("radio stream: " + std::string(urlForLog(impl_->url)) +
+                   " is still busy in the network; left to end on its own");
+    }
+  }
   {
     std::lock_guard lock(impl_->mutex);
     impl_->state = State::Stopped;

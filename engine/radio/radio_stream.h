@@ -5,7 +5,9 @@
 //
 // Threads: construct, poll and stop from the game's main thread; readAudio() may be
 // called from the audio device's thread. Nothing here blocks the caller for long: the
-// constructor returns at once, stop() joins the worker within a few poll ticks.
+// constructor returns at once, stop() joins the worker within a poll tick, or (when the
+// worker is stuck in the network, e.g. a name lookup that never answers) leaves it to end
+// on its own after a few milliseconds.
 //
 // Output: the audio backend installs a RadioOutput; every stream is announced to it as it
 // starts and stops, with a RadioAudio handle its mixer pulls PCM from on the audio thread.
@@ -59,7 +61,8 @@ class RadioStream {
   RadioStream(const RadioStream&) = delete;
   RadioStream& operator=(const RadioStream&) = delete;
 
-  // Ends the transfer and the output and joins the worker. Idempotent; main thread.
+  // Ends the transfer and the output and lets the worker go (joined when it is quick).
+  // Idempotent; main thread.
   void stop();
 
   const std::string& url() const;

@@ -144,9 +144,14 @@ struct GoodCase {
 TEST_F(WebRequestTest, ReachesTheEdgeOfEveryLimitWithoutFailing) {
   const std::string twenty = "0123456789abcdefghij";
   const std::vector<GoodCase> cases = {
-      // Bytes keep coming (every 40 ms) for longer than the stall limit in total.
+      // Bytes keep coming (every 40 ms, 25 bytes/s) for longer than one rate window in
+      // total, above the minimum rate.
       {"slow body", [&](LocalHttpServer& s) { s.slowBody("/x", twenty, 40ms); },
-       with([](auto& o) { o.lowSpeedTimeoutMs = 300; }), twenty},
+       with([](auto& o) {
+         o.lowSpeedTimeoutMs = 300;
+         o.minBytesPerSecond = 10;
+       }),
+       twenty},
       {"body exactly at the cap",
        [](LocalHttpServer& s) { s.respond("/x", 200, std::string(1000, 'k')); },
        with([](auto& o) { o.maxBodyBytes = 1000; }), std::string(1000, 'k')},
@@ -205,6 +210,15 @@ TEST_F(WebRequestTest, BrokenOrStuckRepliesFailWithTheirError) {
       {"stall after headers trips the low-speed limit",
        [](LocalHttpServer& s) { s.stallAfterHeaders("/x"); },
        with([](auto& o) { o.lowSpeedTimeoutMs = 400; }), "stalled"},
+      // A steady trickle (50 bytes/s, 40 s in all) that never stalls: judged by its rate,
+      // it ends after one window, long before the total time-out.
+      {"steady trickle under the minimum rate",
+       [](LocalHttpServer& s) { s.slowBody("/x", std::string(2000, 't'), 20ms); }, with([](auto& o) {
+         o.lowSpeedTimeoutMs = 500;
+         o.minBytesPerSecond = 128;
+         o.totalTimeoutMs = 120000;
+       }),
+       "too slow"},
       {"silent server trips the low-speed limit",
        [](LocalHttpServer& s) { s.stallBeforeAnything("/x"); },
        with([](auto& o) { o.lowSpeedTimeoutMs = 400; }), "stalled"},
