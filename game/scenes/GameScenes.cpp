@@ -22,6 +22,7 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PlayScene.h"
+#include "game/menu/ResolutionFixer.h"
 
 namespace game {
 
@@ -72,6 +73,7 @@ void buildSplash(engine::Scene& scene) {
   SceneObject& cam = scene.create("Main Camera");
   cam.setTag("MainCamera");
   cam.add<engine::Camera>().fieldOfView = 50.f;
+  cam.add<ResolutionFixer>();  // every scene re-applies the stored resolution
   auto& flight = cam.add<CamCast>();
   for (vec3 p : {vec3(-12.f, 9.f, -14.f), vec3(-2.f, 6.f, -12.f), vec3(9.f, 4.f, -7.f), vec3(8.f, 2.5f, 3.f)}) {
     SceneObject& w = scene.create("FlightPoint");

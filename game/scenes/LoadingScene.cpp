@@ -5,6 +5,7 @@
 #include "game/menu/loadinng.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/UiBuild.h"
+#include "game/menu/ResolutionFixer.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void buildLoading(engine::Scene& scene) {
   SceneObject& camObj = scene.create("Main Camera");
   camObj.setTag("MainCamera");
   auto& cam = camObj.add<engine::Camera>();
+  camObj.add<ResolutionFixer>();  // every scene re-applies the stored resolution
   cam.clear = engine::CameraClear::SolidColor;
   cam.clearColor = vec4(0.05f, 0.06f, 0.08f, 1.f);
 

@@ -18,6 +18,7 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
+#include "game/menu/ResolutionFixer.h"
 
 namespace game::play {
 
@@ -134,6 +135,7 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   SceneObject& camObj = eye.createChild("Main Camera");
   camObj.setTag("MainCamera");
   auto& cam = camObj.add<engine::Camera>();
+  camObj.add<ResolutionFixer>();  // every scene re-applies the stored resolution
   cam.fieldOfView = 60.f;
   cam.nearClip = 0.05f;
   cam.farClip = 600.f;

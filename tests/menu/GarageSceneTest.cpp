@@ -221,3 +221,45 @@ TEST_F(GarageRun, AStoredCarNumberOutsideTheGarageShowsAndDrivesTheFirstCar) {
 
 }  // namespace
 }  // namespace garage_run
+
+namespace garage_run {
+namespace {
+
+// The front view (the pop-up lights' icon) shows the front of the car: the camera ends
+// up ahead of the car, along the way its headlights face.
+TEST_F(GarageRun, TheFrontViewShowsTheFrontOfTheCar) {
+  returningPlayer();
+  set("Car2", 1);  // pop-up headlights
+  start();
+  taps({"RightArrow", "RightArrow"});
+  ASSERT_EQ(menu().currentCar, 2);
+  ASSERT_TRUE(shown("LightsIconButton"));
+  tap("LightsIconButton");
+  run(240);  // the camera glides there
+  engine::SceneObject* car = menu().Cars[2].get();
+  engine::SceneObject* lamps = car->findChild("HeadLights");
+  ASSERT_NE(lamps, nullptr);
+  const engine::vec3 centre = car->transform().position();
+  const engine::vec3 front = lamps->transform().position() - centre;  // the lamps sit at the front
+  const engine::vec3 eye = engine::Camera::main(*engine)->transform().position() - centre;
+  const engine::vec2 f(front.x, front.z), v(eye.x, eye.z);
+  EXPECT_LT(engine::angleBetween(f, v), 20.f) << "the camera looks at the car from " << v.x << "," << v.y;
+}
+
+// The stored resolution is applied by every scene, not only the menu.
+TEST_F(GarageRun, EverySceneAppliesTheStoredResolution) {
+  for (const char* scene : {"Splash", "MainMenu", "Loading", "PlayScene"}) {
+    SCOPED_TRACE(scene);
+    TearDownRun();
+    returningPlayer();
+    set("Resx", 1024);
+    set("Resy", 576);
+    options.scene = scene;
+    start(5);
+    EXPECT_EQ(engine->device().width(), 1024);
+    EXPECT_EQ(engine->device().height(), 576);
+  }
+}
+
+}  // namespace
+}  // namespace garage_run
