@@ -237,11 +237,10 @@ TEST_F(GarageRun, TheFrontViewShowsTheFrontOfTheCar) {
   tap("LightsIconButton");
   run(240);  // the camera glides there
   engine::SceneObject* car = menu().Cars[2].get();
-  engine::SceneObject* lamps = car->findChild("HeadLights");
-  ASSERT_NE(lamps, nullptr);
-  const engine::vec3 centre = car->transform().position();
-  const engine::vec3 front = lamps->transform().position() - centre;  // the lamps sit at the front
-  const engine::vec3 eye = engine::Camera::main(*engine)->transform().position() - centre;
+  ASSERT_NE(car->findChild("HeadLights"), nullptr);
+  // The models are built with their headlights toward their own +Z.
+  const engine::vec3 front = car->transform().forward();
+  const engine::vec3 eye = engine::Camera::main(*engine)->transform().position() - car->transform().position();
   const engine::vec2 f(front.x, front.z), v(eye.x, eye.z);
   EXPECT_LT(engine::angleBetween(f, v), 20.f) << "the camera looks at the car from " << v.x << "," << v.y;
 }
