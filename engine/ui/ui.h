@@ -11,3 +11,4 @@
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_text_fit.h"

@@ -11,6 +11,18 @@
 
 namespace game {
 
+void CityPanel::onEnabled() {
+  // From the frame it opens the panel shows the city a drive starts from (the stored
+  // start, or on the first opening the furthest selectable one the set-up will pick) and
+  // which cities are locked.
+  auto& s = store();
+  const int count = static_cast<int>(CityUIs.size());
+  const int reached = s.hasKey("LastFinished") ? s.getInt("LastFinished") : -1;
+  const int selectable = reached >= 0 ? reached + 1 : -1;
+  if (count > 0) showChoice(!started() && selectable >= 0 ? std::min(selectable, count - 1) : std::clamp(s.getInt("CityStart"), 0, count - 1));
+  showLocks(selectable);
+}
+
 void CityPanel::onStart() {
   auto& s = store();
   if (!s.hasKey("LastFinished")) {
@@ -25,6 +37,22 @@ void CityPanel::onStart() {
   }
   LastFinished = reached + 1;
   startRoutine(SetUp());
+}
+
+void CityPanel::showLocks(int lastSelectable) {
+  // A locked city says so, and what opens it; the scene gives each one its "Lock" line.
+  for (size_t i = 0; i < CityUIs.size(); ++i)
+    if (auto* button = CityUIs[i].get())
+      if (auto* lock = button->findChild("Lock")) lock->setActive(static_cast<int>(i) > lastSelectable);
+}
+
+void CityPanel::showChoice(int x) {
+  if (x < 0 || x >= static_cast<int>(CityUIs.size())) return;
+  auto* button = CityUIs[static_cast<size_t>(x)].get();
+  for (auto* marker : {VurguArac.get(), Selection.get()})
+    if (marker && button) marker->transform().setPosition(button->transform().position());
+  if (auto* img = CityImg.get())
+    if (x < static_cast<int>(Cities.size())) img->sprite = Cities[static_cast<size_t>(x)];
 }
 
 engine::Routine CityPanel::SetUp() {
@@ -56,12 +84,7 @@ void CityPanel::CityPicker(int x) {
     x = fixed;
   }
   store().setInt("CityStart", x);
-  if (x < 0 || x >= count) return;
-  if (auto* marker = VurguArac.get())
-    if (auto* button = CityUIs[static_cast<size_t>(x)].get())
-      marker->transform().setPosition(button->transform().position());
-  if (auto* img = CityImg.get())
-    if (x < static_cast<int>(Cities.size())) img->sprite = Cities[static_cast<size_t>(x)];
+  showChoice(x);
 }
 
 }  // namespace game

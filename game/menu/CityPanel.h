@@ -19,14 +19,18 @@ class CityPanel : public engine::Behaviour {
   std::vector<std::string> Cities;                        // preview picture per city
   engine::Ref<engine::UiImage> CityImg;
   engine::Ref<engine::SceneObject> VurguArac;  // selection marker
+  engine::Ref<engine::SceneObject> Selection;  // optional: a frame that moves with the marker and does not pulse
   int LastFinished = 0;                         // run time: highest selectable city
 
   void CityPicker(int x);
 
+  void onEnabled() override;
   void onStart() override;
 
  private:
   engine::Routine SetUp();
+  void showChoice(int x);
+  void showLocks(int lastSelectable);
 };
 
 }  // namespace game

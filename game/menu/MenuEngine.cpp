@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/overlay/overlay_list.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
 #include "game/driving/BannerControls.h"
@@ -42,6 +43,22 @@ void show(const engine::Ref<engine::SceneObject>& o, bool on) {
 bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
 
 std::string price(int p) { return p == 0 ? "NA" : std::to_string(p); }
+
+// Shows text in t, shrunk from maxSize (the scene's size, remembered the first time) so
+// that it fits the width of its rect.
+void fitText(const engine::Ref<engine::UiText>& ref, float& maxSize, const std::string& text) {
+  engine::UiText* t = ref.get();
+  if (!t) return;
+  if (maxSize <= 0.f) maxSize = t->fontSize;
+  t->text = text;
+  auto* rect = t->object().get<engine::UiRect>();
+  const float width = rect ? rect->rectSize().x : 0.f;
+  t->fontSize = width > 0.f ? engine::uiFitFontSize(text, width, maxSize, maxSize * 0.4f) : maxSize;
+}
+
+constexpr const char* kLinkFailed = "THIS LINK CANNOT BE OPENED RIGHT NOW";
+constexpr const char* kNoVideo = "NO VIDEO WAS READY: THE REWARD IS YOURS ANYWAY. MORE VIDEOS SOON!";
+constexpr float kNoticeSeconds = 3.f;
 
 }  // namespace
 
@@ -144,6 +161,10 @@ void MenuEngine::onStart() {
 }
 
 void MenuEngine::onFrame() {
+  if (noticeLeft_ > 0.f) {
+    noticeLeft_ -= clock().unscaledDt();
+    if (noticeLeft_ <= 0.f) show(NoticeBand, false);
+  }
   if (paintcover) {
     painttime -= clock().dt();
     if (painttime <= 0.f) {
@@ -251,7 +272,7 @@ void MenuEngine::ChangeCar(int pick) {
     CarName = data->Name;
     CarPrice = data->Price;
     cardiaprice = data->diamondprice;
-    setText(CarNameUI, CarName);
+    fitText(CarNameUI, nameSize_, CarName);
     if (auto* bar = TS.get()) {
       bar->Val = data->TS;
       bar->setEnabled(true);
@@ -287,21 +308,21 @@ void MenuEngine::ChangeCar(int pick) {
     if (currentCar == kDistanceCar) {
       taps(false);
       show(UnlockBand, true);
-      setText(UnlockMsg, "DRIVE 500 (" + generalNumber(500.f - s.getFloat("Driven")) +
+      fitText(UnlockMsg, bandSize_, "DRIVE 500 (" + generalNumber(500.f - s.getFloat("Driven")) +
                              "km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!");
     } else if (currentCar == kPassesCar) {
       taps(false);
       show(UnlockBand, true);
-      setText(UnlockMsg, "MAKE 1000 (" + std::to_string(1000 - s.getInt("Pass")) +
+      fitText(UnlockMsg, bandSize_, "MAKE 1000 (" + std::to_string(1000 - s.getInt("Pass")) +
                              " LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!");
     } else if (currentCar == kTenCitiesCar) {
       taps(false);
       show(UnlockBand, true);
-      setText(UnlockMsg, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!");
+      fitText(UnlockMsg, bandSize_, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!");
     } else if (currentCar == instacarid) {
       taps(true);  // UNLOCK brings the follow offer back
       show(UnlockBand, true);
-      setText(UnlockMsg, "FOLLOW US TO GET THIS CAR FOR FREE!");
+      fitText(UnlockMsg, bandSize_, "FOLLOW US TO GET THIS CAR FOR FREE!");
     } else {
       taps(true);
       show(UnlockBand, false);
@@ -456,20 +477,33 @@ void MenuEngine::ToggleHaarders() {
   if (auto* o = hazarders.get()) o->setActive(!o->activeSelf());
 }
 
-void MenuEngine::openSetting(const char* key) {
-  std::string url = engine().settings().text(key);
-  if (url.empty()) {
-    engine::Log::warning(std::string("No address set for ") + key);
-    return;
+void MenuEngine::showNotice(const std::string& text) {
+  setText(NoticeMsg, text);
+  show(NoticeBand, true);
+  noticeLeft_ = kNoticeSeconds;
+  engine().trace("garage", "notice " + text);
+}
+
+bool MenuEngine::openLink(const std::string& url, const char* what) {
+  // Only web pages: anything else would hand the device a link it may run as it likes.
+  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (!web) {
+    engine::Log::warning(std::string("No usable address for ") + what);
+    showNotice(kLinkFailed);  // the button says why nothing opened
+    return false;
   }
   engine().device().openLink(url);
+  return true;
 }
+
+bool MenuEngine::openSetting(const char* key) { return openLink(engine().settings().text(key), key); }
 
 void MenuEngine::facebook() { openSetting(kFacebookUrlKey); }
 void MenuEngine::Youtube() { openSetting(kYoutubeUrlKey); }
 
 void MenuEngine::instagram() {
-  openSetting(kInstagramUrlKey);
+  // The follow car is for following: no page, no reward.
+  if (!openSetting(kInstagramUrlKey)) return;
   store().setInt("follower", 1);
   if (!store().hasKey(carKey(instacarid))) {
     store().setInt(carKey(instacarid), 1);
@@ -484,9 +518,24 @@ void MenuEngine::Market() {
   std::string id = settings.text(kDeveloperIdKey);
   if (id.empty()) {
     engine::Log::warning("No developer id set for the store link");
+    showNotice(kLinkFailed);
     return;
   }
-  engine().device().openLink(settings.text(kDeveloperPageUrlKey) + id);
+  openLink(settings.text(kDeveloperPageUrlKey) + id, kDeveloperPageUrlKey);
+}
+
+void MenuEngine::RewardRequested() { startRoutine(WatchReward()); }
+
+engine::Routine MenuEngine::WatchReward() {
+  // A video (or the in-house window standing in for one) takes the screen within a
+  // frame or two; when none does, the shop says why nothing played.
+  co_await engine::nextFrame();
+  co_await engine::nextFrame();
+  bool shownSomething = false;
+  if (auto* overlays = engine::OverlayList::find(engine()))
+    for (const engine::Overlay& o : overlays->current()) shownSomething = shownSomething || o.kind != engine::OverlayKind::Banner;
+  setText(shopnote, shownSomething ? "" : kNoVideo);
+  if (!shownSomething) engine().trace("garage", std::string("notice ") + kNoVideo);
 }
 
 void MenuEngine::PrivacyPolicy() { openSetting(kPrivacyPolicyUrlKey); }

@@ -68,6 +68,11 @@ class MenuEngine : public engine::Behaviour {
   engine::Ref<engine::UiButton> LButton, RButton;
   std::shared_ptr<engine::Material> CarMenu, CarGame;
   int instacarid = 0;
+  // A short message over everything (a link that cannot be opened), and the shop's line
+  // that says why no video played.
+  engine::Ref<engine::SceneObject> NoticeBand;
+  engine::Ref<engine::UiText> NoticeMsg;
+  engine::Ref<engine::UiText> shopnote;
 
   // Buttons.
   void ChangeCar(int pick);
@@ -91,6 +96,9 @@ class MenuEngine : public engine::Behaviour {
   void PrivacyPolicy();
   void ClosePrivacy();
   void PaintCovering();
+  // The shop's reward buttons call this after asking for a video.
+  void RewardRequested();
+  void showNotice(const std::string& text);
 
   void printbudget();
 
@@ -110,12 +118,16 @@ class MenuEngine : public engine::Behaviour {
   void togglePanel(engine::SceneObject* panel);
   void showArrows();
   void showGadgetIcons();
-  void openSetting(const char* key);
+  bool openSetting(const char* key);
+  bool openLink(const std::string& url, const char* what);
+  engine::Routine WatchReward();
   engine::SceneObject* displayedCar() const;
 
   std::string dangerLabel_, pointLabel_, radioLabel_, drivenLabel_;
   int buying_ = -1;  // the car on offer in the buy pop-up, at the prices it shows
   int buyPrice_ = 0, buyDiaPrice_ = 0;
+  float nameSize_ = 0.f, bandSize_ = 0.f;  // the scene's sizes of the car name and the band
+  float noticeLeft_ = 0.f;
 };
 
 }  // namespace game

@@ -170,7 +170,8 @@ void buildMainMenu(engine::Scene& scene) {
   menu.PlayerDiaUI.reset(&ui::text(top.object(), "Dias", vec2(0.85f, 0.5f), vec2(0.f), vec2(100.f, 50.f), "0", 28.f,
                                    vec4(0.4f, 0.85f, 1.f, 1.f)));
 
-  menu.CarNameUI.reset(&ui::text(canvas, "CarName", vec2(0.5f, 1.f), vec2(0.f, -25.f), vec2(600.f, 56.f), "", 44.f));
+  // The name has the top band up to the wallet to itself (the menu shrinks long names).
+  menu.CarNameUI.reset(&ui::text(canvas, "CarName", vec2(0.5f, 1.f), vec2(0.f, -25.f), vec2(540.f, 56.f), "", 44.f));
   rectOf(menu.CarNameUI->object()).pivot = vec2(0.5f, 1.f);
   auto bar = [&](const std::string& name, const std::string& label, float y) -> MenuBar& {
     ui::text(canvas, name + "Label", vec2(0.f, 1.f), vec2(30.f, y), vec2(160.f, 30.f), label, 20.f, vec4(0.8f, 0.85f, 0.95f, 1.f),
@@ -236,9 +237,10 @@ void buildMainMenu(engine::Scene& scene) {
                           [&menu] { menu.UnlockPlay(); }, 40.f);
   menu.PlayUnlock.reset(main.object().get<engine::UiImage>());
   menu.raceunlocktext.reset(main.object().child(0)->get<engine::UiText>());
-  auto& band = ui::panel(canvas, "UnlockBand", vec2(0.5f, 0.f), vec2(0.f, 150.f), vec2(900.f, 50.f), vec4(0.6f, 0.1f, 0.1f, 0.9f));
+  // Between GADGETS and MORE GAMES, clear of both.
+  auto& band = ui::panel(canvas, "UnlockBand", vec2(0.5f, 0.f), vec2(0.f, 150.f), vec2(860.f, 50.f), vec4(0.6f, 0.1f, 0.1f, 0.9f));
   band.raycastTarget = false;
-  menu.UnlockMsg.reset(&ui::text(band.object(), "UnlockMsg", vec2(0.5f), vec2(0.f), vec2(880.f, 46.f), "", 20.f));
+  menu.UnlockMsg.reset(&ui::text(band.object(), "UnlockMsg", vec2(0.5f), vec2(0.f), vec2(840.f, 46.f), "", 20.f));
   menu.UnlockBand.reset(&band.object());
 
   auto& cont = ui::button(canvas, "ContinueButton", vec2(0.f, 0.f), vec2(30.f, 40.f), vec2(260.f, 90.f), "CONTINUE", kButton,
@@ -254,8 +256,9 @@ void buildMainMenu(engine::Scene& scene) {
              [&menu] { menu.ShopToggle(); }, 22.f);
   ui::button(canvas, "MoreGames", vec2(1.f, 0.f), vec2(-30.f, 180.f), vec2(170.f, 60.f), "MORE GAMES", kButton,
              [&menu] { menu.Market(); }, 20.f);
-  ui::button(canvas, "Facebook", vec2(1.f, 1.f), vec2(-370.f, -20.f), vec2(60.f, 60.f), "f", kButton, [&menu] { menu.facebook(); }, 30.f);
-  ui::button(canvas, "Youtube", vec2(1.f, 1.f), vec2(-440.f, -20.f), vec2(60.f, 60.f), "YT", kRed, [&menu] { menu.Youtube(); }, 22.f);
+  // Under the follow offer, out of the car name's way.
+  ui::button(canvas, "Facebook", vec2(1.f, 1.f), vec2(-20.f, -220.f), vec2(60.f, 60.f), "f", kButton, [&menu] { menu.facebook(); }, 30.f);
+  ui::button(canvas, "Youtube", vec2(1.f, 1.f), vec2(-90.f, -220.f), vec2(60.f, 60.f), "YT", kRed, [&menu] { menu.Youtube(); }, 22.f);
   ui::button(canvas, "Hazarders", vec2(0.f, 0.f), vec2(30.f, 150.f), vec2(170.f, 50.f), "GADGETS", kButton,
              [&menu] { menu.ToggleHaarders(); }, 20.f);
 
@@ -286,12 +289,14 @@ void buildMainMenu(engine::Scene& scene) {
   SceneObject& rewardButtons = ui::rect(shop.object(), "RewardButtons", vec2(0.5f), vec2(0.f, 10.f), vec2(520.f, 80.f));
   // Centred on the quarter points, side by side. Reward kinds: 0 a diamond, 1 a unit of budget.
   auto& videoBudget = ui::button(rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
-                                 "+1 BUDGET", kGold, [&reward] { reward.Video(1); }, 22.f);
+                                 "+1 BUDGET", kGold, [&reward, &menu] { reward.Video(1); menu.RewardRequested(); }, 22.f);
   rectOf(videoBudget.object()).pivot = vec2(0.5f);
   auto& videoDiamond = ui::button(rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
-                                  "+1 DIAMOND", vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 22.f);
+                                  "+1 DIAMOND", vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward, &menu] { reward.Video(0); menu.RewardRequested(); }, 22.f);
   rectOf(videoDiamond.object()).pivot = vec2(0.5f);
   reward.ToggleButtons.reset(&rewardButtons);
+  menu.shopnote.reset(&ui::text(shop.object(), "Note", vec2(0.5f, 0.f), vec2(0.f, 105.f), vec2(540.f, 50.f), "", 17.f,
+                                vec4(0.95f, 0.8f, 0.4f, 1.f)));
   ui::button(shop.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed, [&menu] { menu.ShopToggle(); });
   shop.object().setActive(false);
   menu.ShopMenu.reset(&shop.object());
@@ -337,6 +342,7 @@ void buildMainMenu(engine::Scene& scene) {
   ui::text(cp, "Title", vec2(0.5f, 1.f), vec2(0.f, -35.f), vec2(900.f, 50.f), "CHOOSE YOUR START", 34.f);
   auto& preview = ui::panel(cp, "CityImg", vec2(1.f, 1.f), vec2(-30.f, -90.f), vec2(300.f, 200.f), vec4(1.f));
   rectOf(preview.object()).pivot = vec2(1.f, 1.f);
+  preview.sprite = "city_0";  // a picture from the first frame, never an empty white box
   cityPanel.CityImg.reset(&preview);
   for (size_t i = 0; i < w.cities.size(); ++i) {
     const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
@@ -344,7 +350,14 @@ void buildMainMenu(engine::Scene& scene) {
     auto& b = ui::panel(cp, "City " + std::to_string(i), vec2(0.f, 1.f),
                         vec2(132.5f + 195.f * col, -125.f - 70.f * row), vec2(185.f, 60.f), vec4(0.2f, 0.2f, 0.24f, 0.9f));
     rectOf(b.object()).pivot = vec2(0.5f);
-    ui::text(b.object(), "Text", vec2(0.5f), vec2(0.f), vec2(180.f, 56.f), label, 17.f);
+    ui::text(b.object(), "Text", vec2(0.5f), vec2(0.f, 6.f), vec2(180.f, 40.f), label, 17.f);
+    // What opens a locked start: driving past the city before it (the panel shows or hides it).
+    if (i > 0)
+      ui::text(b.object(), "Lock", vec2(0.5f, 0.f), vec2(0.f, 3.f), vec2(180.f, 18.f), "LOCKED: PASS " + label, 11.f,
+               vec4(0.95f, 0.75f, 0.3f, 1.f))
+          .object()
+          .get<engine::UiRect>()
+          ->pivot = vec2(0.5f, 0.f);
     auto& pick = b.object().add<PickColor>();
     pick.ActiveColor = kButton;
     pick.InactiveColor = vec4(0.2f, 0.2f, 0.24f, 0.9f);
@@ -360,6 +373,12 @@ void buildMainMenu(engine::Scene& scene) {
   marker.raycastTarget = false;
   marker.object().add<CityVurgu>().m.reset(&marker);
   cityPanel.VurguArac.reset(&marker.object());
+  // A steady frame round the chosen city: the pulse starts invisible, the frame does not.
+  SceneObject& frame = ui::rect(cp, "Selection", vec2(0.f, 1.f), vec2(132.5f, -125.f), vec2(185.f, 60.f), vec2(0.5f));
+  const std::pair<vec2, vec2> edges[] = {{vec2(0.5f, 1.f), vec2(189.f, 3.f)}, {vec2(0.5f, 0.f), vec2(189.f, 3.f)},
+                                         {vec2(0.f, 0.5f), vec2(3.f, 64.f)}, {vec2(1.f, 0.5f), vec2(3.f, 64.f)}};
+  for (const auto& [at, size] : edges) ui::panel(frame, "Edge", at, vec2(0.f), size, kGold).raycastTarget = false;
+  cityPanel.Selection.reset(&frame);
   ui::button(cp, "Start", vec2(1.f, 0.f), vec2(-30.f, 30.f), vec2(300.f, 80.f), "START", kGreen, [&menu] { menu.StartGame(); }, 34.f);
   ui::button(cp, "Close", vec2(1.f, 0.f), vec2(-30.f, 125.f), vec2(300.f, 60.f), "BACK", kRed, [&menu] { menu.ToggleCityPanel(); });
   cp.setActive(false);
@@ -370,6 +389,14 @@ void buildMainMenu(engine::Scene& scene) {
   for (SceneObject* dialog : {&privacy.object(), &cp, &shop.object(), &buy.object(), &funds.object(), menu.Options.get(),
                               canvas.findChild("RadioStations")})
     if (dialog) engine::UiModal::make(*dialog);
+
+  // Short messages (a link that cannot be opened) show over everything, dialogs too.
+  SceneObject& noticeCanvas = ui::canvas(scene, "NoticeCanvas", 10);
+  auto& notice = ui::panel(noticeCanvas, "Notice", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(640.f, 48.f), vec4(0.1f, 0.1f, 0.12f, 0.92f));
+  notice.raycastTarget = false;
+  menu.NoticeMsg.reset(&ui::text(notice.object(), "Text", vec2(0.5f), vec2(0.f), vec2(620.f, 44.f), "", 20.f, kGold));
+  notice.object().setActive(false);
+  menu.NoticeBand.reset(&notice.object());
 
   // The banner holder: shown by the menu on its first visit; it keeps itself across loads.
   SceneObject& ad = scene.create("AdObj");

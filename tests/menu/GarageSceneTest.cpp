@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_modal.h"
+#include "game/menu/MenuCar.h"
 #include "game/menu/OrbitCamera.h"
 #include "garage_run.h"
 
@@ -258,6 +259,131 @@ TEST_F(GarageRun, EverySceneAppliesTheStoredResolution) {
     EXPECT_EQ(engine->device().width(), 1024);
     EXPECT_EQ(engine->device().height(), 576);
   }
+}
+
+}  // namespace
+}  // namespace garage_run
+
+namespace garage_run {
+namespace {
+
+// The garage reads well from its first frame: statistics with their values, OWNED on an
+// owned car's price.
+TEST_F(GarageRun, TheFirstFrameShowsTheStatisticsAndOwnedCars) {
+  returningPlayer();
+  set("Pass", 42);
+  set("Driven", 12.5f);
+  set("Car1", 1);
+  start(2);
+  EXPECT_EQ(textOf("dangerpass"), "42 DANGEROUS PASSES");
+  EXPECT_EQ(textOf("driven"), "DRIVEN 12.5 KM");
+  EXPECT_EQ(textOf("CarPrice"), "OWNED");
+  EXPECT_EQ(textOf("CarDiaPrice"), "");
+  tap("RightArrow");
+  EXPECT_EQ(textOf("CarPrice"), "OWNED");
+  tap("RightArrow");
+  EXPECT_EQ(textOf("CarPrice"), "15000");  // a car still for sale shows its prices
+  EXPECT_EQ(textOf("CarDiaPrice"), "30");
+}
+
+// The city panel from the frame it opens: the preview shows a picture, the marker frames
+// the city a drive starts from, and locked cities say they are locked and what opens them.
+TEST_F(GarageRun, TheCityPanelShowsItsChoiceAndItsLocksFromTheFirstFrame) {
+  struct Case {
+    const char* name;
+    int lastFinished;  // -1: none stored
+    int chosen;
+  } cases[] = {{"FreshInstall", -1, 0}, {"ThreeCitiesDone", 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDownRun();
+    returningPlayer();
+    if (c.lastFinished >= 0) set("LastFinished", c.lastFinished);
+    start();
+    tapAt(centerOf("SpecialCheck"), 0);
+    run(3);  // the frame the panel opens
+    ASSERT_TRUE(shown("CityPanel"));
+    auto* preview = object("CityPanel/CityImg")->get<engine::UiImage>();
+    EXPECT_EQ(preview->sprite, "city_" + std::to_string(c.chosen));
+    const engine::SceneObject* chosen = object("CityPanel")->child(0);
+    for (size_t i = 0; i < object("CityPanel")->childCount(); ++i) {
+      engine::SceneObject* b = object("CityPanel")->child(i);
+      if (b->findChild("Text") && b->name() == "City " + std::to_string(c.chosen)) chosen = b;
+    }
+    const engine::vec2 want = engine::uiLayoutOf(*chosen).bounds().center();
+    const engine::vec2 got = engine::uiLayoutOf(*object("CityPanel/Selection")).bounds().center();
+    EXPECT_LT(glm::length(want - got), 1.f) << "the marker is not on " << chosen->name();
+    EXPECT_TRUE(shown("CityPanel/Selection/Edge"));
+
+    int locked = 0;
+    for (size_t i = 1; i < 12; ++i) {
+      engine::SceneObject* b = object("CityPanel/City " + std::to_string(i));
+      if (!b) b = object("CityPanel/" + std::to_string(i));  // made selectable: named by its index
+      ASSERT_NE(b, nullptr) << i;
+      const bool open = static_cast<int>(i) <= c.lastFinished + 1;
+      engine::SceneObject* lock = b->findChild("Lock");
+      ASSERT_NE(lock, nullptr) << i;
+      EXPECT_EQ(lock->activeInHierarchy(), !open) << i;
+      if (!open) {
+        ++locked;
+        EXPECT_EQ(lock->get<engine::UiText>()->text, "LOCKED: PASS " + b->findChild("Text")->get<engine::UiText>()->text);
+      }
+    }
+    EXPECT_GT(locked, 0);
+  }
+}
+
+// Long names and the unlock band keep clear of the buttons around them.
+TEST_F(GarageRun, LongCarNamesAndTheUnlockBandStayClearOfTheButtons) {
+  returningPlayer();
+  start();
+  menu().Cars[1]->get<game::MenuCar>()->Name = "GRAND TOURING SPORT COUPE 3.0 V6 LIMITED";
+  tap("RightArrow");
+  auto clear = [&](const std::string& what, const std::vector<std::string>& buttons) {
+    const engine::ScreenRect r = engine::uiLayoutOf(*object(what)).bounds();
+    for (const auto& b : buttons) {
+      const engine::ScreenRect o = engine::uiLayoutOf(*object(b)).bounds();
+      const bool overlap = r.min.x < o.max.x && o.min.x < r.max.x && r.min.y < o.max.y && o.min.y < r.max.y;
+      EXPECT_FALSE(overlap) << what << " covers " << b;
+    }
+  };
+  auto* name = object("CarName")->get<engine::UiText>();
+  EXPECT_LE(engine::uiTextWidth(name->text, name->fontSize), object("CarName")->get<engine::UiRect>()->rectSize().x);
+  clear("CarName", {"Facebook", "Youtube", "Wallet", "InstaFollower"});
+  taps(std::vector<std::string>(6, "RightArrow"));  // car 7: the longest band
+  ASSERT_TRUE(shown("UnlockBand"));
+  auto* msg = object("UnlockBand/UnlockMsg")->get<engine::UiText>();
+  EXPECT_LE(engine::uiTextWidth(msg->text, msg->fontSize), object("UnlockBand/UnlockMsg")->get<engine::UiRect>()->rectSize().x);
+  clear("UnlockBand", {"Hazarders", "MoreGames", "SpecialCheck"});
+}
+
+// Buttons that only open an outside link say so when it cannot be opened; the shop says
+// why no video played.
+TEST_F(GarageRun, ButtonsSayWhyNothingHappened) {
+  returningPlayer();
+  dir->write("settings.json", R"({"menu.FacebookUrl": "", "menu.YoutubeUrl": "not a web page"})");
+  options.settingsFile = dir->file("settings.json");
+  start();
+  for (const char* button : {"Facebook", "Youtube"}) {
+    SCOPED_TRACE(button);
+    const size_t before = trace.size();
+    tap(button);
+    EXPECT_TRUE(shown("Notice"));
+    EXPECT_EQ(textOf("Notice"), "THIS LINK CANNOT BE OPENED RIGHT NOW");
+    EXPECT_EQ(trace.find(" link ", before), std::string::npos);
+    run(200);
+    EXPECT_FALSE(shown("Notice")) << "the notice goes after a while";
+  }
+  tap("MoreGames");  // a working link opens and says nothing
+  EXPECT_TRUE(traced(" link ")) << trace;
+  EXPECT_FALSE(shown("Notice"));
+
+  tap("ShopButton");
+  ASSERT_TRUE(shown("VideoDiamond"));
+  const int dias = store().getInt("Dias");
+  tap("VideoDiamond");
+  EXPECT_EQ(store().getInt("Dias"), dias + 1);
+  EXPECT_EQ(textOf("ShopMenu/Note"), "NO VIDEO WAS READY: THE REWARD IS YOURS ANYWAY. MORE VIDEOS SOON!");
 }
 
 }  // namespace
