@@ -304,12 +304,14 @@ TEST_F(GarageRun, TheCityPanelShowsItsChoiceAndItsLocksFromTheFirstFrame) {
     run(3);  // the frame the panel opens
     ASSERT_TRUE(shown("CityPanel"));
     auto* preview = object("CityPanel/CityImg")->get<engine::UiImage>();
+    ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->sprite, "city_" + std::to_string(c.chosen));
     const engine::SceneObject* chosen = object("CityPanel")->child(0);
     for (size_t i = 0; i < object("CityPanel")->childCount(); ++i) {
       engine::SceneObject* b = object("CityPanel")->child(i);
       if (b->findChild("Text") && b->name() == "City " + std::to_string(c.chosen)) chosen = b;
     }
+    ASSERT_NE(object("CityPanel/Selection"), nullptr);
     const engine::vec2 want = engine::uiLayoutOf(*chosen).bounds().center();
     const engine::vec2 got = engine::uiLayoutOf(*object("CityPanel/Selection")).bounds().center();
     EXPECT_LT(glm::length(want - got), 1.f) << "the marker is not on " << chosen->name();
