@@ -377,6 +377,7 @@ void MenuEngine::UnlockPlay() {
   buyPrice_ = CarPrice;
   buyDiaPrice_ = cardiaprice;
   show(buypop, true);
+  if (buyname) fitText(buyname, buyNameSize_, "UNLOCK " + CarName);  // it names what it sells
   setText(ptspricebuy, std::to_string(buyPrice_));
   setText(diapricebuy, std::to_string(buyDiaPrice_));
 }

@@ -53,6 +53,7 @@ class MenuEngine : public engine::Behaviour {
   engine::Ref<engine::UiText> dangerpass, pointearned, radiolisten, driven;
   engine::Ref<engine::SceneObject> buypop;
   engine::Ref<engine::UiText> ptspricebuy, diapricebuy;
+  engine::Ref<engine::UiText> buyname;  // optional: the pop-up's heading, naming the car
   engine::Ref<engine::SceneObject> insfunds;
   engine::Ref<engine::UiButton> ContinueButton;
   engine::Ref<engine::UiText> DrivenKm;
@@ -126,7 +127,7 @@ class MenuEngine : public engine::Behaviour {
   std::string dangerLabel_, pointLabel_, radioLabel_, drivenLabel_;
   int buying_ = -1;  // the car on offer in the buy pop-up, at the prices it shows
   int buyPrice_ = 0, buyDiaPrice_ = 0;
-  float nameSize_ = 0.f, bandSize_ = 0.f;  // the scene's sizes of the car name and the band
+  float nameSize_ = 0.f, bandSize_ = 0.f, buyNameSize_ = 0.f;  // the scene's sizes of the car name and the band
   float noticeLeft_ = 0.f;
 };
 

@@ -302,7 +302,7 @@ void buildMainMenu(engine::Scene& scene) {
   menu.ShopMenu.reset(&shop.object());
 
   auto& buy = ui::panel(canvas, "BuyPop", vec2(0.5f), vec2(0.f), vec2(560.f, 320.f), kPanel);
-  ui::text(buy.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(520.f, 50.f), "UNLOCK THIS CAR", 32.f);
+  menu.buyname.reset(&ui::text(buy.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(520.f, 50.f), "UNLOCK THIS CAR", 32.f));
   auto& byBudget = ui::button(buy.object(), "BuyBudget", vec2(0.5f), vec2(-130.f, 0.f), vec2(220.f, 80.f), "", kGold,
                               [&menu] { menu.BuyCar(1); }, 30.f);
   menu.ptspricebuy.reset(byBudget.object().child(0)->get<engine::UiText>());

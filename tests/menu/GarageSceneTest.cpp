@@ -40,6 +40,7 @@ TEST_F(GarageRun, TheBuyPopUpSellsOnlyTheCarItWasOpenedForAtItsPrice) {
     browse.push_back("SpecialCheck");
     taps(browse);
     ASSERT_TRUE(shown("BuyPop"));
+    EXPECT_EQ(textOf("BuyPop/Title"), "UNLOCK " + menu().CarName);
     const std::string price = textOf(c.buy);
     if (!c.behind.empty()) taps(c.behind);
     EXPECT_EQ(menu().currentCar, c.shownCar) << "the arrows behind the pop-up browsed";
