@@ -36,6 +36,8 @@ void MobileInputs::onFrame() {
     if (mywheel) car->steerInput = mywheel->GetClampedValue();
   } else if (steerAccelerator) {
     car->steerInput = 3.f * input().acceleration().x;
+  } else if (keySteering) {
+    car->steerInput = keySteer;
   } else {
     const float target = pressingLeft ? -1.f : PressingRight ? 1.f : 0.f;
     car->steerInput += (target - car->steerInput) * engine::clamp01(5.f * clock().dt());

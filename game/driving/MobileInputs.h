@@ -22,6 +22,10 @@ class MobileInputs : public engine::Behaviour {
   engine::Ref<engine::SceneObject> Arrows;
   engine::Ref<engine::SceneObject> brakeLeftPos;   // brake pedal spot for tilt steering
   engine::Ref<engine::SceneObject> brakeRightPos;  // and for the other two methods
+  // Desktop keys (DesktopControls): while keySteering, the arrows method takes keySteer,
+  // already ramped, instead of easing toward the arrow buttons' full lock.
+  bool keySteering = false;
+  float keySteer = 0.f;
 
   void ChangeSteer(int method);
   void LeftPressed();

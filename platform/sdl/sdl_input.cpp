@@ -115,6 +115,16 @@ void SdlInput::padAxis(uint8_t axis, int16_t value) {
       if (held && v < 0.2f) hold(key, kPad, false);
       break;
     }
+    case SDL_CONTROLLER_AXIS_RIGHTX: {
+      // The right stick looks around the cabin through the look keys, held while it leans.
+      for (const char* key : {"q", "e"}) {
+        const bool held = holders_[key] & kPad;
+        const float lean = key[0] == 'q' ? -v : v;
+        if (!held && lean > 0.5f) hold(key, kPad, true);
+        if (held && lean < 0.35f) hold(key, kPad, false);
+      }
+      break;
+    }
     default: break;
   }
 }
