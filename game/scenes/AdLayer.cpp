@@ -1,5 +1,7 @@
 #include "game/scenes/AdLayer.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/AppLovinAdsManager.h"
@@ -66,13 +68,16 @@ CrossPromoController& promoWindow(SceneObject& canvas, const std::string& name, 
   promo.inHouse = kind;
   promo.UseOldFile = true;
   auto& window = ui::panel(holder, "PromoWindow", anchor, vec2(0.f), size, vec4(0.05f, 0.07f, 0.1f, 0.96f));
-  auto& image = ui::rect(window.object(), "PromoImage", vec2(0.f, 0.5f), vec2(10.f, 0.f), vec2(size.y - 20.f, size.y - 20.f),
+  // The icon on the left (no wider than four tenths of the window), the store buttons on
+  // the right, clear of the close control in the top-right corner.
+  const float icon = std::min(size.y - 20.f, size.x * 0.4f);
+  auto& image = ui::rect(window.object(), "PromoImage", vec2(0.f, 0.5f), vec2(10.f, 0.f), vec2(icon, icon),
                          vec2(0.f, 0.5f))
                     .add<engine::UiRawImage>();
-  auto& appName = ui::text(window.object(), "AppName", vec2(0.5f, 0.7f), vec2(0.f), vec2(size.x * 0.5f, 40.f), "", 22.f);
-  auto& play = ui::button(window.object(), "PlayBtn", vec2(0.75f, 0.3f), vec2(0.f), vec2(140.f, 44.f), "PLAY",
+  auto& appName = ui::text(window.object(), "AppName", vec2(0.65f, 0.7f), vec2(0.f), vec2(size.x * 0.4f, 40.f), "", 22.f);
+  auto& play = ui::button(window.object(), "PlayBtn", vec2(0.78f, 0.3f), vec2(0.f), vec2(130.f, 44.f), "PLAY",
                           vec4(0.15f, 0.6f, 0.25f, 0.95f));
-  auto& ok = ui::button(window.object(), "OkBtn", vec2(0.45f, 0.3f), vec2(0.f), vec2(140.f, 44.f), "GET IT",
+  auto& ok = ui::button(window.object(), "OkBtn", vec2(0.52f, 0.3f), vec2(0.f), vec2(130.f, 44.f), "GET IT",
                         vec4(0.2f, 0.4f, 0.75f, 0.95f));
   auto& close = ui::button(window.object(), "CloseBtn", vec2(1.f, 1.f), vec2(-6.f, -6.f), vec2(40.f, 40.f), "X",
                            vec4(0.75f, 0.15f, 0.12f, 0.95f));
@@ -87,7 +92,8 @@ CrossPromoController& promoWindow(SceneObject& canvas, const std::string& name, 
 }
 
 
-// The ads test panel: one button per operation, each coloured by its state; F8 opens it.
+// The ads test panel: one button per operation; a toggle is green while on and red while
+// off (all start off), the plain actions are grey. F8 opens it.
 SceneObject& testPanel(SceneObject& root, SceneObject& nativePanel) {
   SceneObject& canvas = root.createChild("AdsTestCanvas");
   auto& c = canvas.add<engine::UiCanvas>();
@@ -132,8 +138,8 @@ SceneObject& testPanel(SceneObject& root, SceneObject& nativePanel) {
   int i = 0;
   for (const Entry& e : entries) {
     const int col = i % 2, row = i / 2;
-    auto& b = ui::button(p, std::string("Btn ") + e.label, vec2(0.f, 1.f), vec2(112.f + 206.f * col, -80.f - 72.f * row),
-                         vec2(196.f, 60.f), e.label, grey, e.press, 16.f);
+    auto& b = ui::button(p, std::string("Btn ") + e.label, vec2(0.f, 1.f), vec2(112.f + 206.f * col, -100.f - 72.f * row),
+                         vec2(196.f, 60.f), e.label, e.field ? AdsTestPanel::kOff : grey, e.press, 16.f);
     rectOf(b.object()).pivot = vec2(0.5f);
     if (e.field) e.field->reset(&b);
     ++i;

@@ -63,6 +63,12 @@ void SdkHost::publish(std::vector<engine::Overlay>& out) const {
     o.modal = true;
     o.layer = 100;
     o.closable = fullScreenClosable();
+    if (o.closable) {
+      o.lines.push_back("Escape or the X closes it");
+    } else {
+      const int wait = static_cast<int>(std::ceil(std::max(0.0, view_->rules.closeAfterSeconds - age)));
+      o.lines.push_back("It can be closed in " + std::to_string(wait) + " s");
+    }
     const int size = std::max(40, h / 12), margin = std::max(8, h / 60);
     o.closeRect = {w - size - margin, h - size - margin, size, size};
     o.close = [host = const_cast<SdkHost*>(this)] { host->closeFullScreen(CloseReason::Input); };

@@ -151,8 +151,8 @@ TEST_F(AdLayerFlow, F8OpensTheTestPanelWhoseButtonsWork) {
   // (second column, fourth row).
   const std::string script =
       "400 key down f8\n402 key up f8\n"
-      "420 touch down 1 132 240\n422 touch up 1 132 240\n"
-      "440 touch down 1 338 384\n442 touch up 1 338 384\n";
+      "420 touch down 1 132 220\n422 touch up 1 132 220\n"
+      "440 touch down 1 338 364\n442 touch up 1 338 364\n";
   const GameRun r = play(dir, services.settings(), script, 520);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.frameOf("adstest open"), 400) << r.dump();
