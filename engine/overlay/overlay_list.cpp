@@ -44,6 +44,8 @@ bool OverlayList::modalUp() const {
 bool OverlayList::closeTopmost() {
   std::vector<Overlay> all = current();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    // A modal overlay that cannot be closed yet keeps Escape from what lies below it.
+    if (it->modal && (!it->closable || !it->close)) return false;
     if (!it->closable || !it->close) continue;
     engine_.trace("overlay", "escape closes " + it->owner + " " + it->format);
     it->close();

@@ -10,7 +10,8 @@
 //     stand still) while the time scale the game set stays as it is;
 //   - sound: the audio system is paused, and its earlier state comes back afterwards.
 // Escape (a pad's B reads as Escape) first closes the topmost closable overlay; the key
-// then does nothing else in that frame.
+// then does nothing else in that frame. A modal overlay whose close control is not shown
+// yet keeps Escape from everything below it.
 //
 // Create the list before the other systems (the game does, before building any scene), so
 // its frame step comes first. Trace words ("overlay"): "hold <owner> <format>",
