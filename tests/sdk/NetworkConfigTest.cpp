@@ -97,3 +97,32 @@ TEST(NetworkConfig, TheTwoNetworksDrawFromSeparateStreams) {
   };
   EXPECT_EQ(secondNetworkOutcomes(0), secondNetworkOutcomes(17));
 }
+
+// A tester forces a network's failures from the settings file alone.
+TEST(NetworkConfig, TheSettingsForceOutcomesTimeOutsAndFailedShows) {
+  struct Case {
+    const char* label;
+    nlohmann::json config;
+    LoadOutcome outcome;
+    double latency;
+    bool failsShow;
+  };
+  const std::string unit = "ca-app-pub-2222222222222222/2222222222";
+  const Case cases[] = {
+      {"no-fill for the network", {{"loadOutcome", "no-fill"}}, LoadOutcome::NoFill, 0.5, false},
+      {"network error", {{"loadOutcome", "network-error"}}, LoadOutcome::NetworkError, 0.5, false},
+      {"time-out after its seconds", {{"loadOutcome", "time-out"}, {"timeoutSeconds", 4}}, LoadOutcome::Timeout, 4, false},
+      {"one unit only", {{"units", {{unit, {{"outcome", "no-ad"}}}}}}, LoadOutcome::NoAd, 0.5, false},
+      {"every show fails", {{"failShow", true}}, LoadOutcome::Fill, 0.5, true},
+      {"a bad name is skipped", {{"loadOutcome", "sometimes"}}, LoadOutcome::Fill, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    AdNetworkSim sim("mobileads", 1, &sdk::mobileads::MobileAds::isWellFormedUnit);
+    sim.apply(c.config);
+    const auto plan = sim.planLoad("interstitial", unit);
+    EXPECT_EQ(plan.outcome, c.outcome);
+    EXPECT_DOUBLE_EQ(plan.latency, c.latency);
+    EXPECT_EQ(sim.failsShow(unit), c.failsShow);
+  }
+}
