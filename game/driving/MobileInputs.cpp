@@ -85,7 +85,23 @@ void MobileInputs::SellektorAc() {
 }
 
 void MobileInputs::Free() {
-  if (engine::Camera* cam = engine::Camera::main(engine())) cam->object().setParent(nullptr, true);
+  engine::Camera* cam = engine::Camera::main(engine());
+  if (!cam) return;
+  engine::SceneObject& view = cam->object();
+  if (engine::SceneObject* seat = view.parent()) {
+    // Left standing where it is while the car drives on; the seat is remembered.
+    seat_ = seat;
+    seatPosition_ = view.transform().localPosition();
+    seatRotation_ = view.transform().localRotation();
+    view.setParent(nullptr, true);
+    engine().trace("camera", "free");
+  } else if (engine::SceneObject* back = seat_.get()) {
+    // A second press puts the view back in the driver's seat.
+    view.setParent(back, false);
+    view.transform().setLocalPosition(seatPosition_);
+    view.transform().setLocalRotation(seatRotation_);
+    engine().trace("camera", "seat");
+  }
 }
 
 }  // namespace game

@@ -1,10 +1,11 @@
 #pragma once
 // The on-screen driving controls: gas and brake pedals and one of three steering methods
-// (tilt, on-screen wheel, arrow buttons), plus headlight flash and camera detach. They
-// only write the player car's inputs; the buttons call these operations through the
-// UI's press and release events.
+// (tilt, on-screen wheel, arrow buttons), plus headlight flash and camera detach (a
+// second press puts the camera back). They only write the player car's inputs; the
+// buttons call these operations through the UI's press and release events.
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
+#include "engine/math/math.h"
 
 namespace game {
 
@@ -47,6 +48,10 @@ class MobileInputs : public engine::Behaviour {
 
   bool pressingLeft = false;
   bool PressingRight = false;
+  // Where the camera sat before Free() let it go.
+  engine::Ref<engine::SceneObject> seat_;
+  engine::vec3 seatPosition_{0.f};
+  engine::quat seatRotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "game/driving/PathFollover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -145,10 +147,7 @@ void PathFollover::onFrame() {
   if (myPath.empty()) {
     followFirstPiece();
     headlightFlash();
-    if (crashing && !(ImpactSound && ImpactSound->isPlaying())) {
-      crashing = false;
-      if (RadioHudControls* h = hud()) h->Crashed();
-    }
+    crashFollowUp();
     return;
   }
 
@@ -205,11 +204,18 @@ void PathFollover::onFrame() {
   if (qual != 0) CamEffecter();
   headlightFlash();
 
-  // The crash screen waits for the impact sound to end.
-  if (crashing && !(ImpactSound && ImpactSound->isPlaying())) {
-    crashing = false;
-    if (RadioHudControls* h = hud()) h->Crashed();
-  }
+  crashFollowUp();
+}
+
+void PathFollover::crashFollowUp() {
+  if (!crashing) return;
+  // The crash screen comes when the impact sound ends, and at the latest when it would
+  // have ended: a muted or paused game holds the sound where it is, and "still
+  // playing" must not keep the drive going for ever.
+  crashWait_ -= clock().unscaledDt();
+  if (ImpactSound && ImpactSound->isPlaying() && crashWait_ > 0.f) return;
+  crashing = false;
+  if (RadioHudControls* h = hud()) h->Crashed();
 }
 
 void PathFollover::followFirstPiece() {
@@ -364,6 +370,9 @@ void PathFollover::onCollision(const engine::Contact& contact) {
 
   engine::Log::info(other.name());
   if (ImpactSound) ImpactSound->play();
+  crashWait_ = kCrashWaitFallback;
+  if (ImpactSound && ImpactSound->clip)
+    crashWait_ = static_cast<float>(ImpactSound->clip->lengthSeconds) / std::max(ImpactSound->pitch(), 0.5f);
   switchCruiseOff();
   if (shakeControl* s = shaker()) s->ShakeCrash();
   crashing = true;

@@ -103,6 +103,7 @@ class PathFollover : public engine::Behaviour {
   void headlightFlash();
   void scrape(float direction);
   void switchCruiseOff();
+  void crashFollowUp();
   RadioHudControls* hud();
   shakeControl* shaker();
 
@@ -121,6 +122,8 @@ class PathFollover : public engine::Behaviour {
   float HorRotatorVal = 0.f;
   bool flash = false;
   bool crashing = false;
+  float crashWait_ = 0.f;  // seconds before the crash screen comes, sound or not
+  static constexpr float kCrashWaitFallback = 1.f;  // without an impact clip
   engine::Ref<engine::Camera> Cam;
   float camFOV = 60.f;
 

@@ -72,7 +72,6 @@ void RadioHudControls::onStart() {
   if (engine::SceneObject* cruise = engine().find("CarCruiseObject", true))
     CruiseCarIcon = cruise->get<engine::UiImage>();
   if (engine::SceneObject* r = engine().find("RoadEngine")) rengine_ = r->get<RoadEngine>();
-  points_ = object().get<PointCollector>();
 
   if (store().getInt("Mute") != 1) engine::AudioSystem::of(engine()).setPaused(false);
   QualitySey();
@@ -99,6 +98,7 @@ void RadioHudControls::onFrame() {
     if (fill && fill->fillAmount() > 0.f) fill->setFillAmount(fill->fillAmount() - udt / 5.f);
     if (!fill || fill->fillAmount() <= 0.f) {
       setFill(CountImg, 0.f);
+      if (CountinueBut && CountinueBut->interactable()) setText(continueHint, "TOO LATE TO CONTINUE");
       greyContinue(true);
     }
   }
@@ -127,7 +127,10 @@ void RadioHudControls::onFrame() {
 
   if (pauseBreaking) {
     pausetimer -= udt;
-    setText(ctText, std::to_string(static_cast<int>(std::floor(pausetimer + 1.f))));
+    const int shown = static_cast<int>(std::floor(pausetimer + 1.f));
+    setText(ctText, std::to_string(shown));
+    if (shown != countdownShown_ && shown > 0) engine().trace("countdown", std::to_string(shown));
+    countdownShown_ = shown;
     if (BannerControls* b = mybanner.get(); b && b->HasAd) b->DestroyBanner();
     if (pausetimer <= 0.f) {
       show(CountImage, false);
@@ -135,8 +138,28 @@ void RadioHudControls::onFrame() {
       clock().setTimeScale(1.f);
       pausetimer = 3.f;
       resumeSound();
+      engine().trace("countdown", "go");
     }
   }
+}
+
+void RadioHudControls::onLateFrame() {
+  // The crash screen holds the drive until the player pays or leaves: whatever else set
+  // the time running this frame (an ad closing, seat mode), it stops again here.
+  if (crashScreenShown() && !leaving_) {
+    if (clock().timeScale() != 0.f) clock().setTimeScale(0.f);
+    pauseSound();
+  }
+}
+
+bool RadioHudControls::crashScreenShown() const {
+  const engine::SceneObject* screen = CrashScreen.get();
+  return screen && screen->activeSelf();
+}
+
+bool RadioHudControls::timeHeldElsewhere() const {
+  const engine::SceneObject* menu = PauseMenu.get();
+  return crashScreenShown() || (menu && menu->activeSelf()) || pauseBreaking;
 }
 
 // ---- pause, crash, continue ----------------------------------------------------------
@@ -153,29 +176,47 @@ void RadioHudControls::pauseToggle() {
     pauseBreaking = false;
     menu->setActive(true);
     clock().setTimeScale(0.f);
+    engine().trace("pause", "shown");
   } else {
     if (SeatToggle) {
       // Leave seat mode without its own time and sound changes: the countdown restarts both.
       SeatToggle = false;
       show(SeatHud, false);
       setColor(seatImage, kWhite);
+      engine().trace("seat", "off");
     }
-    show(CountImage, true);
-    pauseBreaking = true;
     menu->setActive(false);
     if (BannerControls* b = mybanner.get(); b && b->HasAd) {
       b->DestroyBanner();
       b->OnMenu = false;
     }
+    engine().trace("pause", "hidden");
+    // Paused over the crash screen: back to it, still stopped; only paying or leaving
+    // goes on from there.
+    if (!crashScreenShown()) startCountdown();
   }
 }
 
+void RadioHudControls::startCountdown() {
+  pausetimer = 3.f;
+  countdownShown_ = 0;
+  show(CountImage, true);
+  pauseBreaking = true;
+}
+
 void RadioHudControls::WriteStats() {
-  setText(playerDias, std::to_string(store().getInt("Dias")));
-  setText(PlayerPoint, std::to_string(store().getInt("Budget")) + " points");
+  const int dias = store().getInt("Dias");
+  setText(playerDias, std::to_string(dias));
+  // The budget is money, as the garage shows it; the points are the drive's EARNED.
+  setText(PlayerPoint, "$" + std::to_string(store().getInt("Budget")));
   setText(nextcitykm, destinationText());
-  if (RoadEngine* r = road()) setText(drivenkm, std::to_string(static_cast<int>(r->mydistance)));
+  if (RoadEngine* r = road()) setText(drivenkm, generalNumber(r->mydistance));
   setText(earnedPoints, std::to_string(earnedTotal()));
+  // A diamond earned on the crash screen (a video) opens the way on again.
+  if (crashScreenShown()) {
+    if (!crashTexts.empty()) setText(crashTexts[0], std::to_string(dias));
+    if (crashWithoutDias_ && dias > 0) offerContinue();
+  }
 }
 
 std::string RadioHudControls::destinationText() const {
@@ -183,15 +224,16 @@ std::string RadioHudControls::destinationText() const {
   if (!r || r->CityNumber < 0) return "";
   const size_t c = static_cast<size_t>(r->CityNumber);
   if (c >= r->Cities.size() || c >= r->Distances.size()) return "";
-  const float left = r->Distances[c] - static_cast<float>(static_cast<int>(r->mydistance));
+  // Measured from where the HUD says the car is; past the last city nothing is left.
+  const float left = std::max(0.f, r->Distances[c] - r->mydistance);
   return r->Cities[c] + " : " + generalNumber(left) + " km";
 }
 
 int RadioHudControls::earnedTotal() const {
-  int total = 0;
-  if (RoadEngine* r = road()) total += r->totalPTS;
-  if (PointCollector* p = points_.get()) total += p->totalPoint;
-  return total;
+  // The pass awards are in the road controller's total already (WriteStats of each
+  // pass): adding the collector's sum again would count them twice.
+  RoadEngine* r = road();
+  return r ? r->totalPTS : 0;
 }
 
 void RadioHudControls::Crashed() {
@@ -200,20 +242,29 @@ void RadioHudControls::Crashed() {
   if (crashTexts.size() > 0) setText(crashTexts[0], std::to_string(store().getInt("Dias")));
   if (crashTexts.size() > 1) setText(crashTexts[1], destinationText());
   if (crashTexts.size() > 2)
-    if (RoadEngine* r = road()) setText(crashTexts[2], std::to_string(static_cast<int>(r->mydistance)));
+    if (RoadEngine* r = road()) setText(crashTexts[2], generalNumber(r->mydistance));
   if (crashTexts.size() > 3) setText(crashTexts[3], std::to_string(earnedTotal()));
 
   // A drive that ends here can't be picked up again from the menu.
   store().deleteKey("drived");
 
-  if (store().getInt("Dias") <= 0) {
+  offerContinue();
+  clock().setTimeScale(0.f);
+  engine().trace("crash", "shown");
+}
+
+void RadioHudControls::offerContinue() {
+  crashWithoutDias_ = store().getInt("Dias") <= 0;
+  if (crashWithoutDias_) {
     greyContinue(true);
     setFill(CountImg, 0.f);
+    setText(continueHint, "NO DIAMOND TO CONTINUE");
   } else {
     greyContinue(false);
     setFill(CountImg, 1.f);
+    setText(continueHint, "");
   }
-  clock().setTimeScale(0.f);
+  show(rewardOffer, crashWithoutDias_);
 }
 
 void RadioHudControls::greyContinue(bool grey) {
@@ -229,6 +280,9 @@ void RadioHudControls::greyContinue(bool grey) {
 }
 
 void RadioHudControls::ContinueWithDia() {
+  // Only from the crash screen itself (not from under the pause menu), and only paid.
+  const engine::SceneObject* menu = PauseMenu.get();
+  if (!crashScreenShown() || (menu && menu->activeSelf()) || store().getInt("Dias") <= 0) return;
   RoadEngine* r = road();
   if (r) store().setFloat("drived", r->mydistance);
   store().setInt("Dias", store().getInt("Dias") - 1);
@@ -242,12 +296,18 @@ void RadioHudControls::ContinueWithDia() {
     }
     if (auto* env = r->CurrentRoad->object().get<RoadEnv>())
       if (env->Kaza && env->Kaza->activeSelf()) env->Kaza->setActive(false);
+    // The accident icon warned of the scene just cleared away; it stays lit only for one
+    // still ahead on the next piece.
+    bool ahead = false;
+    if (GetPath* next = r->NextRoad.get())
+      if (auto* env = next->object().get<RoadEnv>()) ahead = env->Kaza && env->Kaza->activeSelf();
+    show(r->HazardIcon, ahead);
   }
 
   show(CrashScreen, false);
-  pausetimer = 3.f;
-  show(CountImage, true);
-  pauseBreaking = true;
+  show(rewardOffer, false);
+  engine().trace("crash", "hidden");
+  startCountdown();
 }
 
 void RadioHudControls::returntomenu() {
@@ -255,12 +315,18 @@ void RadioHudControls::returntomenu() {
     b->DestroyBanner();
     b->HasAd = false;
   }
+  leaving_ = true;
   clock().setTimeScale(1.f);
   store().setString("LName", "MainMenu");
   engine().scenes().load(1);
 }
 
 void RadioHudControls::Restart() {
+  // A new drive from the chosen start city, as START in the garage begins one: keeping
+  // the continue point would resume half a kilometre on and pay that piece again.
+  store().deleteKey("drived");
+  store().setString("LName", "PlayScene");
+  leaving_ = true;
   clock().setTimeScale(1.f);
   engine().scenes().load(2);
 }
@@ -274,6 +340,9 @@ void RadioHudControls::CruiseControl() {
     car->MinSpeed = 10.f;
     if (CruiseCarIcon) CruiseCarIcon->object().setActive(false);
     setColor(CruiseMenuIcon, kWhite);
+  } else if (car->Speed <= 10.f) {
+    // At the floor there is no speed to hold: a floor of 10 is cruise control off.
+    return;
   } else {
     car->MinSpeed = car->Speed;
     if (CruiseCarIcon) CruiseCarIcon->object().setActive(true);
@@ -342,12 +411,18 @@ void RadioHudControls::SeatModeToggle() {
     show(SeatHud, true);
     pauseSound();
     setColor(seatImage, kGreen);
+    engine().trace("seat", "on");
   } else {
     SeatToggle = false;
-    clock().setTimeScale(1.f);
+    // Leaving seat mode on the crash screen, the pause menu or the countdown keeps the
+    // game stopped: those decide when it runs again.
+    if (!timeHeldElsewhere()) {
+      clock().setTimeScale(1.f);
+      resumeSound();
+    }
     show(SeatHud, false);
-    resumeSound();
     setColor(seatImage, kWhite);
+    engine().trace("seat", "off");
   }
 }
 

@@ -60,6 +60,10 @@ class RadioHudControls : public engine::Behaviour {
   engine::Ref<engine::UiText> drivenkm;
   engine::Ref<engine::UiText> earnedPoints;
   engine::Ref<engine::SceneObject> DiamondUI;
+  // Crash screen: why CONTINUE can't be used, and the offer of a diamond for a video
+  // (shown when the player has none).
+  engine::Ref<engine::UiText> continueHint;
+  engine::Ref<engine::SceneObject> rewardOffer;
 
   // Seat adjustment.
   engine::Ref<engine::SceneObject> SeatHud;
@@ -98,6 +102,9 @@ class RadioHudControls : public engine::Behaviour {
 
   void onStart() override;
   void onFrame() override;
+  void onLateFrame() override;
+
+  bool crashScreenShown() const;
 
  private:
   bool radioOn() const;
@@ -106,6 +113,9 @@ class RadioHudControls : public engine::Behaviour {
   void resumeSound();
   void pauseSound();
   void greyContinue(bool grey);
+  void offerContinue();
+  void startCountdown();
+  bool timeHeldElsewhere() const;
   std::string destinationText() const;
   int earnedTotal() const;
   PathFollover* player() const;
@@ -113,7 +123,9 @@ class RadioHudControls : public engine::Behaviour {
 
   engine::Ref<PathFollover> player_;
   engine::Ref<RoadEngine> rengine_;
-  engine::Ref<PointCollector> points_;
+  int countdownShown_ = 0;         // the number the countdown last showed, for the trace
+  bool crashWithoutDias_ = false;  // the crash screen opened with no diamond to pay
+  bool leaving_ = false;           // the scene is on its way out (menu, restart)
 };
 
 }  // namespace game

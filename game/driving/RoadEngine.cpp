@@ -55,6 +55,15 @@ float RoadEngine::startDistance() {
 engine::Routine RoadEngine::Loader() {
   float start = startDistance();
   mydistance = start;
+  // The destination ahead of the start point, before the first road change tests for it:
+  // a drive resumed half a kilometre short of a city must arrive there (notice and
+  // "LastFinished"), whichever city it is. Past the last one, the last stays.
+  CityNumber = Distances.empty() ? 0 : static_cast<int>(Distances.size()) - 1;
+  for (size_t i = 0; i < Distances.size(); ++i)
+    if (start < Distances[i]) {
+      CityNumber = static_cast<int>(i);
+      break;
+    }
   if (start >= limit1) useRange(kRange1Floor, kRange1Ceil);
   if (start >= limit2) useRange(kRange2Floor, kRange2Ceil);
 
@@ -226,6 +235,11 @@ void RoadEngine::CalculateRemeaginin() {
   }
   size_t c = static_cast<size_t>(CityNumber);
   float r = Distances[c] - mydistance;
+  if (r <= 0.f) {
+    // Past the last destination there is no distance left to show.
+    show(TabelaObj, false);
+    return;
+  }
   auto sign = [&](const std::string& km) {
     show(TabelaObj, true);
     if (auto* t = cityName.get()) t->text = c < Cities.size() ? Cities[c] : std::string();

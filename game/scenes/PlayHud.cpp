@@ -14,7 +14,10 @@
 #include "game/driving/RoadMateriaer.h"
 #include "game/driving/SteeringWheel.h"
 #include "game/driving/shakeControl.h"
+#include "game/ads/RewardAd.h"
+#include "game/effects/ShownTrace.h"
 #include "game/effects/SleepwithAlpha.h"
+#include "game/effects/waitndisable.h"
 #include "game/menu/HeightChanger.h"
 #include "game/menu/WidthChanger.h"
 #include "game/scenes/Autopilot.h"
@@ -55,6 +58,15 @@ SceneObject& pedal(SceneObject& parent, const std::string& name, vec2 anchor, ve
   img.object().add<ButtonPress>().setEnabled(false);
   img.object().add<ButtonRelease>().setEnabled(false);
   return img.object();
+}
+
+// A lamp on a button that the HUD tints (white off, green on), so the button itself
+// keeps its look whichever way it was switched.
+engine::UiImage& buttonLamp(engine::UiButton& button) {
+  auto& lamp = ui::panel(button.object(), "Lamp", vec2(0.f, 0.5f), vec2(14.f, 0.f), vec2(14.f, 14.f), vec4(1.f));
+  lamp.object().get<engine::UiRect>()->pivot = vec2(0.f, 0.5f);
+  lamp.raycastTarget = false;
+  return lamp;
 }
 
 }  // namespace
@@ -123,7 +135,9 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   auto& diamondUi = ui::panel(canvas, "DiamondUI", vec2(0.f, 1.f), vec2(20.f, -90.f), vec2(170.f, 44.f),
                               vec4(0.2f, 0.7f, 0.95f, 0.95f));
   ui::text(diamondUi.object(), "Text", vec2(0.5f), vec2(0.f), vec2(170.f, 44.f), "+1 DIAMOND", 22.f);
+  diamondUi.object().add<waitndisable>();  // a few seconds, then it goes out by itself
   diamondUi.object().setActive(false);
+  for (engine::UiImage* indicator : {&radarUi, &hazard, &diamondUi}) indicator->object().add<ShownTrace>();
   for (const char* name : {"Daratl1", "Daratl2"}) {
     auto& n = ui::panel(canvas, name, vec2(0.5f, 0.75f), vec2(0.f), vec2(520.f, 50.f), kPanel);
     ui::text(n.object(), "Text", vec2(0.5f), vec2(0.f), vec2(520.f, 50.f),
@@ -208,9 +222,11 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   auto& cruiseBtn = ui::button(sleepers, "CruiseButton", vec2(0.f, 1.f), vec2(10.f, -40.f), vec2(150.f, 55.f), "CRUISE",
                                kPanel, [&hud] { hud.CruiseControl(); });
   cruiseBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+  auto& cruiseLamp = buttonLamp(cruiseBtn);
   auto& seatBtn = ui::button(sleepers, "SeatButton", vec2(0.f, 1.f), vec2(170.f, -40.f), vec2(150.f, 55.f), "SEAT",
                              kPanel, [&hud] { hud.SeatModeToggle(); });
   seatBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+  auto& seatLamp = buttonLamp(seatBtn);
   ui::button(sleepers, "FreeCamera", vec2(0.f, 1.f), vec2(10.f, -105.f), vec2(150.f, 55.f), "CAMERA", kPanel,
              [&controls] { controls.Free(); })
       .object()
@@ -222,6 +238,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   auto& cruiseIndicator = ui::panel(canvas, "CarCruiseObject", vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(120.f, 36.f), kGreen);
   ui::text(cruiseIndicator.object(), "Text", vec2(0.5f), vec2(0.f), vec2(120.f, 36.f), "CRUISE", 20.f);
   cruiseIndicator.raycastTarget = false;
+  cruiseIndicator.object().add<ShownTrace>();
   cruiseIndicator.object().setActive(false);
 
   // Seat adjustment arrows.
@@ -240,7 +257,54 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   }
   seatHud.object().setActive(false);
 
-  // Pause menu with the drive's statistics.
+  // Crash screen with the paid continue.
+  // Grown downward for the video offer, so the rows above it stay where players know them.
+  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f, -40.f), vec2(600.f, 520.f), vec4(0.25f, 0.03f, 0.03f, 0.9f));
+  ui::text(crash.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(560.f, 50.f), "CRASHED!", 44.f);
+  // Why CONTINUE is grey (no diamond, or the time ran out).
+  auto& hint = ui::text(crash.object(), "ContinueHint", vec2(0.5f, 0.f), vec2(0.f, 425.f), vec2(560.f, 30.f), "", 22.f,
+                        vec4(1.f, 0.85f, 0.2f, 1.f));
+  hud.continueHint.reset(&hint);
+  const char* crashLabels[] = {"DIAMONDS", "NEXT CITY", "DRIVEN KM", "EARNED"};
+  for (int i = 0; i < 4; ++i) {
+    float y = 380.f - 40.f * static_cast<float>(i);
+    ui::text(crash.object(), std::string(crashLabels[i]) + "Label", vec2(0.f, 0.f), vec2(30.f, y), vec2(220.f, 36.f),
+             crashLabels[i], 22.f, vec4(0.9f, 0.8f, 0.8f, 1.f), TextAlign::MiddleLeft)
+        .object()
+        .get<engine::UiRect>()
+        ->pivot = vec2(0.f, 0.5f);
+    auto& v = ui::text(crash.object(), std::string(crashLabels[i]) + "Value", vec2(1.f, 0.f), vec2(-30.f, y),
+                       vec2(320.f, 36.f), "", 24.f, vec4(1.f), TextAlign::MiddleRight);
+    v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
+    hud.crashTexts.emplace_back(v);
+  }
+  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 238.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
+  countImg.fillMethod = engine::FillMethod::Horizontal;
+  hud.CountImg.reset(&countImg);
+  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 150.f), vec2(240.f, 80.f), "",
+                          kGreen, [&hud] { hud.ContinueWithDia(); });
+  // The button's first child holds its text, whose first child holds an image.
+  auto* contText = cont.object().child(0)->get<engine::UiText>();
+  contText->text = "CONTINUE  1";
+  auto& gem = ui::panel(*cont.object().child(0), "Gem", vec2(1.f, 0.5f), vec2(-20.f, 0.f), vec2(26.f, 26.f),
+                        vec4(1.f));
+  gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
+  gem.raycastTarget = false;
+  hud.CountinueBut.reset(&cont);
+  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 150.f), vec2(200.f, 80.f), "MENU", kRed,
+             [&hud] { hud.returntomenu(); });
+  // No diamond: one for a video, through the same reward as the garage's shop.
+  auto& reward = canvas.add<RewardAd>();
+  SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 50.f), vec2(420.f, 70.f));
+  ui::button(offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 70.f), "WATCH A VIDEO: +1 DIAMOND",
+             vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 24.f);
+  offer.setActive(false);
+  reward.ToggleButtons.reset(&offer);
+  hud.rewardOffer.reset(&offer);
+  crash.object().setActive(false);
+
+  // The pause menu, over the crash screen (a player may pause there too), with the
+  // drive's statistics.
   auto& pause = ui::panel(canvas, "PauseMenu", vec2(0.5f), vec2(0.f), vec2(560.f, 430.f), kPanel);
   ui::text(pause.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(500.f, 50.f), "PAUSED", 40.f);
   struct Stat {
@@ -273,39 +337,6 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
              [&hud] { hud.returntomenu(); });
   pause.object().setActive(false);
 
-  // Crash screen with the paid continue.
-  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f), vec2(600.f, 440.f), vec4(0.25f, 0.03f, 0.03f, 0.9f));
-  ui::text(crash.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(560.f, 50.f), "CRASHED!", 44.f);
-  const char* crashLabels[] = {"DIAMONDS", "NEXT CITY", "DRIVEN KM", "EARNED"};
-  for (int i = 0; i < 4; ++i) {
-    float y = 300.f - 40.f * static_cast<float>(i);
-    ui::text(crash.object(), std::string(crashLabels[i]) + "Label", vec2(0.f, 0.f), vec2(30.f, y), vec2(220.f, 36.f),
-             crashLabels[i], 22.f, vec4(0.9f, 0.8f, 0.8f, 1.f), TextAlign::MiddleLeft)
-        .object()
-        .get<engine::UiRect>()
-        ->pivot = vec2(0.f, 0.5f);
-    auto& v = ui::text(crash.object(), std::string(crashLabels[i]) + "Value", vec2(1.f, 0.f), vec2(-30.f, y),
-                       vec2(320.f, 36.f), "", 24.f, vec4(1.f), TextAlign::MiddleRight);
-    v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
-    hud.crashTexts.emplace_back(v);
-  }
-  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 158.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
-  countImg.fillMethod = engine::FillMethod::Horizontal;
-  hud.CountImg.reset(&countImg);
-  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 70.f), vec2(240.f, 80.f), "",
-                          kGreen, [&hud] { hud.ContinueWithDia(); });
-  // The button's first child holds its text, whose first child holds an image.
-  auto* contText = cont.object().child(0)->get<engine::UiText>();
-  contText->text = "CONTINUE  1";
-  auto& gem = ui::panel(*cont.object().child(0), "Gem", vec2(1.f, 0.5f), vec2(-20.f, 0.f), vec2(26.f, 26.f),
-                        vec4(1.f));
-  gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
-  gem.raycastTarget = false;
-  hud.CountinueBut.reset(&cont);
-  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 70.f), vec2(200.f, 80.f), "MENU", kRed,
-             [&hud] { hud.returntomenu(); });
-  crash.object().setActive(false);
-
   // Resume countdown.
   auto& countdown = ui::panel(canvas, "CountImage", vec2(0.5f), vec2(0.f), vec2(180.f, 180.f), kPanel);
   countdown.raycastTarget = false;
@@ -320,14 +351,14 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   hud.BackGroundWidth.reset(&widthAnim);
   hud.HudTimerUI.reset(&timerImg);
   hud.RadioIcon.reset(radioBtn.object().get<engine::UiImage>());
-  hud.CruiseMenuIcon.reset(cruiseBtn.object().get<engine::UiImage>());
+  hud.CruiseMenuIcon.reset(&cruiseLamp);
   hud.PauseMenu.reset(&pause.object());
   hud.CrashScreen.reset(&crash.object());
   hud.CountImage.reset(&countdown.object());
   hud.ctText.reset(&ct);
   hud.DiamondUI.reset(&diamondUi.object());
   hud.SeatHud.reset(&seatHud.object());
-  hud.seatImage.reset(seatBtn.object().get<engine::UiImage>());
+  hud.seatImage.reset(&seatLamp);
 
   // What the road controller shows on the HUD.
   HudParts parts;

@@ -8,6 +8,7 @@
 #include "game/driving/Diamond.h"
 #include "game/driving/RadarPen.h"
 #include "game/driving/RoadEngine.h"
+#include "game/effects/AtmosphereDirector.h"
 #include "game/effects/ColorFixer.h"
 #include "game/effects/FogChanger.h"
 #include "game/scenes/PropPlacer.h"
@@ -18,6 +19,17 @@ namespace game {
 
 using engine::SceneObject;
 using engine::vec3;
+
+namespace {
+
+// Where on the route day turns to sunset: 7.5 km past the first city, about ten minutes
+// into a first drive at cruising speed (well within its first half hour). Drives that
+// start further on (a later start city, a continued drive) start at sunset.
+constexpr float kSunsetKm = 17.5f;
+
+engine::vec4 mix(const engine::vec4& a, const engine::vec4& b, float t) { return a + (b - a) * t; }
+
+}  // namespace
 
 void buildPlayScene(engine::Scene& scene) {
   const WorldData& w = WorldData::get();
@@ -120,6 +132,17 @@ void buildPlayScene(engine::Scene& scene) {
     fog.FogColor = engine::vec4(0.78f, 0.78f, 0.80f, 1.f);
     fog.sunclear = engine::vec4(1.00f, 0.96f, 0.88f, 1.f);
     fog.sunsunset = engine::vec4(1.00f, 0.56f, 0.30f, 1.f);
+
+    // Each city keeps its own look at sunset too: its day colours, warmed.
+    auto& director = atmo.add<AtmosphereDirector>();
+    director.road.reset(&road);
+    director.looks.reset(&fixer);
+    director.fog.reset(&fog);
+    director.sunsetAt = kSunsetKm;
+    director.sunsetSky = sunsetSky;
+    for (const ColorFixer::Look& day : looks)
+      director.sunsetLooks.push_back(
+          {mix(day.fog, fog.sunsetcolor, 0.7f), mix(day.sun, fog.sunsunset, 0.75f), day.sky + 0.4f});
   }
 
   play::buildCabin(scene, car, hud);

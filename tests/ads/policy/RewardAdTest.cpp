@@ -95,7 +95,7 @@ TEST(RewardAd, InThePlaySceneTheHudShowsTheNewCurrency) {
   auto* hud = w.e().find("Canvas")->get<game::RadioHudControls>();
   auto* reward = w.e().find("Shop")->get<game::RewardAd>();
   reward->Video(1);
-  EXPECT_EQ(hud->PlayerPoint->text, "41 points");
+  EXPECT_EQ(hud->PlayerPoint->text, "$41");  // the budget, shown as money
   EXPECT_EQ(hud->playerDias->text, "7");
   reward->Video(0);
   EXPECT_EQ(hud->playerDias->text, "8");

@@ -100,12 +100,15 @@ TEST(CrashScreen, StatisticsShowDiamondsDestinationDistanceAndPoints) {
   p.w.road->Distances = {37.5f, 60.f};
   p.w.road->CityNumber = 0;
   p.w.road->totalPTS = 300;
+  // Pass awards reach totalPTS through WriteStats already; the collector's own sum of
+  // them must not be added a second time.
   p.hud->canvas->get<game::PointCollector>()->totalPoint = 45;
   p.c().Crashed();
   EXPECT_EQ(p.hud->crashTexts[0]->text, "4");
-  EXPECT_EQ(p.hud->crashTexts[1]->text, "KARAKUM : 25.5 km");
-  EXPECT_EQ(p.hud->crashTexts[2]->text, "12");
-  EXPECT_EQ(p.hud->crashTexts[3]->text, "345");
+  // Distances as the HUD's KM shows them: from 12.5 km, not from its whole part.
+  EXPECT_EQ(p.hud->crashTexts[1]->text, "KARAKUM : 25 km");
+  EXPECT_EQ(p.hud->crashTexts[2]->text, "12.5");
+  EXPECT_EQ(p.hud->crashTexts[3]->text, "300");
 }
 
 TEST(CrashScreen, TheChanceToContinueRunsOutAfterFiveSecondsOfRealTime) {
@@ -201,10 +204,10 @@ TEST(Pause, StopsTheGameWritesStatsAndResumesThroughTheCountdown) {
   EXPECT_TRUE(p.hud->pauseMenu->activeSelf());
   EXPECT_EQ(p.w.e.clock().timeScale(), 0.f);
   EXPECT_TRUE(p.audio().paused());
-  EXPECT_EQ(p.hud->playerPoint->text, "1234 points");
+  EXPECT_EQ(p.hud->playerPoint->text, "$1234");
   EXPECT_EQ(p.hud->playerDias->text, "7");
-  EXPECT_EQ(p.hud->nextcitykm->text, "KARAKUM : 50 km");
-  EXPECT_EQ(p.hud->drivenkm->text, "0");
+  EXPECT_EQ(p.hud->nextcitykm->text, "KARAKUM : 49.5 km");
+  EXPECT_EQ(p.hud->drivenkm->text, "0.5");
   EXPECT_EQ(p.hud->earnedPoints->text, "100");
   EXPECT_EQ(banner.loads, 1) << "a banner over the pause menu";
   const float z = p.w.car->transform().position().z;
