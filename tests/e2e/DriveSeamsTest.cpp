@@ -42,6 +42,10 @@ class Drive {
     o.dataDir = dir_.path();
     o.scene = "PlayScene";
     o.autopilot = autopilot;
+    for (app::StoredSet& s : sets) {  // as the command line would parse them
+      if (s.type == 'i') s.i = std::stoi(s.value);
+      if (s.type == 'f') s.f = std::stof(s.value);
+    }
     o.sets = std::move(sets);
     std::string error;
     e_ = app::makeGameEngine(o, error);
@@ -484,7 +488,7 @@ TEST(DriveSeams, DayTurnsToSunsetOnTheRoad) {
 TEST(DriveSeams, ADriveBegunPastTheSunsetStartsAtSunset) {
   Drive d({{"drived", 'f', "30"}});
   EXPECT_EQ(d.look().skybox->name, "Sunset");
-  EXPECT_EQ(d.count("sky sunset"), 1);
+  EXPECT_EQ(d.count("sky sunset"), 1) << d.traceText();
 }
 
 }  // namespace
