@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/overlay/overlay_list.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/store/store.h"
@@ -92,8 +93,11 @@ void RadioHudControls::QualitySey() {
 void RadioHudControls::onFrame() {
   const float udt = clock().unscaledDt();
 
-  // The chance to continue runs out in real time: game time is stopped here.
-  if (CrashScreen && CrashScreen->activeSelf()) {
+  // The chance to continue runs out in real time: game time is stopped here. Not under
+  // the pause menu or a full-screen ad (the video of the crash screen's offer), which
+  // cover it.
+  const engine::OverlayList* overlays = engine::OverlayList::find(engine());
+  if (crashScreenShown() && !(PauseMenu && PauseMenu->activeSelf()) && !(overlays && overlays->holding())) {
     engine::UiImage* fill = CountImg.get();
     if (fill && fill->fillAmount() > 0.f) fill->setFillAmount(fill->fillAmount() - udt / 5.f);
     if (!fill || fill->fillAmount() <= 0.f) {

@@ -258,16 +258,17 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   seatHud.object().setActive(false);
 
   // Crash screen with the paid continue.
-  // Grown downward for the video offer, so the rows above it stay where players know them.
-  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f, -40.f), vec2(600.f, 520.f), vec4(0.25f, 0.03f, 0.03f, 0.9f));
+  // Tall enough for the video offer under the buttons, and clear of the dashboard's
+  // display at the bottom of the screen.
+  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f, 10.f), vec2(600.f, 500.f), vec4(0.25f, 0.03f, 0.03f, 0.9f));
   ui::text(crash.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(560.f, 50.f), "CRASHED!", 44.f);
   // Why CONTINUE is grey (no diamond, or the time ran out).
-  auto& hint = ui::text(crash.object(), "ContinueHint", vec2(0.5f, 0.f), vec2(0.f, 425.f), vec2(560.f, 30.f), "", 22.f,
+  auto& hint = ui::text(crash.object(), "ContinueHint", vec2(0.5f, 0.f), vec2(0.f, 410.f), vec2(560.f, 30.f), "", 22.f,
                         vec4(1.f, 0.85f, 0.2f, 1.f));
   hud.continueHint.reset(&hint);
   const char* crashLabels[] = {"DIAMONDS", "NEXT CITY", "DRIVEN KM", "EARNED"};
   for (int i = 0; i < 4; ++i) {
-    float y = 380.f - 40.f * static_cast<float>(i);
+    float y = 360.f - 40.f * static_cast<float>(i);
     ui::text(crash.object(), std::string(crashLabels[i]) + "Label", vec2(0.f, 0.f), vec2(30.f, y), vec2(220.f, 36.f),
              crashLabels[i], 22.f, vec4(0.9f, 0.8f, 0.8f, 1.f), TextAlign::MiddleLeft)
         .object()
@@ -278,10 +279,10 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
     v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
     hud.crashTexts.emplace_back(v);
   }
-  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 238.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
+  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 180.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
   countImg.fillMethod = engine::FillMethod::Horizontal;
   hud.CountImg.reset(&countImg);
-  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 150.f), vec2(240.f, 80.f), "",
+  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 130.f), vec2(240.f, 80.f), "",
                           kGreen, [&hud] { hud.ContinueWithDia(); });
   // The button's first child holds its text, whose first child holds an image.
   auto* contText = cont.object().child(0)->get<engine::UiText>();
@@ -291,12 +292,12 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
   gem.raycastTarget = false;
   hud.CountinueBut.reset(&cont);
-  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 150.f), vec2(200.f, 80.f), "MENU", kRed,
+  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 130.f), vec2(200.f, 80.f), "MENU", kRed,
              [&hud] { hud.returntomenu(); });
   // No diamond: one for a video, through the same reward as the garage's shop.
   auto& reward = canvas.add<RewardAd>();
-  SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 50.f), vec2(420.f, 70.f));
-  ui::button(offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 70.f), "WATCH A VIDEO: +1 DIAMOND",
+  SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 45.f), vec2(420.f, 60.f));
+  ui::button(offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 60.f), "WATCH A VIDEO: +1 DIAMOND",
              vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 24.f);
   offer.setActive(false);
   reward.ToggleButtons.reset(&offer);

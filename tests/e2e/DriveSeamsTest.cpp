@@ -24,6 +24,7 @@
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
 #include "game/effects/ColorFixer.h"
+#include "platform/headless/headless_platform.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -34,13 +35,15 @@ using testing_support::TempDir;
 // lines whose frames count from the moment they are handed over.
 class Drive {
  public:
-  explicit Drive(std::vector<app::StoredSet> sets = {}, uint64_t seed = 3, bool autopilot = false) {
+  // scene "": the whole game from its splash.
+  explicit Drive(std::vector<app::StoredSet> sets = {}, uint64_t seed = 3, bool autopilot = false,
+                 std::string scene = "PlayScene") {
     engine::Log::setConsole(false);
     app::Options o;
     o.headless = true;
     o.seed = seed;
     o.dataDir = dir_.path();
-    o.scene = "PlayScene";
+    o.scene = std::move(scene);
     o.autopilot = autopilot;
     for (app::StoredSet& s : sets) {  // as the command line would parse them
       if (s.type == 'i') s.i = std::stoi(s.value);
@@ -51,9 +54,11 @@ class Drive {
     e_ = app::makeGameEngine(o, error);
     if (!e_) ADD_FAILURE() << error;
     e_->setTraceSink([this](const std::string& line) { trace_.push_back(line); });
+    backend_ = std::make_unique<platform::HeadlessPlatform>(*e_);
     run(2);
   }
   ~Drive() {
+    backend_.reset();
     e_.reset();
     engine::Log::reset();
   }
@@ -148,6 +153,7 @@ class Drive {
 
   TempDir dir_;
   std::unique_ptr<engine::Engine> e_;
+  std::unique_ptr<platform::HeadlessPlatform> backend_;
   std::vector<std::string> trace_;
 };
 
@@ -236,14 +242,21 @@ TEST(DriveSeams, TheCrashScreenSaysWhyContinueIsGrey) {
   struct Case {
     int dias;
     int waitFrames;
+    bool paused;  // the wait under the pause menu, which covers the chance to continue
     const char* hint;
     bool offer;
-  } cases[] = {{0, 0, "NO DIAMOND TO CONTINUE", true}, {3, 0, "", false}, {3, 6 * 60, "TOO LATE TO CONTINUE", false}};
+  } cases[] = {{0, 0, false, "NO DIAMOND TO CONTINUE", true},
+               {3, 0, false, "", false},
+               {3, 6 * 60, false, "TOO LATE TO CONTINUE", false},
+               {3, 6 * 60, true, "", false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.dias) + " diamonds, " + std::to_string(c.waitFrames) + " frames");
+    SCOPED_TRACE(std::to_string(c.dias) + " diamonds, " + std::to_string(c.waitFrames) + " frames" +
+                 (c.paused ? " paused" : ""));
     Drive d({{"Dias", 'i', std::to_string(c.dias)}});
     ASSERT_TRUE(crashOnThrottle(d));
+    if (c.paused) d.play(Drive::key("escape"), 5);
     d.run(c.waitFrames);
+    if (c.paused) d.play(Drive::key("escape"), 5);
     EXPECT_EQ(d.text("CrashScreen/ContinueHint"), c.hint);
     EXPECT_EQ(d.shown("RewardButtons"), c.offer);
     // Return does nothing when the button is grey.
@@ -269,6 +282,36 @@ TEST(DriveSeams, AVideoOnTheCrashScreenEarnsTheDiamondToContinue) {
   d.play(Drive::key("return"), 10);
   EXPECT_EQ(d.count("crash hidden", at), 1);
   EXPECT_EQ(d.store().getInt("Dias"), 0);
+}
+
+TEST(DriveSeams, TheCrashScreensVideoGoesThroughTheGaragesRewardFlow) {
+  // The whole game from its splash, ad layer included: garage, RACE, START, a crash with no
+  // diamond, the video.
+  Drive d({}, 3, false, "");
+  ASSERT_TRUE(d.until("scene MainMenu", 10 * 60)) << d.traceText();
+  d.run(60);
+  if (d.shown("PrivacyNotice")) d.play(d.tap("PrivacyNotice/Close"), 30);
+  d.play(d.tap("SpecialCheck"), 30);
+  d.play(d.tap("CityPanel/Start"), 5);
+  ASSERT_TRUE(d.until("scene PlayScene", 20 * 60)) << d.traceText();
+  d.run(30);
+  ASSERT_TRUE(crashOnThrottle(d)) << d.traceText();
+  ASSERT_TRUE(d.shown("RewardButtons"));
+  const size_t at = d.mark();
+  const float z = d.car().transform().position().z;
+  d.play(d.tap("VideoDiamond"), 10);
+  EXPECT_EQ(d.store().getInt("Dias"), 1);
+  EXPECT_GT(d.countWord("adpolicy", at), 0) << "the placement policy was asked for a rewarded video\n"
+                                            << d.traceText(at);
+  // Whatever the video does with the game's time and sound, the crash screen still holds,
+  // and the chance to continue starts afresh.
+  d.run(3 * 60);
+  EXPECT_TRUE(d.shown("CrashScreen"));
+  EXPECT_EQ(d.e().clock().timeScale(), 0.f) << d.traceText(at);
+  EXPECT_EQ(d.countWord("road", at), 0);
+  EXPECT_EQ(d.car().transform().position().z, z);
+  d.play(Drive::key("return"), 10);
+  EXPECT_EQ(d.count("crash hidden", at), 1) << d.traceText(at);
 }
 
 // ---- restart -------------------------------------------------------------------------
