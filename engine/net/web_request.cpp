@@ -63,9 +63,15 @@ constexpr const char* kCancelled = "cancelled";
 constexpr const char* kShutDown = "shut down";
 constexpr const char* kUserAgent = "Korvanta/1.0";
 
-// Query strings can carry keys or ids; the log only needs where the request went.
-std::string_view urlForLog(std::string_view url) {
-  return url.substr(0, std::min(url.find('?'), url.find('#')));
+// Query strings can carry keys or ids, and "user:password@" credentials; the log only
+// needs where the request went.
+std::string urlForLog(std::string_view url) {
+  url = url.substr(0, std::min(url.find('?'), url.find('#')));
+  const size_t host = url.find("://");
+  if (host == std::string_view::npos) return std::string(url);
+  const size_t at = url.find('@', host + 3);
+  if (at == std::string_view::npos || url.find('/', host + 3) < at) return std::string(url);
+  return std::string(url.substr(0, host + 3)) + std::string(url.substr(at + 1));
 }
 
 bool allowedScheme(std::string_view url) {

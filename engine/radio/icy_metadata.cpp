@@ -113,26 +113,131 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-// Control characters (C0, DEL, and C1 when reading Latin-1) become spaces; then trim.
-std::string cleanTitle(std::string_view raw) {
-  std::string out;
-  out.reserve(raw.size());
-  if (validUtf8(raw)) {
-    for (char ch : raw) {
-      auto c = static_cast<unsigned char>(ch);
-      out.push_back((c < 0x20 || c == 0x7F) ? ' ' : ch);
-    }
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else {
-    for (char ch : raw) {
-      auto c = static_cast<unsigned char>(ch);
-      if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-        out.push_back(' ');
-      } else if (c < 0x80) {
-        out.push_back(ch);
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Windows-1254 at 0x80..0x9F (0 where the code page leaves a hole); above that it is
+// Latin-1 but for six Turkish letters.
+constexpr uint16_t kCp1254High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0,      0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178};
+
+uint32_t eightBit(unsigned char c, IcyCharset charset) {
+  if (charset == IcyCharset::Windows1254) {
+    if (c >= 0x80 && c < 0xA0) return kCp1254High[c - 0x80];
+    switch (c) {
+      case 0xD0: return 0x011E;  // Ğ
+      case 0xDD: return 0x0130;  // İ
+      case 0xDE: return 0x015E;  // Ş
+      case 0xF0: return 0x011F;  // ğ
+      case 0xFD: return 0x0131;  // ı
+      case 0xFE: return 0x015F;  // ş
+      default: break;
+    }
+  }
+  return c;
+}
+
+// Text as UTF-8: kept when it already is, else read byte by byte in `charset`.
+std::string toUtf8(std::string_view raw, IcyCharset charset) {
+  if (validUtf8(raw)) return std::string(raw);
+  std::string out;
+  out.reserve(raw.size() * 2);
+  for (char ch : raw) appendUtf8(out, eightBit(static_cast<unsigned char>(ch), charset));
+  return out;
+}
+
+struct NamedReference {
+  std::string_view name;
+  uint32_t cp;
+};
+
+// The markup ones and Latin-1's letters and signs that titles carry.
+constexpr NamedReference kNamed[] = {
+    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
+    {"nbsp", 0xA0},     {"copy", 0xA9},     {"reg", 0xAE},      {"deg", 0xB0},      {"acute", 0xB4},
+    {"middot", 0xB7},   {"laquo", 0xAB},    {"raquo", 0xBB},    {"szlig", 0xDF},    {"Agrave", 0xC0},
+    {"Aacute", 0xC1},   {"Acirc", 0xC2},    {"Atilde", 0xC3},   {"Auml", 0xC4},     {"Aring", 0xC5},
+    {"AElig", 0xC6},    {"Ccedil", 0xC7},   {"Egrave", 0xC8},   {"Eacute", 0xC9},   {"Ecirc", 0xCA},
+    {"Euml", 0xCB},     {"Igrave", 0xCC},   {"Iacute", 0xCD},   {"Icirc", 0xCE},    {"Iuml", 0xCF},
+    {"Ntilde", 0xD1},   {"Ograve", 0xD2},   {"Oacute", 0xD3},   {"Ocirc", 0xD4},    {"Otilde", 0xD5},
+    {"Ouml", 0xD6},     {"Oslash", 0xD8},   {"Ugrave", 0xD9},   {"Uacute", 0xDA},   {"Ucirc", 0xDB},
+    {"Uuml", 0xDC},     {"Yacute", 0xDD},   {"agrave", 0xE0},   {"aacute", 0xE1},   {"acirc", 0xE2},
+    {"atilde", 0xE3},   {"auml", 0xE4},     {"aring", 0xE5},    {"aelig", 0xE6},    {"ccedil", 0xE7},
+    {"egrave", 0xE8},   {"eacute", 0xE9},   {"ecirc", 0xEA},    {"euml", 0xEB},     {"igrave", 0xEC},
+    {"iacute", 0xED},   {"icirc", 0xEE},    {"iuml", 0xEF},     {"ntilde", 0xF1},   {"ograve", 0xF2},
+    {"oacute", 0xF3},   {"ocirc", 0xF4},    {"otilde", 0xF5},   {"ouml", 0xF6},     {"oslash", 0xF8},
+    {"ugrave", 0xF9},   {"uacute", 0xFA},   {"ucirc", 0xFB},    {"uuml", 0xFC},     {"yacute", 0xFD},
+    {"yuml", 0xFF},     {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},
+    {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"hellip", 0x2026}, {"euro", 0x20AC},   {"trade", 0x2122},
+};
+
+// The reference at the start of `s` ("&...;"): its code point and length, or 0 length.
+size_t readReference(std::string_view s, uint32_t& cp) {
+  const size_t semi = s.find(';', 1);
+  if (semi == std::string_view::npos || semi > 12) return 0;
+  std::string_view body = s.substr(1, semi - 1);
+  if (body.size() >= 2 && body[0] == '#') {
+    const bool hex = body[1] == 'x' || body[1] == 'X';
+    std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return 0;
+    uint32_t v = 0;
+    for (char c : digits) {
+      int d;
+      if (c >= '0' && c <= '9') {
+        d = c - '0';
+      } else if (hex && c >= 'a' && c <= 'f') {
+        d = c - 'a' + 10;
+      } else if (hex && c >= 'A' && c <= 'F') {
+        d = c - 'A' + 10;
       } else {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        return 0;
       }
+      v = v * (hex ? 16u : 10u) + static_cast<uint32_t>(d);
+      if (v > 0x10FFFF) return 0;
+    }
+    if (v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    cp = v;
+    return semi + 1;
+  }
+  for (const auto& n : kNamed) {
+    if (n.name == body) {
+      cp = n.cp;
+      return semi + 1;
+    }
+  }
+  return 0;
+}
+
+// Control characters (C0, DEL and C1) become spaces; then trim.
+std::string cleanTitle(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out.push_back(' ');
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      out.push_back(' ');  // U+0080..U+009F
+      ++i;
+    } else {
+      out.push_back(text[i]);
     }
   }
   size_t b = out.find_first_not_of(' ');
@@ -143,7 +248,23 @@ std::string cleanTitle(std::string_view raw) {
 
 }  // namespace
 
-std::optional<std::string> parseStreamTitle(std::string_view block) {
+std::string decodeCharacterReferences(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    const size_t n = text[i] == '&' ? readReference(text.substr(i), cp) : 0;
+    if (n > 0) {
+      appendUtf8(out, cp);
+      i += n;
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> parseStreamTitle(std::string_view block, IcyCharset charset) {
   constexpr std::string_view kKey = "streamtitle=";
   size_t at = findIgnoreCase(block, kKey);
   if (at == std::string_view::npos) return std::nullopt;
@@ -162,7 +283,7 @@ std::optional<std::string> parseStreamTitle(std::string_view block) {
   } else {
     value = rest.substr(0, rest.find(';'));
   }
-  return cleanTitle(value);
+  return cleanTitle(decodeCharacterReferences(toUtf8(value, charset)));
 }
 
 }  // namespace engine

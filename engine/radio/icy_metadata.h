@@ -40,11 +40,23 @@ class IcyDemuxer {
 // "icy-metaint" header value: a plain decimal in 1..maxValue, else 0 (no metadata).
 size_t parseIcyMetaInt(std::string_view value, size_t maxValue = 1u << 20);
 
+// How a station's titles are written when they are not UTF-8: most stations send
+// Latin-1, Turkish ones Windows-1254 (Latin-1 with Ğ, İ, Ş, ğ, ı, ş in the places of Ð, Ý,
+// Þ, ð, ý, þ, and typographic marks at 0x80..0x9F).
+enum class IcyCharset { Latin1, Windows1254 };
+
 // The StreamTitle of one metadata block: nullopt when the block has none, else the
 // title (possibly empty). Titles may hold apostrophes ("Guns N' Roses"): the value
-// ends at the first "';", else at the last quote, else at the block's end. Control
-// characters become spaces, the result is trimmed, and bytes that are not valid UTF-8
-// are read as Latin-1 (many stations send that), so the text is always valid UTF-8.
-std::optional<std::string> parseStreamTitle(std::string_view block);
+// ends at the first "';", else at the last quote, else at the block's end. Bytes that
+// are not valid UTF-8 are read in `charset`; then character references are decoded, as
+// Icecast writes every character outside Latin-1 ("Y&#305;lmaz" is "Yılmaz"): decimal
+// and hex numeric ones and the common named ones (&amp; &lt; &gt; &quot; &apos; &nbsp;
+// and Latin-1's letters such as &Ouml;); a reference that names nothing stays as it is.
+// Control characters become spaces and the result is trimmed, so the text is always
+// valid UTF-8 fit for the dashboard.
+std::optional<std::string> parseStreamTitle(std::string_view block, IcyCharset charset = IcyCharset::Latin1);
+
+// `text` (valid UTF-8) with its character references decoded as above.
+std::string decodeCharacterReferences(std::string_view text);
 
 }  // namespace engine

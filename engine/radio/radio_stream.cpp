@@ -267,7 +267,7 @@ size_t RadioStream::Impl::onBody(char* data, size_t size, size_t count, void* se
   s->blocks.clear();
   s->demux.feed(std::string_view(data, total), s->pending, s->blocks);
   for (const auto& block : s->blocks) {
-    if (auto title = parseStreamTitle(block)) s->addTitle(std::move(*title));
+    if (auto title = parseStreamTitle(block, s->opt.titleCharset)) s->addTitle(std::move(*title));
   }
   return total;
 }

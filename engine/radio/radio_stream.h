@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/radio/icy_metadata.h"
+
 namespace engine {
 
 // A song announced by the stream (its ICY StreamTitle).
@@ -39,6 +41,7 @@ struct RadioStreamOptions {
   size_t maxUndecodableBytes = 256 * 1024;  // audio bytes in a row that decode to nothing = Failed
   long headlessAfterMs = 250;       // nobody pulled audio this long: the headless device plays
   bool verifyTls = true;
+  IcyCharset titleCharset = IcyCharset::Latin1;  // how titles that are not UTF-8 read
 };
 
 class RadioAudio;

@@ -48,6 +48,7 @@ bool parseStations(const std::string& jsonText, std::vector<StationInfo>& out, s
       s.name = text(e, "name");
       s.url = text(e, "url");
       if (std::string f = text(e, "format"); !f.empty()) s.format = f;
+      s.language = text(e, "language");
     }
     if (s.name.empty()) s.name = "Radio " + std::to_string(stations.size());
     stations.push_back(std::move(s));
@@ -105,6 +106,7 @@ engine::Template stationSetTemplate(std::vector<StationInfo> stations) {
       r.StationName = info.name;
       r.StreamURL = info.url;
       r.Format = info.format;
+      if (info.language == "tr") r.StreamOptions.titleCharset = engine::IcyCharset::Windows1254;
       auto& out = st.add<engine::AudioSource>();
       out.playOnAwake = false;
       r.Output = &out;

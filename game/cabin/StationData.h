@@ -19,6 +19,7 @@ struct StationInfo {
   std::string name;
   std::string url;
   std::string format = "mp3";
+  std::string language;  // "tr": a Turkish station, whose titles that are not UTF-8 read as Windows-1254
 };
 
 // The first-run choice assumes this many stations; the last six are the Turkish ones.

@@ -415,4 +415,31 @@ TEST(RadioStream, VolumeIsClampedToTheUnitRange) {
   }
 }
 
+TEST(RadioStream, ReadsTitlesInTheStationsCharset) {
+  // The same Windows-1254 bytes with a reference, from one server: a Turkish station reads
+  // them as Turkish, any other as Latin-1.
+  LocalHttpServer server;
+  Feed feed = looping("tone_44k_stereo.mp3");
+  feed.body = [audio = radio_test::tone("tone_44k_stereo.mp3")] {
+    return IcyBody(audio, 2000, [](size_t) { return titleBlock("\xde" "ark\xfd &#8211; Y&#305;lmaz"); });
+  };
+  serve(server, "/tr", feed);
+  struct Case {
+    engine::IcyCharset charset;
+    std::string title;
+  };
+  const Case cases[] = {
+      {engine::IcyCharset::Windows1254, "\xc5\x9e" "ark\xc4\xb1 \xe2\x80\x93 Y\xc4\xb1lmaz"},
+      {engine::IcyCharset::Latin1, "\xc3\x9e" "ark\xc3\xbd \xe2\x80\x93 Y\xc4\xb1lmaz"},
+  };
+  for (const auto& c : cases) {
+    RadioStreamOptions o;
+    o.titleCharset = c.charset;
+    RadioStream s(server.url("/tr"), o);
+    ASSERT_TRUE(eventually([&] { return !s.currentTitle().empty(); })) << engine::radioStateName(s.state());
+    EXPECT_EQ(s.currentTitle(), c.title);
+  }
+}
+
 }  // namespace
+
