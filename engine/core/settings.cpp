@@ -64,6 +64,10 @@ bool Settings::loadOverrides(const std::string& jsonText, std::string* error) {
     // byte is one past the character that broke it.
     if (error) *error = "not JSON at line " + std::to_string(lineAt(jsonText, e.byte > 0 ? e.byte - 1 : 0));
     return false;
+  } catch (const nlohmann::json::exception&) {
+    // A number past what a double holds, and the like.
+    if (error) *error = "not JSON (a value out of range)";
+    return false;
   }
   if (!j.is_object()) {
     if (error) *error = "not a JSON object";

@@ -47,6 +47,7 @@ TEST(CommandLine, RejectedCommandLinesAreOneLineAndWriteNothing) {
   dir.write("deep-object.json", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
   dir.write("broken.json", "{\n  \"a\": 1,\n  \"b\": tru\n}\n");
   dir.write("array.json", "[1, 2]");
+  dir.write("overflow.json", "{\"a\": 26e765}");
   dir.write("huge.json", "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}");
   dir.write("bad-script.txt", "0 key down f\n5 jump\n");
   dir.write("ctl-script.txt", "0 \x1b[31mred\x07 down\n");
@@ -73,6 +74,7 @@ TEST(CommandLine, RejectedCommandLinesAreOneLineAndWriteNothing) {
       {{"--settings", dir.file("deep.json")}, "nested deeper"},
       {{"--settings", dir.file("deep-object.json")}, "nested deeper"},
       {{"--settings", dir.file("array.json")}, "not a JSON object"},
+      {{"--settings", dir.file("overflow.json")}, "out of range"},
       {{"--settings", dir.file("huge.json")}, "larger than"},
       {{"--settings", ctlName}, "\\x1b]0;owned\\x07.json: missing"},
       // Input scripts: a folder or a device is an error, never an empty script.
