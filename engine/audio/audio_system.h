@@ -24,6 +24,7 @@ class AudioListener : public Behaviour {
 
 class AudioSystem : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Audio;
   static AudioSystem& of(Engine& e);
 
   // While paused no source moves on (a paused source keeps reporting isPlaying()).

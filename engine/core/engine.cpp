@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -64,7 +65,31 @@ Engine::~Engine() {
   }
   scenes_.unloadAll();
   persistent_->unload();
-  systems_.clear();
+  // Last first: a system may use those before it until it is gone.
+  while (!systems_.empty()) {
+    systemIndex_.erase(typeid(*systems_.back().system));
+    systems_.pop_back();
+  }
+}
+
+void Engine::insertSystem(SystemOrder order, std::unique_ptr<EngineSystem> system) {
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                             [](SystemOrder o, const OrderedSystem& s) { return o < s.order; });
+  systems_.insert(at, OrderedSystem{order, std::move(system)});
+}
+
+void Engine::forEachSystem(void (EngineSystem::*phase)(Engine&)) {
+  // A system first used during the phase joins from the next one on.
+  std::vector<EngineSystem*> snapshot;
+  snapshot.reserve(systems_.size());
+  for (const OrderedSystem& s : systems_) snapshot.push_back(s.system.get());
+  for (EngineSystem* s : snapshot) (s->*phase)(*this);
+}
+
+std::vector<const EngineSystem*> Engine::systemsInOrder() const {
+  std::vector<const EngineSystem*> out;
+  for (const OrderedSystem& s : systems_) out.push_back(s.system.get());
+  return out;
 }
 
 void Engine::setStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
@@ -75,7 +100,8 @@ void Engine::setStore(std::unique_ptr<Store> store) { store_ = std::move(store);
 //   3. behaviours that became active since the last frame get their start call;
 //   4. physics at the fixed step, as often as the scaled time asks: behaviours' physics
 //      steps, then the systems' step, which reports trigger and collision contacts;
-//   5. systems before the frame (UI pointer events from this frame's input);
+//   5. systems before the frame (SDK callbacks, then UI pointer events from this frame's
+//      input; systems always run in SystemOrder, see engine_system.h);
 //   6. frame steps;
 //   7. routines waiting for the next frame, for game or real seconds or a condition;
 //   8. late steps, then the systems after them (audio positions, camera shake);
@@ -94,23 +120,23 @@ void Engine::runFrame(double unscaledDt) {
   while (physicsAccumulator_ >= fixed && steps < 8) {
     clock_.setInPhysicsStep(true);
     runBehaviourStep(Behaviour::kPhysicsStep);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this);
+    forEachSystem(&EngineSystem::physicsStep);
     clock_.setInPhysicsStep(false);
     physicsAccumulator_ -= fixed;
     ++steps;
   }
   if (steps == 8) physicsAccumulator_ = 0;  // a long stall: drop the backlog
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeFrame(*this);
+  forEachSystem(&EngineSystem::beforeFrame);
   runBehaviourStep(Behaviour::kFrameStep);
   routines_.resumeFramePhase();
   runBehaviourStep(Behaviour::kLateStep);
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLate(*this);
+  forEachSystem(&EngineSystem::afterLate);
 
   if (renderHook_) renderHook_(*this);
 
   routines_.resumeEndOfFramePhase();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame(*this);
+  forEachSystem(&EngineSystem::endOfFrame);
   flushDestroyed();
   routines_.collect();
   store_->tick();  // writes held back by a locked store file, a few times a second at most
@@ -182,7 +208,7 @@ void Engine::reportError(std::string_view what) {
 }
 
 void Engine::notifySceneUnloading() {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloading(*this);
+  forEachSystem(&EngineSystem::sceneUnloading);
 }
 
 void Engine::forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {

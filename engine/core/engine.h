@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -46,15 +47,21 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   const EngineConfig& config() const { return config_; }
 
-  // Systems, looked up by type; the engine owns them.
+  // Systems, looked up by type; the engine owns them. They take their place by
+  // T::kOrder (engine_system.h), not by when they were first used; systems of one
+  // order keep the order they came in.
   template <class T, class... Args>
   T& addSystem(Args&&... args) {
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(T::kOrder)>, SystemOrder>,
+                  "a system declares its place in the frame: static constexpr SystemOrder kOrder");
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
     systemIndex_[typeid(T)] = s.get();
-    systems_.push_back(std::move(s));
+    insertSystem(T::kOrder, std::move(s));
     return ref;
   }
+  // The systems in the order they run (tests, tools).
+  std::vector<const EngineSystem*> systemsInOrder() const;
   template <class T>
   T* system() const {
     auto it = systemIndex_.find(typeid(T));
@@ -115,6 +122,8 @@ class Engine {
   void notifySceneUnloading();
 
  private:
+  void insertSystem(SystemOrder order, std::unique_ptr<EngineSystem> system);
+  void forEachSystem(void (EngineSystem::*phase)(Engine&));
   void runStarts();
   void runBehaviourStep(unsigned step);
   void flushDestroyed();
@@ -131,7 +140,11 @@ class Engine {
   RoutineScheduler routines_;
   std::unique_ptr<Scene> persistent_;
   SceneManager scenes_;
-  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct OrderedSystem {
+    SystemOrder order;
+    std::unique_ptr<EngineSystem> system;
+  };
+  std::vector<OrderedSystem> systems_;  // by order
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::vector<Ref<Behaviour>> behaviours_;
   std::vector<Ref<SceneObject>> destroyObjects_;

@@ -104,6 +104,7 @@ std::optional<RaycastHit> raycastShape(const WorldShape& s, const vec3& origin, 
 
 class PhysicsWorld : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Physics;
   static PhysicsWorld& of(Engine& e);  // find or add the system
 
   // Nearest hit along direction (normalised here; zero direction hits nothing). Colliders

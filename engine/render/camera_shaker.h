@@ -130,6 +130,7 @@ class CameraShaker : public Behaviour {
 // Runs the shakers at the right points of the frame.
 class CameraShakeSystem : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::CameraShake;
   static CameraShakeSystem& of(Engine& e);
   void beforeFrame(Engine&) override;
   void afterLate(Engine& e) override;

@@ -22,6 +22,7 @@ struct QualityLevel {
 
 class QualitySettings : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Render;
   static constexpr int kDefaultLevel = 2;
 
   explicit QualitySettings(int initialLevel = kDefaultLevel);

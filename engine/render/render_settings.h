@@ -33,6 +33,7 @@ struct RenderEnvironment {
 
 class RenderSettings : public EngineSystem, public RenderEnvironment {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Render;
   static RenderSettings& of(Engine& e);
 
   // How much of a surface at this distance is still seen through the fog: 1 = clear,

@@ -16,6 +16,7 @@ class Text3D;
 
 class RenderWorld : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Render;
   static RenderWorld& of(Engine& e);
 
   // Enabled ones, in the order they were enabled.

@@ -19,6 +19,7 @@ class UiGraphic;
 
 class UiEventSystem : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::UiEvents;
   explicit UiEventSystem(Engine& engine) : engine_(engine) {}
   static UiEventSystem& of(Engine& engine);  // finds or adds
 

@@ -70,6 +70,7 @@ using UpdateCallback = std::function<void(const FormError*)>;  // null: success
 
 class ConsentInformation : public engine::EngineSystem {
  public:
+  static constexpr engine::SystemOrder kOrder = engine::SystemOrder::ServiceClients;
   explicit ConsentInformation(engine::Engine& engine);
   static ConsentInformation& of(engine::Engine& engine);
 

@@ -68,6 +68,7 @@ struct BannerOnScreen {
 
 class SdkHost : public engine::EngineSystem {
  public:
+  static constexpr engine::SystemOrder kOrder = engine::SystemOrder::Services;
   explicit SdkHost(engine::Engine& engine);
   ~SdkHost() override;
   static SdkHost& of(engine::Engine& engine);

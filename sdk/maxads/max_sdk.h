@@ -101,6 +101,7 @@ struct ViewEvents {
 
 class MaxSdk : public engine::EngineSystem {
  public:
+  static constexpr engine::SystemOrder kOrder = engine::SystemOrder::ServiceClients;
   explicit MaxSdk(engine::Engine& engine);
   static MaxSdk& of(engine::Engine& engine);
 

@@ -42,6 +42,7 @@ class AppStateNotifier {
 
 class MobileAds : public engine::EngineSystem {
  public:
+  static constexpr engine::SystemOrder kOrder = engine::SystemOrder::ServiceClients;
   explicit MobileAds(engine::Engine& engine);
   static MobileAds& of(engine::Engine& engine);
 

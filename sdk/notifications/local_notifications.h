@@ -46,6 +46,7 @@ struct Notification {
 
 class LocalNotifications : public engine::EngineSystem {
  public:
+  static constexpr engine::SystemOrder kOrder = engine::SystemOrder::Notifications;
   explicit LocalNotifications(engine::Engine& engine);
   static LocalNotifications& of(engine::Engine& engine);
 
