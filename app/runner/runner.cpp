@@ -1,29 +1,16 @@
 #include "app/runner/runner.h"
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/runner/game_loop.h"
 #include "engine/core/engine.h"
-#include "engine/input/input_script.h"
 #include "engine/log/log.h"
-#include "engine/net/web_request.h"
 #include "engine/store/store.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/headless/headless_platform.h"
-
-#if KORVANTA_HAVE_SDL
-#include "platform/sdl/sdl_platform.h"
-#endif
 
 namespace app {
-namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) { gStop = 1; }
-
-}  // namespace
 
 std::unique_ptr<engine::Engine> makeGameEngine(const Options& o, std::string& error) {
   engine::EngineConfig config;
@@ -76,47 +63,15 @@ std::string storeAsJson(engine::Engine& e) {
 }
 
 int runHeadless(const Options& o) {
-  std::string error;
-  engine::InputScript script;
-  if (!o.inputFile.empty() && !script.load(o.inputFile, o.dt, &error)) {
-    std::cerr << "korvanta: " << error << "\n";
-    return 2;
-  }
-  auto e = makeGameEngine(o, error);
-  if (!e) {
-    std::cerr << "korvanta: " << error << "\n";
-    return 2;
-  }
-  {
-    platform::HeadlessPlatform backend(*e);  // gone before the engine it hooks into
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    uint64_t frame = 0;
-    while (!gStop && (!o.frames || frame < *o.frames)) {
-      e->input().beginFrame();
-      bool goOn = script.apply(frame, e->input(), [&](bool focused) { e->setFocus(focused); });
-      if (!goOn) break;
-      // Downloads started by earlier frames land before this one, whatever the machine.
-      if (o.waitDownloads) engine::waitForWebRequests();
-      e->runFrame(o.dt);
-      ++frame;
-    }
-    if (o.printStore) std::cout << storeAsJson(*e) << std::endl;
-  }
-  e.reset();
-  engine::shutdownWebRequests();
-  return 0;
+  Options headless = o;
+  headless.headless = true;
+  return runGame(headless, [&](std::string& error) { return makeGameEngine(o, error); });
 }
 
 int runWindowed(const Options& o) {
-#if KORVANTA_HAVE_SDL
-  return platform::runSdl(o.dt, [&](std::string& error) { return makeGameEngine(o, error); }, o.fullScreen,
-                          o.frames, o.inputFile);
-#else
-  (void)o;
-  std::cerr << "korvanta: this build has no window backend; run with --headless\n";
-  return 1;
-#endif
+  Options windowed = o;
+  windowed.headless = false;
+  return runGame(windowed, [&](std::string& error) { return makeGameEngine(o, error); });
 }
 
 int runMain(int argc, const char* const* argv) {

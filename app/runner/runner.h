@@ -1,6 +1,6 @@
 #pragma once
 // Runs the game: sets the engine up from the options and drives its frames, headless or
-// in a window.
+// in a window, through the one loop of game_loop.h.
 #include <memory>
 #include <string>
 

@@ -17,6 +17,8 @@ enum class SystemOrder : int {
                   // is showing once this frame's callbacks ran)
   ServiceClients, // the stand-in SDKs built on that queue (ads, consent)
   Notifications,  // local notifications that fell due
+  Overlays,       // what is drawn over the game (ads, forms): Escape closes the topmost, and
+                  // a modal one takes the frame's input before the UI and the game see it
   UiEvents,       // pointer presses, drags and clicks from this frame's input
   Audio,          // positions and gains of the sound sources, after the late steps
   CameraShake,    // undoes last frame's shake before the frame steps, shakes after the late steps

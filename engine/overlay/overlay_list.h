@@ -62,6 +62,7 @@ struct Overlay {
 
 class OverlayList : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Overlays;
   explicit OverlayList(Engine& engine);
   static OverlayList& of(Engine& engine);
   static OverlayList* find(Engine& engine);

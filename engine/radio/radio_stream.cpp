@@ -35,10 +35,6 @@ constexpr int kLowestMp3Rate = 8000;
 constexpr int kPollMs = 10;
 constexpr int kStopWaitMs = 50;  // what stop() may cost the frame loop, at most
 
-int64_t nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -85,7 +81,6 @@ struct RadioStream::Impl {
   std::atomic<bool> stopRequested{false};
   std::atomic<uint64_t> bytes{0};
   std::atomic<float> volume{1.f};
-  std::atomic<int64_t> lastPullNs{0};  // 0: never pulled
 
   // Shared with the main and audio threads.
   mutable std::mutex mutex;
@@ -127,14 +122,11 @@ struct RadioStream::Impl {
   StereoResampler resampler;
   std::vector<float> decoded, converted;
   size_t undecodable = 0;
-  int64_t headlessClockNs = 0;
-  double headlessCarry = 0.0;
 
   void run();
   bool setUp();
   void decodeSome();
   void update(Clock::time_point now);
-  void pumpHeadless(int64_t now);
   void fail(std::string why);  // drops any audio left
   void setState(State s);
   void addTitle(std::string title);
@@ -426,27 +418,6 @@ void RadioStream::Impl::update(Clock::time_point now) {
   }
 }
 
-void RadioStream::Impl::pumpHeadless(int64_t now) {
-  int64_t pulled = lastPullNs.load(std::memory_order_relaxed);
-  bool devicePulls = pulled != 0 && now - pulled < opt.headlessAfterMs * 1'000'000;
-  bool playing;
-  {
-    std::lock_guard lock(mutex);
-    playing = state == State::Playing;
-  }
-  if (devicePulls || !playing) {
-    headlessClockNs = now;
-    headlessCarry = 0.0;
-    return;
-  }
-  // The headless device: take audio at real pace and drop it.
-  double frames = static_cast<double>(now - headlessClockNs) * 1e-9 * opt.outputRate + headlessCarry;
-  headlessClockNs = now;
-  auto whole = static_cast<size_t>(frames);
-  headlessCarry = frames - static_cast<double>(whole);
-  if (whole > 0) consume(nullptr, whole);
-}
-
 void RadioStream::Impl::run() {
   while (!stopRequested.load()) {
     int running = 0;
@@ -478,7 +449,6 @@ void RadioStream::Impl::run() {
       curl_easy_pause(easy, CURLPAUSE_CONT);
     }
     update(Clock::now());
-    pumpHeadless(nowNs());
     if (finished()) break;
     curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
   }
@@ -586,7 +556,6 @@ double RadioStream::bufferedSeconds() const {
 size_t RadioStream::readAudio(float* out, size_t frames) { return audio_->readAudio(out, frames); }
 
 size_t RadioAudio::readAudio(float* out, size_t frames) {
-  impl_->lastPullNs.store(nowNs(), std::memory_order_relaxed);
   size_t n = impl_->consume(out, frames);
   float v = impl_->volume.load(std::memory_order_relaxed);
   for (size_t i = 0; i < n * 2; ++i) out[i] *= v;

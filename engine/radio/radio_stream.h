@@ -11,9 +11,9 @@
 //
 // Output: the audio backend installs a RadioOutput; every stream is announced to it as it
 // starts and stops, with a RadioAudio handle its mixer pulls PCM from on the audio thread.
-// While nobody pulls (headless runs, or no audio device could be opened) the stream plays
-// into a built-in headless device that consumes the decoded audio at real pace, so
-// audioPlaying() means the same everywhere.
+// Headless runs (and windows without a sound device) have one too, which pulls at real
+// pace (platform/headless/headless_audio.h), so audioPlaying() means the same everywhere.
+// With no output at all nothing is pulled: the stream holds its buffer full.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,7 +39,6 @@ struct RadioStreamOptions {
   long stallMs = 1000;              // while waiting for audio: no byte this long = Stalled
   long giveUpMs = 30000;            // no byte this long = Failed
   size_t maxUndecodableBytes = 256 * 1024;  // audio bytes in a row that decode to nothing = Failed
-  long headlessAfterMs = 250;       // nobody pulled audio this long: the headless device plays
   bool verifyTls = true;
   IcyCharset titleCharset = IcyCharset::Latin1;  // how titles that are not UTF-8 read
 };
@@ -126,7 +125,7 @@ class RadioOutput {
   virtual void streamStopped(const RadioAudio* audio) = 0;
 };
 
-// Installs the output (nullptr: none, the headless device plays). Main thread; streams
+// Installs the output (nullptr: none). Main thread; streams
 // already running stay with the output they started on, so set it before any starts.
 void setRadioOutput(RadioOutput* output);
 RadioOutput* radioOutput();

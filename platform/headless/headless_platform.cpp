@@ -4,11 +4,27 @@
 
 namespace platform {
 
-HeadlessPlatform::HeadlessPlatform(engine::Engine& engine) : engine_(engine) {
-  engine_.device().onOpenLink = [this](const std::string& url) { engine_.trace("link", url); };
-  engine_.setRenderHook(nullptr);
+HeadlessPlatform::HeadlessPlatform(double dt) : dt_(dt), audio_(std::make_unique<HeadlessAudio>()) {}
+
+HeadlessPlatform::HeadlessPlatform(engine::Engine& engine) : HeadlessPlatform() {
+  std::string ignored;
+  open(engine, ignored);
 }
 
-HeadlessPlatform::~HeadlessPlatform() { engine_.device().onOpenLink = nullptr; }
+HeadlessPlatform::~HeadlessPlatform() {
+  if (engine_) close(*engine_);
+}
+
+bool HeadlessPlatform::open(engine::Engine& engine, std::string&) {
+  engine_ = &engine;
+  engine.device().onOpenLink = [&engine](const std::string& url) { engine.trace("link", url); };
+  engine.setRenderHook(nullptr);
+  return true;
+}
+
+void HeadlessPlatform::close(engine::Engine& engine) {
+  engine.device().onOpenLink = nullptr;
+  engine_ = nullptr;
+}
 
 }  // namespace platform

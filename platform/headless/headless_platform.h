@@ -1,19 +1,35 @@
 #pragma once
-// The headless backend: no window, no audio device. Links opened are recorded (and
-// traced), never launched; frames are paced by the caller's fixed step.
-namespace engine {
-class Engine;
-}
+// The headless backend: no window, no input device, the null sound device
+// (headless_audio.h). Every frame advances the same fixed step; links opened are traced,
+// never launched; nothing is drawn or waited for.
+#include <memory>
+#include <string>
+
+#include "engine/core/platform.h"
+#include "platform/headless/headless_audio.h"
 
 namespace platform {
 
-class HeadlessPlatform {
+class HeadlessPlatform : public engine::Platform {
  public:
+  explicit HeadlessPlatform(double dt = 1.0 / 60.0);
+  // Opened on the engine at once (benchmarks, tools that run frames themselves).
   explicit HeadlessPlatform(engine::Engine& engine);
-  ~HeadlessPlatform();
+  ~HeadlessPlatform() override;  // closes if still open
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  bool open(engine::Engine& engine, std::string& error) override;
+  void close(engine::Engine& engine) override;
+  double frameTime() override { return dt_; }
+  bool pollEvents(engine::Engine&, double) override { return true; }
+  engine::AudioOutput& audio() override { return *audio_; }
+  void present(engine::Engine&) override {}
 
  private:
-  engine::Engine& engine_;
+  double dt_;
+  std::unique_ptr<HeadlessAudio> audio_;
+  engine::Engine* engine_ = nullptr;
 };
 
 }  // namespace platform

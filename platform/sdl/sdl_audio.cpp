@@ -132,7 +132,7 @@ SdlAudio::SdlAudio() {
   }
   if (have.freq != rate) mixer_ = std::make_unique<AudioMixer>(have.freq);
   // Radio streams started from now on decode at our rate and are pulled by the mixer;
-  // without a device they keep their own headless pace.
+  // without a device the platform plays them on the headless device (headless_audio.h).
   RadioOutputHook::get().attach(mixer_.get());
   engine::setRadioOutput(&RadioOutputHook::get());
   engine::Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(have.freq) +

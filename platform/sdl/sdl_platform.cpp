@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/engine.h"
-#include "engine/input/input_script.h"
 #include "engine/log/log.h"
-#include "engine/net/web_request.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/gl_window.h"
 #include "platform/sdl/screenshot.h"
@@ -52,161 +52,189 @@ struct SdlSession {
     if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (ok) SDL_QuitSubSystem(kMain);
   }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
 };
 
 }  // namespace
 
-int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::string&)>& makeEngine, bool fullScreen,
-           std::optional<uint64_t> maxFrames, const std::string& inputFile) {
-  std::string error;
+// Declared in the order they are made; they go in reverse.
+struct SdlPlatform::State {
+  SdlOptions options;
   ScreenshotPlan shots;
-  if (!ScreenshotPlan::fromEnvironment(shots, &error)) {
-    std::cerr << "korvanta: " << error << "\n";
-    return 2;
+  bool fixedStep = false;
+  bool fpsReport = false;
+  bool uncapped = false;
+
+  std::optional<SdlSession> session;
+  std::optional<GlWindow> window;
+  std::optional<GlRenderer> renderer;
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<HeadlessAudio> silentAudio;  // when no sound device opened
+  std::unique_ptr<SdlInput> input;
+
+  int drawW = 0, drawH = 0;
+  bool ownResize = false;  // the device size is being set from the window: no request back
+  double last = 0.0, fpsStart = 0.0;
+  uint64_t fpsFrames = 0;
+  uint64_t frame = 0;
+
+  void takeWindowSize(engine::Engine& e) {
+    int ww = 0, wh = 0;
+    window->drawableSize(drawW, drawH);
+    window->windowSize(ww, wh);
+    input->setWindowSize(ww, wh);
+    ownResize = true;
+    e.device().setResolution(drawW, drawH, options.fullScreen);
+    ownResize = false;
   }
-  engine::InputScript script;
-  if (!inputFile.empty() && !script.load(inputFile, dt, &error)) {
-    std::cerr << "korvanta: " << error << "\n";
-    return 2;
+  void takeScreenshots(engine::Engine& e) {
+    std::vector<std::string> pictures = shots.dueAt(e.clock().realTime());
+    if (shots.wants(frame)) pictures.push_back(shots.pathFor(frame));
+    if (pictures.empty()) return;
+    const engine::Image pixels = GlRenderer::readPixels(drawW, drawH);
+    std::string error;
+    for (const std::string& path : pictures) {
+      if (writePng(path, pixels, &error))
+        engine::Log::info("screenshot: " + path);
+      else
+        engine::Log::warning("screenshot: " + error);
+    }
   }
-  std::unique_ptr<engine::Engine> e = makeEngine(error);
-  if (!e) {
-    std::cerr << "korvanta: " << error << "\n";
-    return 2;
+  void reportFps() {
+    ++fpsFrames;
+    const double span = now() - fpsStart;
+    if (span < kFpsReportSeconds) return;
+    const RenderStats& st = renderer->stats();
+    std::ostringstream line;
+    line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
+         << st.drawCalls + renderer->uiDrawCalls() << ", triangles " << st.triangles << ", voices "
+         << audio->mixer().voiceCount() << ", audio peak " << std::round(audio->mixer().peak() * 100.f) / 100.f
+         << ")";
+    std::cerr << line.str() << std::endl;
+    fpsStart = now();
+    fpsFrames = 0;
   }
+};
 
-  int rc = 0;
-  {
-    SdlSession session;
-    if (!session.ok) {
-      std::cerr << "korvanta: cannot start SDL: " << SDL_GetError() << "\n";
-      return 1;
-    }
-    GlWindow window;
-    GlWindow::Options wo;
-    wo.fullScreen = fullScreen;
-    wo.vsync = envFlag("KORVANTA_VSYNC", true);
-    if (!window.open(wo, &error)) {
-      std::cerr << "korvanta: " << error << "\n";
-      return 1;
-    }
-    engine::Log::info("video: " + std::string(SDL_GetCurrentVideoDriver()) + ", " + window.glDescription() +
-                      (window.vsync() ? ", vsync" : ", no vsync"));
-    GlRenderer renderer;
-    if (!renderer.init(&error)) {
-      std::cerr << "korvanta: renderer: " << error << "\n";
-      return 1;
-    }
-    SdlAudio audio;
-    SdlInput input(*e);
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std::string& error) {
+  auto s = std::make_unique<State>();
+  s->options = options;
+  if (!ScreenshotPlan::fromEnvironment(s->shots, &error)) return nullptr;
+  s->fixedStep = envFlag("KORVANTA_FIXED_STEP", false);
+  s->fpsReport = envFlag("KORVANTA_FPS", false);
+  s->uncapped = envFlag("KORVANTA_UNCAPPED", false);
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(s)));
+}
 
-    int drawW = 0, drawH = 0;
-    bool ownResize = false;  // the device size is being set from the window: no request back
-    auto takeWindowSize = [&] {
-      int ww = 0, wh = 0;
-      window.drawableSize(drawW, drawH);
-      window.windowSize(ww, wh);
-      input.setWindowSize(ww, wh);
-      ownResize = true;
-      e->device().setResolution(drawW, drawH, fullScreen);
-      ownResize = false;
-    };
-    takeWindowSize();
-    // The game asks for a resolution (its first run, the options): a window takes that
-    // size; full screen keeps the desktop's and the picture is scaled to it.
-    e->device().onResolution = [&](int w, int h, bool) {
-      if (ownResize || fullScreen) return;
-      SDL_SetWindowSize(window.sdl(), w, h);
-      takeWindowSize();
-    };
-    const bool offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
-    const bool openLinks = envFlag("KORVANTA_OPEN_LINKS", true) && !offscreen;
-    e->device().onOpenLink = [openLinks](const std::string& url) {
-      engine::Log::info("link: " + url);
-      if (openLinks && SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("link: ") + SDL_GetError());
-    };
-    e->setRenderHook([&](engine::Engine& en) { renderer.render(en, drawW, drawH); });
+SdlPlatform::SdlPlatform(std::unique_ptr<State> state) : s_(std::move(state)) {}
 
-    const bool fixedStep = envFlag("KORVANTA_FIXED_STEP", false);
-    const bool fpsReport = envFlag("KORVANTA_FPS", false);
-    const bool uncapped = envFlag("KORVANTA_UNCAPPED", false);
-    double last = now(), fpsStart = last;
-    uint64_t fpsFrames = 0;
-    uint64_t frame = 0;
-    bool quit = false;
-    while (!quit && (!maxFrames || frame < *maxFrames)) {
-      e->input().beginFrame();
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) {
-          quit = true;
-        } else if (ev.type == SDL_WINDOWEVENT) {
-          switch (ev.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: takeWindowSize(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-              input.releaseAll();
-              e->setFocus(false);
-              break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: e->setFocus(true); break;
-            default: break;
-          }
-        } else {
-          input.handle(ev);
-        }
-      }
-      if (quit) break;
-      const double t = now();
-      const double frameDt = fixedStep || frame == 0 ? dt : std::clamp(t - last, 0.0, kMaxFrameSeconds);
-      last = t;
-      input.endEvents(static_cast<float>(frameDt));
-      if (!script.apply(frame, e->input(), [&](bool focused) { e->setFocus(focused); })) break;
+SdlPlatform::~SdlPlatform() {
+  // The input lets go of its pads, the renderer of GL, before the window and SDL go.
+  s_->input.reset();
+  s_->silentAudio.reset();
+  s_->audio.reset();
+  s_->renderer.reset();
+  s_->window.reset();
+  s_->session.reset();
+}
 
-      e->runFrame(frameDt);  // draws at the frame's render point
-      audio.update(*e);
-      std::vector<std::string> pictures = shots.dueAt(e->clock().realTime());
-      if (shots.wants(frame)) pictures.push_back(shots.pathFor(frame));
-      if (!pictures.empty()) {
-        const engine::Image pixels = GlRenderer::readPixels(drawW, drawH);
-        for (const std::string& path : pictures) {
-          if (writePng(path, pixels, &error))
-            engine::Log::info("screenshot: " + path);
-          else
-            engine::Log::warning("screenshot: " + error);
-        }
-      }
-      window.swap();
-      renderer.endFrame();
-      ++frame;
-
-      if (fpsReport) {
-        ++fpsFrames;
-        const double span = now() - fpsStart;
-        if (span >= kFpsReportSeconds) {
-          const RenderStats& s = renderer.stats();
-          std::ostringstream line;
-          line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
-               << s.drawCalls + renderer.uiDrawCalls() << ", triangles " << s.triangles << ", voices "
-               << audio.mixer().voiceCount() << ", audio peak " << std::round(audio.mixer().peak() * 100.f) / 100.f
-               << ")";
-          std::cerr << line.str() << std::endl;
-          fpsStart = now();
-          fpsFrames = 0;
-        }
-      }
-      const int target = uncapped ? 0 : e->clock().targetFrameRate();
-      if (target > 0) {
-        const double wait = last + 1.0 / target - now();
-        if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-      }
-    }
-    // The engine goes before the window so nothing it frees can reach into GL or audio.
-    e->setRenderHook(nullptr);
-    e->device().onResolution = nullptr;
-    e->device().onOpenLink = nullptr;
-    e.reset();
+bool SdlPlatform::open(engine::Engine& e, std::string& error) {
+  State& s = *s_;
+  s.session.emplace();
+  if (!s.session->ok) {
+    error = std::string("cannot start SDL: ") + SDL_GetError();
+    return false;
   }
-  engine::shutdownWebRequests();
-  return rc;
+  GlWindow::Options wo;
+  wo.fullScreen = s.options.fullScreen;
+  wo.vsync = envFlag("KORVANTA_VSYNC", true);
+  s.window.emplace();
+  if (!s.window->open(wo, &error)) return false;
+  engine::Log::info("video: " + std::string(SDL_GetCurrentVideoDriver()) + ", " + s.window->glDescription() +
+                    (s.window->vsync() ? ", vsync" : ", no vsync"));
+  s.renderer.emplace();
+  if (!s.renderer->init(&error)) {
+    error = "renderer: " + error;
+    return false;
+  }
+  s.audio = std::make_unique<SdlAudio>();
+  if (!s.audio->ok()) s.silentAudio = std::make_unique<HeadlessAudio>();
+  s.input = std::make_unique<SdlInput>(e);
+
+  s.takeWindowSize(e);
+  // The game asks for a resolution (its first run, the options): a window takes that
+  // size; full screen keeps the desktop's and the picture is scaled to it.
+  e.device().onResolution = [this, &e](int w, int h, bool) {
+    if (s_->ownResize || s_->options.fullScreen) return;
+    SDL_SetWindowSize(s_->window->sdl(), w, h);
+    s_->takeWindowSize(e);
+  };
+  const bool offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+  const bool openLinks = envFlag("KORVANTA_OPEN_LINKS", true) && !offscreen;
+  e.device().onOpenLink = [openLinks](const std::string& url) {
+    engine::Log::info("link: " + url);
+    if (openLinks && SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("link: ") + SDL_GetError());
+  };
+  e.setRenderHook([this](engine::Engine& en) { s_->renderer->render(en, s_->drawW, s_->drawH); });
+  s.last = s.fpsStart = now();
+  return true;
+}
+
+void SdlPlatform::close(engine::Engine& e) {
+  e.setRenderHook(nullptr);
+  e.device().onResolution = nullptr;
+  e.device().onOpenLink = nullptr;
+}
+
+double SdlPlatform::frameTime() {
+  State& s = *s_;
+  const double t = now();
+  const double dt = s.fixedStep || s.frame == 0 ? s.options.dt : std::clamp(t - s.last, 0.0, kMaxFrameSeconds);
+  s.last = t;
+  return dt;
+}
+
+bool SdlPlatform::pollEvents(engine::Engine& e, double dt) {
+  State& s = *s_;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) return false;
+    if (ev.type == SDL_WINDOWEVENT) {
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: s.takeWindowSize(e); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          s.input->releaseAll();
+          e.setFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: e.setFocus(true); break;
+        default: break;
+      }
+    } else {
+      s.input->handle(ev);
+    }
+  }
+  s.input->endEvents(static_cast<float>(dt));
+  return true;
+}
+
+engine::AudioOutput& SdlPlatform::audio() {
+  if (s_->silentAudio) return *s_->silentAudio;
+  return *s_->audio;
+}
+
+void SdlPlatform::present(engine::Engine& e) {
+  State& s = *s_;
+  s.takeScreenshots(e);
+  s.window->swap();
+  s.renderer->endFrame();
+  ++s.frame;
+  if (s.fpsReport) s.reportFps();
+  const int target = s.uncapped ? 0 : e.clock().targetFrameRate();
+  if (target > 0) {
+    const double wait = s.last + 1.0 / target - now();
+    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
 }
 
 }  // namespace platform

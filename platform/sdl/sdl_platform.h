@@ -1,6 +1,7 @@
 #pragma once
 // The windowed backend: an SDL2 window with our GL renderer, SDL2 audio with our mixer,
-// and keyboard, mouse, touch and game-controller input.
+// and keyboard, mouse, touch and game-controller input. The loop that runs it is the
+// game's one loop (app/runner/game_loop.h).
 //
 // Environment (none needed to play):
 //   KORVANTA_SCREENSHOT_DIR, KORVANTA_SCREENSHOT_FRAMES   PNGs of given frames (screenshot.h)
@@ -14,23 +15,39 @@
 //   SDL_VIDEODRIVER=offscreen   a real GL context without a display
 //   SDL_AUDIODRIVER=dummy       the mixer runs at real pace without a sound card
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-namespace engine {
-class Engine;
-}
+#include "engine/core/platform.h"
 
 namespace platform {
 
-// Creates the window and GL context, builds the engine with makeEngine (it returns nullptr
-// with an error message on bad options), runs frames (vsync, target frame rate from
-// engine.clock().targetFrameRate()) until the window closes or maxFrames (if set) is
-// reached; inputFile replays a scripted input (engine/input/input_script.h) if non-empty.
-// Returns the process exit code.
-int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::string&)>& makeEngine, bool fullScreen,
-           std::optional<uint64_t> maxFrames, const std::string& inputFile);
+struct SdlOptions {
+  double dt = 1.0 / 60.0;  // the first frame's step, and every one's with KORVANTA_FIXED_STEP
+  bool fullScreen = false;
+};
+
+class SdlPlatform : public engine::Platform {
+ public:
+  // Reads the environment switches; nullptr with a message when one is malformed.
+  static std::unique_ptr<SdlPlatform> create(const SdlOptions& options, std::string& error);
+  ~SdlPlatform() override;
+
+  // Starts SDL's video, event and controller subsystems, opens the window (vsync, the
+  // GL context), the renderer and the sound device (silently on without one).
+  bool open(engine::Engine& engine, std::string& error) override;
+  void close(engine::Engine& engine) override;
+  double frameTime() override;
+  bool pollEvents(engine::Engine& engine, double dt) override;
+  engine::AudioOutput& audio() override;
+  // Screenshots due, the swap, the fps line, then waits out the game's target frame
+  // rate (engine.clock().targetFrameRate()) unless uncapped.
+  void present(engine::Engine& engine) override;
+
+ private:
+  struct State;
+  explicit SdlPlatform(std::unique_ptr<State> state);
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace platform

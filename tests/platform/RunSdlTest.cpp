@@ -8,7 +8,7 @@
 
 #include "demo_scene.h"
 #include "engine/log/log.h"
-#include "platform/sdl/sdl_platform.h"
+#include "app/runner/game_loop.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
 
@@ -23,6 +23,17 @@ namespace {
 using testing_support::TempDir;
 
 using Env = testing_support::ScopedEnv;
+
+// The windowed run through the game's loop, with an engine of the test's own.
+int runSdl(double dt, const app::EngineFactory& makeEngine, bool fullScreen, std::optional<uint64_t> frames,
+           const std::string& inputFile) {
+  app::Options o;
+  o.dt = dt;
+  o.fullScreen = fullScreen;
+  o.frames = frames;
+  o.inputFile = inputFile;
+  return app::runGame(o, makeEngine);
+}
 
 struct Png {
   int w = 0, h = 0;
@@ -76,7 +87,7 @@ TEST_F(RunSdl, DrawsTheFramesAndSavesTheScreenshotsAsked) {
   env.set("KORVANTA_SCREENSHOT_FRAMES", "1,8");
   env.set("KORVANTA_SCREENSHOT_AT", "0.1=" + shots + "/timed.png");
   env.set("KORVANTA_FIXED_STEP", "1");  // so 0.1 s is reached at frame 5 of 10
-  const int rc = platform::runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 10, "");
+  const int rc = runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 10, "");
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(loadPng(shots + "/timed.png").w, 1280);
   for (const char* name : {"frame-000001.png", "frame-000008.png"}) {
@@ -94,7 +105,7 @@ TEST_F(RunSdl, ReplaysTheInputScriptAndStopsAtItsQuit) {
   int frames = 0;
   double time = 0.0;
   env.set("KORVANTA_FIXED_STEP", "1");
-  const int rc = platform::runSdl(
+  const int rc = runSdl(
       0.02,
       [&](std::string&) {
         auto e = std::make_unique<engine::Engine>();
@@ -113,7 +124,7 @@ TEST_F(RunSdl, ReplaysTheInputScriptAndStopsAtItsQuit) {
 
 TEST_F(RunSdl, BadOptionsEndWithCodeTwoAndAMessage) {
   testing::internal::CaptureStderr();
-  int rc = platform::runSdl(
+  int rc = runSdl(
       1.0 / 60,
       [](std::string& error) {
         error = "--scene: no scene named 'Nowhere' in the build";
@@ -125,7 +136,7 @@ TEST_F(RunSdl, BadOptionsEndWithCodeTwoAndAMessage) {
   EXPECT_NE(err.find("Nowhere"), std::string::npos) << err;
 
   testing::internal::CaptureStderr();
-  rc = platform::runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, dir.file("missing.txt"));
+  rc = runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, dir.file("missing.txt"));
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, 2);
   EXPECT_NE(err.find("missing.txt"), std::string::npos) << err;
@@ -133,7 +144,7 @@ TEST_F(RunSdl, BadOptionsEndWithCodeTwoAndAMessage) {
   env.set("KORVANTA_SCREENSHOT_FRAMES", "3,x");
   env.set("KORVANTA_SCREENSHOT_DIR", dir.path());
   testing::internal::CaptureStderr();
-  rc = platform::runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, "");
+  rc = runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, "");
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, 2);
   EXPECT_NE(err.find("KORVANTA_SCREENSHOT_FRAMES"), std::string::npos) << err;
@@ -145,7 +156,7 @@ TEST_F(RunSdl, WithoutASoundDeviceTheGameGoesOnSilently) {
   int frames = 0;
   double time = 0.0;
   std::vector<uint64_t> escapes;
-  const int rc = platform::runSdl(
+  const int rc = runSdl(
       1.0 / 60,
       [&](std::string&) {
         auto e = makeDemoEngine();
@@ -182,7 +193,7 @@ TEST_F(RunSdl, TheWindowTakesTheResolutionTheGameAsksFor) {
       *h = engine().device().height();
     }
   };
-  const int rc = platform::runSdl(
+  const int rc = runSdl(
       1.0 / 60,
       [&](std::string&) {
         auto e = makeDemoEngine();

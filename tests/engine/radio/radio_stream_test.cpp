@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "platform/headless/headless_audio.h"
 #include "radio_fixture.h"
 #include "support/local_http_server.h"
 
@@ -71,6 +72,7 @@ Feed looping(const std::string& toneFile, size_t metaInt = 2000) {
 bool bounded(const RadioStream& s, RadioStreamOptions o = {}) { return s.bufferedSeconds() <= o.bufferSeconds + 0.01; }
 
 TEST(RadioStream, PlaysAStreamAndRecordsItsTitles) {
+  platform::HeadlessAudio speaker;  // takes the audio at real pace, as a sound card would
   LocalHttpServer server;
   Feed http = looping("tone_44k_stereo.mp3");
   Feed http10 = http;
@@ -186,6 +188,7 @@ TEST(RadioStream, OddMetadataSplitAcrossReadsKeepsAudioAndTitles) {
 }
 
 TEST(RadioStream, StopsPlayingWhenTheServerClosesOrStalls) {
+  platform::HeadlessAudio speaker;  // takes the audio at real pace, as a sound card would
   struct Case {
     const char* name;
     AfterBody after;
@@ -208,7 +211,7 @@ TEST(RadioStream, StopsPlayingWhenTheServerClosesOrStalls) {
 
     RadioStream s(server.url("/once"));
     ASSERT_TRUE(eventually([&] { return s.audioPlaying(); })) << s.error();
-    // The headless device plays the two seconds out, then the station falls silent.
+    // The speaker plays the two seconds out, then the station falls silent.
     ASSERT_TRUE(eventually([&] { return !s.audioPlaying(); }));
     ASSERT_TRUE(eventually([&] { return s.state() == c.end; })) << engine::radioStateName(s.state());
     EXPECT_EQ(s.error(), c.error);
@@ -218,6 +221,7 @@ TEST(RadioStream, StopsPlayingWhenTheServerClosesOrStalls) {
 }
 
 TEST(RadioStream, StopEndsAStalledConnectionPromptly) {
+  platform::HeadlessAudio speaker;  // takes the audio at real pace, as a sound card would
   LocalHttpServer server;
   server.stallBeforeAnything("/silent");
   server.stallAfterHeaders("/headers-only", {{"Content-Type", "audio/mpeg"}, {"icy-metaint", "8000"}});
