@@ -15,54 +15,92 @@ constexpr size_t kRampFrames = 256;
 
 }  // namespace
 
-AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 44100) {}
+AudioMixer::AudioMixer(int sampleRate)
+    : sampleRate_(sampleRate > 0 ? sampleRate : 44100), scratch_(2 * kMaxBlockFrames) {}
+
+AudioMixer::~AudioMixer() {
+  delete next_.load();
+  delete retired_.load();
+  delete current_;
+}
+
+// --- main thread ---
 
 void AudioMixer::update(MixSnapshot snapshot) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_ = std::move(snapshot);
-  havePending_ = true;
+  takeFeedback();
+  reconcile(snapshot);
+  publish();
 }
 
 void AudioMixer::addStream(std::shared_ptr<AudioStream> stream) {
   if (!stream) return;
-  std::lock_guard<std::mutex> lock(mutex_);
   streams_.push_back(std::move(stream));
+  publish();
 }
 
 void AudioMixer::removeStream(const AudioStream* stream) {
-  std::lock_guard<std::mutex> lock(mutex_);
   std::erase_if(streams_, [&](const std::shared_ptr<AudioStream>& s) { return s.get() == stream; });
+  publish();
 }
 
 size_t AudioMixer::voiceCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return voiceCountShared_;
+  takeFeedback();
+  return feedback_[front_].voiceCount;
 }
 
 double AudioMixer::seconds(const Voice& v) const {
   return v.clip && v.clip->sampleRate > 0 ? v.position / v.clip->sampleRate : 0.0;
 }
 
-void AudioMixer::reconcile(const MixSnapshot& s) {
-  for (Voice& v : voices_) v.seen = false;
-  std::vector<uint64_t> present;
-  present.reserve(s.sources.size());
+void AudioMixer::takeFeedback() const {
+  if (middle_.load(std::memory_order_relaxed) & kFresh)
+    front_ = static_cast<uint8_t>(middle_.exchange(front_, std::memory_order_acq_rel) & ~kFresh);
+}
 
-  auto startVoice = [&](const SourceState& src, const ClipState& c, bool oneShot) {
-    Voice v;
-    v.key = src.key;
-    v.oneShot = oneShot;
-    v.clip = c.clip;
-    v.position = std::max(0.0, c.time) * c.clip->sampleRate;
-    v.volume = c.volume;
-    v.targetGain = v.gain = src.gain * c.volume;  // a clip starts at its own start: no ramp
-    v.pitch = src.pitch;
-    v.pan = src.pan;
-    v.loop = !oneShot && src.loop;
-    v.advancing = c.advancing;
-    v.seen = true;
-    voices_.push_back(std::move(v));
+bool AudioMixer::startVoice(const SourceState& src, const ClipState& c, bool oneShot) {
+  size_t slot = 0;
+  while (slot < kMaxVoices && slotUsed_[slot]) ++slot;
+  if (slot == kMaxVoices) return false;  // too many at once: this one stays silent
+  slotUsed_[slot] = true;
+  Voice v;
+  v.id = nextId_++;
+  v.slot = slot;
+  v.key = src.key;
+  v.oneShot = oneShot;
+  v.clip = c.clip;
+  v.seekFrames = v.position = std::max(0.0, c.time) * c.clip->sampleRate;
+  v.seekSerial = 1;
+  v.volume = c.volume;
+  v.startGain = v.targetGain = v.gain = src.gain * c.volume;  // a clip starts at its own start: no ramp
+  v.pitch = src.pitch;
+  v.pan = src.pan;
+  v.loop = !oneShot && src.loop;
+  v.advancing = c.advancing;
+  v.seen = true;
+  voices_.push_back(std::move(v));
+  return true;
+}
+
+void AudioMixer::reconcile(const MixSnapshot& s) {
+  // Where the audio thread says each voice is, once it has taken the voice's latest jump;
+  // until then the voice is where it was sent.
+  const Feedback& fb = feedback_[front_];
+  for (Voice& v : voices_) {
+    const Playhead& p = fb.slots[v.slot];
+    if (p.id == v.id && p.seekSerial == v.seekSerial) {
+      v.position = p.position;
+      v.gain = p.gain;
+      v.finished = p.finished;
+    }
+  }
+  auto drop = [&](const Voice& v) {
+    const bool gone = (v.oneShot && v.finished) || (v.stopping && (v.finished || v.gain <= 0.f));
+    if (gone) slotUsed_[v.slot] = false;
+    return gone;
   };
+  std::erase_if(voices_, drop);
+  for (Voice& v : voices_) v.seen = false;
+
   auto applySource = [](Voice& v, const SourceState& src, bool advancing) {
     v.targetGain = src.gain * v.volume;
     v.pitch = src.pitch;
@@ -71,7 +109,6 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
   };
 
   for (const SourceState& src : s.sources) {
-    present.push_back(src.key);
     if (src.playing && src.main.clip && src.main.clip->sampleRate > 0) {
       Voice* match = nullptr;
       for (Voice& v : voices_)
@@ -87,7 +124,8 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
           if (d < -len / 2) d += len;
         }
         if (std::fabs(d) > kResyncSeconds) {
-          match->position = src.main.time * src.main.clip->sampleRate;
+          match->seekFrames = match->position = src.main.time * src.main.clip->sampleRate;
+          ++match->seekSerial;
           match->finished = false;
         }
         match->volume = src.main.volume;
@@ -128,11 +166,49 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
     v.stopping = true;
     v.targetGain = 0.f;
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.stopping && (v.finished || v.gain <= 0.f); });
-  streamTarget_ = s.streamGain;
+  std::erase_if(voices_, drop);
+  streamGain_ = s.streamGain;
 }
 
-void AudioMixer::mixVoice(Voice& v, float* out, size_t frames) {
+void AudioMixer::publish() {
+  // The plan the audio thread let go of, if any, is freed here rather than there.
+  delete retired_.exchange(nullptr, std::memory_order_acquire);
+  auto plan = std::make_unique<Plan>();
+  plan->voices.reserve(voices_.size());
+  for (const Voice& v : voices_) plan->voices.push_back(v);
+  plan->streams = streams_;
+  plan->streamGain = streamGain_;
+  // One the audio thread never took is simply replaced.
+  delete next_.exchange(plan.release(), std::memory_order_acq_rel);
+}
+
+// --- audio thread ---
+
+void AudioMixer::takePlan() {
+  // Only while the last one handed back has been collected, so the hand-back slot never
+  // needs more than one place; the main thread collects it with every update.
+  if (retired_.load(std::memory_order_acquire)) return;
+  Plan* plan = next_.exchange(nullptr, std::memory_order_acq_rel);
+  if (!plan) return;
+  planned_.fill(false);
+  for (const PlannedVoice& v : plan->voices) {
+    Playhead& p = playheads_[v.slot];
+    planned_[v.slot] = true;
+    if (p.id != v.id) {
+      p = Playhead{v.id, v.seekSerial, v.seekFrames, v.startGain, false};
+    } else if (p.seekSerial != v.seekSerial) {
+      p.seekSerial = v.seekSerial;
+      p.position = v.seekFrames;
+      p.finished = false;
+    }
+  }
+  for (size_t i = 0; i < kMaxVoices; ++i)
+    if (!planned_[i]) playheads_[i] = Playhead{};
+  if (current_) retired_.store(current_, std::memory_order_release);
+  current_ = plan;
+}
+
+void AudioMixer::mixVoice(const PlannedVoice& v, Playhead& p, float* out, size_t frames) {
   const engine::AudioClip& clip = *v.clip;
   const size_t count = clip.frameCount();
   const int ch = clip.channels;
@@ -141,21 +217,21 @@ void AudioMixer::mixVoice(Voice& v, float* out, size_t frames) {
   const float target = v.advancing ? v.targetGain : 0.f;
   const float l = std::min(1.f, 1.f - v.pan), r = std::min(1.f, 1.f + v.pan);
   const size_t ramp = std::min(frames, kRampFrames);
-  const float start = v.gain;
-  if (count == 0 || step <= 0.0 || (v.finished && !v.loop)) {
-    v.gain = target;
+  const float start = p.gain;
+  if (count == 0 || step <= 0.0 || (p.finished && !v.loop)) {
+    p.gain = target;
     return;
   }
   for (size_t i = 0; i < frames; ++i) {
-    if (v.gain <= 0.f && target <= 0.f && i >= ramp) break;
+    if (p.gain <= 0.f && target <= 0.f && i >= ramp) break;
     const float g = i < ramp ? start + (target - start) * static_cast<float>(i + 1) / static_cast<float>(ramp) : target;
-    v.gain = g;
-    const size_t i0 = static_cast<size_t>(v.position);
+    p.gain = g;
+    const size_t i0 = static_cast<size_t>(p.position);
     if (i0 >= count) {
-      v.finished = true;
+      p.finished = true;
       break;
     }
-    const float frac = static_cast<float>(v.position - static_cast<double>(i0));
+    const float frac = static_cast<float>(p.position - static_cast<double>(i0));
     size_t i1 = i0 + 1;
     const bool wrapNext = i1 >= count;
     if (wrapNext) i1 = 0;
@@ -169,60 +245,73 @@ void AudioMixer::mixVoice(Voice& v, float* out, size_t frames) {
     }
     out[2 * i] += left * g * l;
     out[2 * i + 1] += right * g * r;
-    if (v.advancing || g > 0.f) v.position += step;
-    if (v.position >= static_cast<double>(count)) {
+    if (v.advancing || g > 0.f) p.position += step;
+    if (p.position >= static_cast<double>(count)) {
       if (v.loop) {
-        v.position = std::fmod(v.position, static_cast<double>(count));
+        p.position = std::fmod(p.position, static_cast<double>(count));
       } else {
-        v.finished = true;
+        p.finished = true;
         break;
       }
     }
   }
-  v.gain = target;
+  p.gain = target;
 }
 
-void AudioMixer::mix(float* out, size_t frames) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (havePending_) {
-      reconcile(pending_);
-      pending_ = MixSnapshot{};
-      havePending_ = false;
-    }
-    streamsLocal_ = streams_;
-  }
+void AudioMixer::mixBlock(float* out, size_t frames) {
   std::fill(out, out + 2 * frames, 0.f);
-  for (Voice& v : voices_) mixVoice(v, out, frames);
-  std::erase_if(voices_, [](const Voice& v) {
-    return (v.stopping && v.gain <= 0.f) || (v.oneShot && v.finished);
-  });
-
-  if (!streamsLocal_.empty()) {
-    scratch_.resize(2 * frames);
+  if (!current_) return;
+  for (const PlannedVoice& v : current_->voices) {
+    Playhead& p = playheads_[v.slot];
+    if ((v.stopping && p.gain <= 0.f) || (v.oneShot && p.finished)) continue;  // done, awaiting the next plan
+    mixVoice(v, p, out, frames);
+  }
+  const float target = current_->streamGain;
+  if (!current_->streams.empty()) {
     const size_t ramp = std::min(frames, kRampFrames);
-    for (const auto& stream : streamsLocal_) {
+    for (const auto& stream : current_->streams) {
       const size_t got = std::min(frames, stream->readAudio(scratch_.data(), frames));
       for (size_t i = 0; i < got; ++i) {
-        const float g = i < ramp ? streamGain_ + (streamTarget_ - streamGain_) * static_cast<float>(i + 1) /
-                                                     static_cast<float>(ramp)
-                                 : streamTarget_;
+        const float g = i < ramp ? streamGainNow_ + (target - streamGainNow_) * static_cast<float>(i + 1) /
+                                                        static_cast<float>(ramp)
+                                 : target;
         out[2 * i] += scratch_[2 * i] * g;
         out[2 * i + 1] += scratch_[2 * i + 1] * g;
       }
     }
   }
-  streamGain_ = streamTarget_;
-  streamsLocal_.clear();
+  streamGainNow_ = target;
+}
 
+void AudioMixer::publishFeedback() {
+  Feedback& fb = feedback_[back_];
+  size_t sounding = 0;
+  for (size_t i = 0; i < kMaxVoices; ++i) fb.slots[i] = playheads_[i];
+  if (current_)
+    for (const PlannedVoice& v : current_->voices) {
+      const Playhead& p = playheads_[v.slot];
+      if (!((v.stopping && p.gain <= 0.f) || (v.oneShot && p.finished))) ++sounding;
+    }
+  fb.voiceCount = sounding;
+  back_ = static_cast<uint8_t>(middle_.exchange(static_cast<uint8_t>(back_ | kFresh), std::memory_order_acq_rel) &
+                               ~kFresh);
+}
+
+void AudioMixer::mix(float* out, size_t frames) {
+  takePlan();
   float peak = 0.f;
-  for (size_t i = 0; i < 2 * frames; ++i) {
-    out[i] = std::clamp(out[i], -1.f, 1.f);
-    peak = std::max(peak, std::fabs(out[i]));
+  for (size_t done = 0; done < frames;) {
+    const size_t n = std::min(frames - done, kMaxBlockFrames);
+    float* block = out + 2 * done;
+    mixBlock(block, n);
+    for (size_t i = 0; i < 2 * n; ++i) {
+      block[i] = std::clamp(block[i], -1.f, 1.f);
+      peak = std::max(peak, std::fabs(block[i]));
+    }
+    done += n;
   }
   peak_.store(peak);
-  std::lock_guard<std::mutex> lock(mutex_);
-  voiceCountShared_ = voices_.size();
+  publishFeedback();
 }
 
 }  // namespace platform

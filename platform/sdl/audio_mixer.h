@@ -1,14 +1,21 @@
 #pragma once
 // Our small software mixer. The main thread hands it a snapshot of what the engine's
-// audio model plays once per frame (update); the audio thread mixes from its own copy
-// (mix), so the callback never touches engine objects. Between two snapshots the mixer
-// plays on by itself; it only jumps to the model's position when the two disagree by
-// more than a frame's jitter (a restart, a seek), so frame timing never clicks.
+// audio model plays once per frame (update); the audio thread mixes (mix), so the
+// callback never touches engine objects. Between two snapshots the mixer plays on by
+// itself; it only jumps to the model's position when the two disagree by more than a
+// frame's jitter (a restart, a seek), so frame timing never clicks.
+//
+// The audio callback neither locks nor allocates: the main thread works out which voices
+// start, go on, jump or stop (reconciling the model with where the audio thread says its
+// voices are) and publishes the result as an immutable plan through an atomic pointer;
+// the audio thread takes the newest plan, hands the one it is done with back through a
+// second pointer to be freed on the main thread, and reports its voices' positions
+// through a triple buffer of fixed size.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <array>
 #include <atomic>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -52,7 +59,13 @@ struct MixSnapshot {
 
 class AudioMixer {
  public:
+  static constexpr size_t kMaxVoices = 128;     // more at once are not started
+  static constexpr size_t kMaxBlockFrames = 4096;  // a longer mix() is done in blocks of this
+
   explicit AudioMixer(int sampleRate);
+  ~AudioMixer();  // the audio thread must have stopped calling mix()
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
   int sampleRate() const { return sampleRate_; }
 
   // Main thread.
@@ -60,49 +73,100 @@ class AudioMixer {
   void addStream(std::shared_ptr<AudioStream> stream);
   void removeStream(const AudioStream* stream);
 
-  // Audio thread: overwrites `frames` interleaved stereo frames of `out`.
+  // Audio thread: overwrites `frames` interleaved stereo frames of `out`. No lock, no
+  // allocation.
   void mix(float* out, size_t frames);
 
-  // How many voices the audio thread is playing, and the loudest sample of the last
-  // block it mixed (tests, debugging: is anything audible?).
+  // How many voices the audio thread is playing (main thread), and the loudest sample
+  // of the last block it mixed (tests, debugging: is anything audible?).
   size_t voiceCount() const;
   float peak() const { return peak_.load(); }
 
  private:
-  struct Voice {
-    uint64_t key = 0;
+  // One voice as the plan has it (immutable once published).
+  struct PlannedVoice {
+    uint64_t id = 0;  // never reused; 0 is no voice
+    size_t slot = 0;  // where the audio thread keeps its state
+    std::shared_ptr<const engine::AudioClip> clip;  // alive while the plan is
     bool oneShot = false;
-    std::shared_ptr<const engine::AudioClip> clip;
-    double position = 0.0;  // clip frames
-    float gain = 0.f;       // what was applied at the end of the last block
+    double seekFrames = 0.0;  // where to (re)start in the clip
+    uint64_t seekSerial = 0;  // a new value: jump to seekFrames
+    float startGain = 0.f;
     float targetGain = 0.f;
-    float volume = 1.f;
     float pitch = 1.f;
     float pan = 0.f;
     bool loop = false;
     bool advancing = true;
-    bool finished = false;  // a non-looping clip ran out before the model said so
     bool stopping = false;  // fading out, then dropped
-    bool seen = false;      // matched in the current snapshot
+  };
+  struct Plan {
+    std::vector<PlannedVoice> voices;
+    std::vector<std::shared_ptr<AudioStream>> streams;
+    float streamGain = 1.f;
+  };
+  // The audio thread's state of a voice, by slot.
+  struct Playhead {
+    uint64_t id = 0;
+    uint64_t seekSerial = 0;
+    double position = 0.0;  // clip frames
+    float gain = 0.f;       // what was applied at the end of the last block
+    bool finished = false;  // a non-looping clip ran out
+  };
+  struct Feedback {
+    std::array<Playhead, kMaxVoices> slots{};
+    size_t voiceCount = 0;
+  };
+  // The main thread's record of a voice: the plan's values and what it last heard back.
+  struct Voice : PlannedVoice {
+    uint64_t key = 0;
+    float volume = 1.f;
+    double position = 0.0;
+    float gain = 0.f;
+    bool finished = false;
+    bool seen = false;  // matched in the current snapshot
   };
 
+  // Main thread.
+  void takeFeedback() const;
   void reconcile(const MixSnapshot& s);
-  void mixVoice(Voice& v, float* out, size_t frames);
+  void publish();
   double seconds(const Voice& v) const;
+  bool startVoice(const SourceState& src, const ClipState& c, bool oneShot);
+
+  // Audio thread.
+  void takePlan();
+  void mixBlock(float* out, size_t frames);
+  void mixVoice(const PlannedVoice& v, Playhead& p, float* out, size_t frames);
+  void publishFeedback();
 
   int sampleRate_;
-  mutable std::mutex mutex_;
-  MixSnapshot pending_;
-  bool havePending_ = false;
-  std::vector<std::shared_ptr<AudioStream>> streams_;  // guarded by mutex_
+
+  // Main thread only.
+  std::vector<Voice> voices_;
+  std::array<bool, kMaxVoices> slotUsed_{};
+  uint64_t nextId_ = 1;
+  std::vector<std::shared_ptr<AudioStream>> streams_;
+  float streamGain_ = 1.f;
+
+  // Handed over: main -> audio (newest plan not yet taken), audio -> main (done with).
+  std::atomic<Plan*> next_{nullptr};
+  std::atomic<Plan*> retired_{nullptr};
 
   // Audio thread only.
-  std::vector<Voice> voices_;
-  std::vector<std::shared_ptr<AudioStream>> streamsLocal_;
-  std::vector<float> scratch_;
-  float streamGain_ = 0.f;
-  float streamTarget_ = 1.f;
-  size_t voiceCountShared_ = 0;  // guarded by mutex_
+  Plan* current_ = nullptr;
+  std::array<Playhead, kMaxVoices> playheads_{};
+  std::array<bool, kMaxVoices> planned_{};
+  std::vector<float> scratch_;  // sized once, in the constructor
+  float streamGainNow_ = 0.f;
+
+  // The triple buffer of feedback: the audio thread writes back_, swaps it with the
+  // middle; the main thread swaps the middle for front_ when it is fresh.
+  static constexpr uint8_t kFresh = 4;
+  mutable std::array<Feedback, 3> feedback_{};
+  uint8_t back_ = 0;
+  mutable std::atomic<uint8_t> middle_{1};
+  mutable uint8_t front_ = 2;
+
   std::atomic<float> peak_{0.f};
 };
 
