@@ -13,6 +13,7 @@ namespace game {
 
 class InHouseSceneWatch : public engine::EngineSystem {
  public:
+  static constexpr engine::SystemOrder kOrder = engine::SystemOrder::Game;
   static InHouseSceneWatch& of(engine::Engine& engine);
   void sceneUnloading(engine::Engine& engine) override;
 };

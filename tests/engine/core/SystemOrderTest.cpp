@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/overlay/overlay_list.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera_shaker.h"
 #include "engine/render/render_world.h"
@@ -112,8 +113,10 @@ TEST(SystemOrder, TheEngineSystemsTakeTheirDocumentedPlaces) {
   auto& shake = CameraShakeSystem::of(e);
   auto& audio = AudioSystem::of(e);
   auto& ui = UiEventSystem::of(e);
+  auto& overlays = OverlayList::of(e);
   auto& physics = PhysicsWorld::of(e);
-  EXPECT_EQ(e.systemsInOrder(), (std::vector<const EngineSystem*>{&physics, &ui, &audio, &shake, &render}));
+  EXPECT_EQ(e.systemsInOrder(),
+            (std::vector<const EngineSystem*>{&physics, &overlays, &ui, &audio, &shake, &render}));
 }
 
 }  // namespace
