@@ -282,7 +282,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 180.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
   countImg.fillMethod = engine::FillMethod::Horizontal;
   hud.CountImg.reset(&countImg);
-  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 130.f), vec2(240.f, 80.f), "",
+  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 90.f), vec2(240.f, 80.f), "",
                           kGreen, [&hud] { hud.ContinueWithDia(); });
   // The button's first child holds its text, whose first child holds an image.
   auto* contText = cont.object().child(0)->get<engine::UiText>();
@@ -292,11 +292,11 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
   gem.raycastTarget = false;
   hud.CountinueBut.reset(&cont);
-  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 130.f), vec2(200.f, 80.f), "MENU", kRed,
+  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 90.f), vec2(200.f, 80.f), "MENU", kRed,
              [&hud] { hud.returntomenu(); });
   // No diamond: one for a video, through the same reward as the garage's shop.
   auto& reward = canvas.add<RewardAd>();
-  SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 45.f), vec2(420.f, 60.f));
+  SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 15.f), vec2(420.f, 60.f));
   ui::button(offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 60.f), "WATCH A VIDEO: +1 DIAMOND",
              vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 24.f);
   offer.setActive(false);
