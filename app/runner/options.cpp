@@ -102,8 +102,11 @@ bool parseDevice(const std::string& arg, engine::DeviceFacts& d, std::string& er
     double dpi;
     if (!toDouble(v, dpi) || dpi <= 0) return bad();
     d.dpi = static_cast<float>(dpi);
+  } else if (key == "tilt") {
+    if (v != "0" && v != "1") return bad();
+    d.tiltSensor = v == "1";
   } else {
-    error = "--device: unknown fact '" + key + "' (memory, graphics-memory, processors, language, screen, dpi)";
+    error = "--device: unknown fact '" + key + "' (memory, graphics-memory, processors, language, screen, dpi, tilt)";
     return false;
   }
   return true;

@@ -15,6 +15,7 @@ struct DeviceFacts {
   int screenWidth = 1920;
   int screenHeight = 1080;
   float dpi = 96.f;
+  bool tiltSensor = false;  // a phone's accelerometer; a desktop has none
 };
 
 class Device {

@@ -27,6 +27,7 @@ class Input {
   bool key(std::string_view name) const;
   bool keyDown(std::string_view name) const;  // pressed this frame
   bool keyUp(std::string_view name) const;    // released this frame
+  const std::unordered_set<std::string>& keysDown() const { return down_; }  // pressed this frame
 
   const std::vector<Touch>& touches() const { return touches_; }
   // The primary pointer: the first touch, else the mouse.

@@ -49,6 +49,10 @@ void DeviceTuning::FirstRun(engine::Engine& e) {
   if (row.fps60) e.clock().setTargetFrameRate(60);
   engine::Log::info(row.line);
 
+  // Steering: tilting where the device can sense it, otherwise the keyboard with the
+  // on-screen arrows (a desktop cannot tilt, and a mouse can press the arrows).
+  s.setInt("Steering", f.tiltSensor ? 0 : 2);
+
   // Default stations: the last six for a Turkish-language device, all 35 otherwise.
   const int first = turkish(f.language) ? 29 : 0;
   for (int i = first; i <= 34; ++i) s.setInt("Radio" + std::to_string(i), 1);

@@ -167,6 +167,7 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   rota.add<ChamRotator>();
 
   buildPauseOptions(canvas);
+  buildControlsHint(canvas);
 }
 
 }  // namespace game::play

@@ -1,7 +1,8 @@
 // The play scene's options panel: an OPTIONS button on the pause menu opens the same
 // panel as the garage's (steering, quality, sensitivity, hands, mirrors, mute and the
-// station list), applied to the running drive.
+// station list), applied to the running drive. And the first drive's controls hint.
 #include "engine/ui/ui.h"
+#include "game/scenes/ControlsHint.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/PauseOptions.h"
 #include "game/scenes/PlayScene.h"
@@ -24,6 +25,25 @@ void buildPauseOptions(SceneObject& canvas) {
   auto& open = ui::button(*pause, "Options", vec2(1.f, 1.f), vec2(-15.f, -15.f), vec2(130.f, 46.f), "OPTIONS",
                           vec4(0.16f, 0.36f, 0.62f, 0.95f), [&guard] { guard.Open(); }, 20.f);
   open.object().get<engine::UiRect>()->pivot = vec2(1.f, 1.f);
+}
+
+}  // namespace game::play
+
+namespace game::play {
+
+void buildControlsHint(SceneObject& canvas) {
+  auto& panel = ui::panel(canvas, "ControlsHint", vec2(0.5f, 0.5f), vec2(0.f, 130.f), vec2(1180.f, 84.f),
+                          vec4(0.03f, 0.04f, 0.05f, 0.8f));
+  panel.raycastTarget = false;
+  auto& keys = ui::text(panel.object(), "Keys", vec2(0.5f, 0.72f), vec2(0.f), vec2(1160.f, 34.f), "", 16.f);
+  auto& pad = ui::text(panel.object(), "Pad", vec2(0.5f, 0.28f), vec2(0.f), vec2(1160.f, 34.f), "", 16.f,
+                       vec4(0.75f, 0.85f, 1.f, 1.f));
+  keys.raycastTarget = false;
+  pad.raycastTarget = false;
+  auto& hint = panel.object().add<ControlsHint>();
+  hint.Panel.reset(&panel.object());
+  hint.Keys.reset(&keys);
+  hint.Pad.reset(&pad);
 }
 
 }  // namespace game::play

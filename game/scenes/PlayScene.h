@@ -39,6 +39,8 @@ void buildEnvironment(engine::Scene& scene);
 void buildCabin(engine::Scene& scene, engine::SceneObject& car, const HudParts& hud);
 // The OPTIONS button of the pause menu and the options panel with its station list.
 void buildPauseOptions(engine::SceneObject& canvas);
+// The controls hint of a desktop player's first drive.
+void buildControlsHint(engine::SceneObject& canvas);
 
 }  // namespace play
 }  // namespace game
