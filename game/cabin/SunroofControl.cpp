@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/cabin/BMWRoof.h"
+#include "game/cabin/SideDoors.h"
 #include "game/cabin/SunRoof.h"
 #include "game/menu/OrbitCamera.h"
 
@@ -10,7 +11,9 @@ namespace game {
 void SunroofControl::TargetCar(engine::SceneObject* car) {
   mySunRoof.reset();
   bmwroofer.reset();
+  sideDoors.reset();
   if (!car) return;
+  sideDoors = car->getInChildren<SideDoors>(true);
   if (auto* s = car->getInChildren<SunRoof>(true))
     mySunRoof = s;
   else
@@ -31,6 +34,13 @@ void SunroofControl::Toggle() {
     if (open) swing(130.f, 20.f);
     return;
   }
+  // A car with no roof to open but hinged doors opens those, seen from its side.
+  if (!bmwroofer)
+    if (auto* doors = sideDoors.get()) {
+      doors->Toggle();
+      swing(90.f, 12.f);
+      return;
+    }
   if (auto* roof = bmwroofer.get()) roof->ToggleRoof();
   swing(175.f, 6.f);
 }

@@ -10,17 +10,20 @@ namespace game {
 
 class BMWRoof;
 class OrbitCamera;
+class SideDoors;
 class SunRoof;
 
 class SunroofControl : public RoofControls {
  public:
   engine::Ref<SunRoof> mySunRoof;
   engine::Ref<BMWRoof> bmwroofer;
+  engine::Ref<SideDoors> sideDoors;  // a car with neither roof: its hinged doors
   engine::Ref<OrbitCamera> OrbitCam;  // the garage camera; the scene's orbit camera when unset
   bool open = false;
 
   void Toggle();
-  // The garage's displayed car: its sunroof if it has one, else its hard-top.
+  // The garage's displayed car: its sunroof if it has one, else its hard-top, else its
+  // side doors.
   void TargetCar(engine::SceneObject* car) override;
 
  private:

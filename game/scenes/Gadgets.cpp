@@ -5,9 +5,11 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/cabin/BMWRoof.h"
+#include "game/cabin/DMCSideDoor.h"
 #include "game/cabin/Farlar.h"
 #include "game/cabin/FlashMain.h"
 #include "game/cabin/Flashers.h"
+#include "game/cabin/SideDoors.h"
 #include "game/cabin/SunRoof.h"
 
 namespace game {
@@ -98,6 +100,36 @@ void addGadgets(SceneObject& model, const CarData& c) {
     sr.servo.reset(&servo);
     sr.setEnabled(false);
     roof.setActive(true);
+  }
+  if (c.has("sidedoors")) {
+    // Doors hinged at the roof that swing up. Each hinge lies along the car (its x axis
+    // is the car's length), and the door panel beside it follows its angle.
+    SceneObject& unit = model.createChild("SideDoors");
+    unit.setActive(false);
+    auto& doors = unit.add<SideDoors>();
+    auto doorMat = Material::make("Door", vec4(c.color, 1.f));
+    auto glass = Material::make("DoorGlass", vec4(0.1f, 0.12f, 0.15f, 1.f));
+    for (float x : {-1.f, 1.f}) {
+      const char* side = x < 0 ? "L" : "R";
+      SceneObject& mount = unit.createChild(std::string("DoorMount") + side);
+      mount.transform().setLocalPosition(vec3(x * s.x * 0.18f, s.y * 0.98f, s.z * 0.05f));
+      mount.transform().setLocalEuler(vec3(0.f, x < 0 ? 90.f : -90.f, 0.f));
+      SceneObject& hinge = mount.createChild(std::string("DoorHinge") + side);
+      doors.Hinges.emplace_back(hinge);
+      doors.Directions.push_back(x < 0 ? 1.f : -1.f);  // both swing up and out
+      // The door panel hangs from the hinge line down the car's side.
+      SceneObject& door = unit.createChild(std::string("Door") + side);
+      door.transform().setLocalPosition(mount.transform().localPosition());
+      door.add<DMCSideDoor>().MenteseBaba.reset(&hinge);
+      SceneObject& panel = door.createChild("Panel");
+      panel.transform().setLocalPosition(vec3(x * s.x * 0.33f, -s.y * 0.35f, 0.f));
+      panel.add<MeshRenderer>(meshes::share(meshes::box(vec3(0.05f, s.y * 0.6f, s.z * 0.3f))), doorMat);
+      SceneObject& window = door.createChild("Window");
+      window.transform().setLocalPosition(vec3(x * s.x * 0.2f, -s.y * 0.05f, 0.f));
+      window.add<MeshRenderer>(meshes::share(meshes::box(vec3(s.x * 0.25f, 0.03f, s.z * 0.25f))), glass);
+    }
+    doors.setEnabled(false);
+    unit.setActive(true);
   }
   if (c.has("hardtop")) {
     // A folding hard-top: front and rear roof panels fold into the boot on two hinges.

@@ -123,7 +123,7 @@ void buildMainMenu(engine::Scene& scene) {
     addGadgets(m, c);
     if (c.has("hazards")) m.createChild("HazarIconPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, -c.size.z * 0.5f));
     if (c.has("popups")) m.createChild("LightsIcon").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, c.size.z * 0.5f));
-    if (c.has("sunroof") || c.has("hardtop"))
+    if (c.has("sunroof") || c.has("hardtop") || c.has("sidedoors"))  // the roof button opens those doors
       m.createChild("SunRoofPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 1.1f, 0.f));
     m.setActive(false);
     carRefs.emplace_back(m);
