@@ -706,4 +706,10 @@ std::vector<std::pair<std::string, StoredValue>> Store::all() const {
 
 const std::string& Store::path() const { return path_; }
 
+int32_t addSaturated(int32_t value, int64_t delta) {
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  delta = std::clamp(delta, lo - hi, hi - lo);  // keeps the sum below from overflowing
+  return static_cast<int32_t>(std::clamp(static_cast<int64_t>(value) + delta, lo, hi));
+}
+
 }  // namespace engine

@@ -133,6 +133,10 @@ class Store {
   bool loggedReadOnlyWrite_ = false;
 };
 
+// value + delta held to the 32-bit range: a counter near the limit stops there instead
+// of wrapping round to a negative number.
+int32_t addSaturated(int32_t value, int64_t delta);
+
 // Holds a batch open for its lifetime.
 class StoreBatch {
  public:

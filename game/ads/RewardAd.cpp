@@ -28,9 +28,9 @@ void RewardAd::Video(int x) {
 void RewardAd::grantAndRefresh() {
   auto& s = store();
   if (tip == 0) {
-    s.setInt("Dias", s.getInt("Dias") + 1);
+    s.setInt("Dias", engine::addSaturated(s.getInt("Dias"), 1));
   } else if (tip == 1) {
-    s.setInt("Budget", s.getInt("Budget") + 1);
+    s.setInt("Budget", engine::addSaturated(s.getInt("Budget"), 1));
   }
   showButtons(false);
   const engine::Scene* scene = engine().loadedScene();

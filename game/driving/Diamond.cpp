@@ -9,7 +9,7 @@ namespace game {
 
 void Diamond::onTriggerEnter(engine::Collider& other) {
   if (!other.object().compareTag("Player")) return;
-  store().setInt("Dias", store().getInt("Dias") + 1);
+  store().setInt("Dias", engine::addSaturated(store().getInt("Dias"), 1));
   if (auto* canvas = engine().find("Canvas"))
     if (auto* hud = canvas->get<RadioHudControls>()) hud->DiamondShow();
   object().setActive(false);

@@ -19,7 +19,7 @@ void PassDetector::onStart() {
 void PassDetector::onTriggerEnter(engine::Collider& other) {
   if (other.isTrigger || !other.object().parent() || !other.object().root().get<AIC>()) return;
   if (mypc) mypc->EarnPoint(side);
-  store().setInt("Pass", store().getInt("Pass") + 1);
+  store().setInt("Pass", engine::addSaturated(store().getInt("Pass"), 1));
   if (mys) mys->ShakeOnce();
 }
 

@@ -22,7 +22,7 @@ void PointCollector::EarnPoint(int side) {
   auto& st = store();
   engine::StoreBatch batch(st);  // money and points of one event land together
   if (side == PassDetector::kRadar) {
-    int budget = st.getInt("Budget") - kRadarFine;
+    int budget = engine::addSaturated(st.getInt("Budget"), -kRadarFine);
     st.setInt("Budget", budget < 0 ? 0 : budget);
     floatingText(0.f, "RADAR PENALTY 500 pts");
     engine().trace("radar", std::to_string(-kRadarFine));
@@ -35,8 +35,8 @@ void PointCollector::EarnPoint(int side) {
   int award = static_cast<int>(std::floor(car->Speed / 10.f));
   point = award;
   totalPoint += award;
-  st.setInt("PointTotal", st.getInt("PointTotal") + award);
-  st.setInt("Budget", st.getInt("Budget") + award);
+  st.setInt("PointTotal", engine::addSaturated(st.getInt("PointTotal"), award));
+  st.setInt("Budget", engine::addSaturated(st.getInt("Budget"), award));
   floatingText(side == PassDetector::kLeft ? -250.f : 250.f, std::to_string(award));
   engine().trace("pass", std::to_string(award));
   if (auto* road = re.get()) road->WriteStats(award);

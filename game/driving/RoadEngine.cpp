@@ -106,7 +106,7 @@ void RoadEngine::ChangeRoad() {
     // The piece's pay, distance, continue point and points land together: a drive killed
     // in between never leaves them disagreeing.
     engine::StoreBatch batch(st);
-    st.setInt("Budget", st.getInt("Budget") + 120);
+    st.setInt("Budget", engine::addSaturated(st.getInt("Budget"), 120));
     st.setFloat("Driven", st.getFloat("Driven") + kPieceKm);
     st.setFloat("drived", mydistance);
     WriteStats(100);
@@ -169,7 +169,7 @@ void RoadEngine::ChangeRoad() {
 void RoadEngine::WriteStats(int x) {
   totalPTS += x;
   auto& st = store();
-  st.setInt("PointTotal", st.getInt("PointTotal") + x);
+  st.setInt("PointTotal", engine::addSaturated(st.getInt("PointTotal"), x));
   if (auto* t = KM.get()) t->text = generalNumber(mydistance);
   if (auto* t = PTS.get()) t->text = std::to_string(totalPTS);
 }

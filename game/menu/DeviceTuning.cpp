@@ -1,5 +1,6 @@
 #include "game/menu/DeviceTuning.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -17,9 +18,12 @@ struct Row {
   const char* line;
 };
 
-int totalMemory(const engine::DeviceFacts& f) { return f.systemMemoryMB + f.graphicsMemoryMB; }
+// In 64 bits: two huge figures (a misreported device) must not wrap into a tiny one.
+int64_t totalMemory(const engine::DeviceFacts& f) {
+  return static_cast<int64_t>(f.systemMemoryMB) + static_cast<int64_t>(f.graphicsMemoryMB);
+}
 
-Row pickRow(int m, int p) {
+Row pickRow(int64_t m, int p) {
   if (m > 3000) return {2, 2, 1, 1, 1, true, "1"};
   if (m > 2000 && p >= 4) return {1, 1, 0, 1, 1, true, "2"};
   if (m > 2000) return {1, 1, 0, 0, 1, false, "3"};
@@ -59,7 +63,7 @@ void DeviceTuning::FirstRun(engine::Engine& e) {
 }
 
 glm::ivec2 DeviceTuning::FirstRunSize(const engine::DeviceFacts& facts) {
-  int m = totalMemory(facts);
+  const int64_t m = totalMemory(facts);
   if (m > 5000) return {1280, 720};
   if (m > 2500) return {1152, 648};
   if (m > 1700) return {1024, 576};

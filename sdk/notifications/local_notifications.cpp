@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -32,7 +33,10 @@ bool fromJson(const json& j, Notification& n) {
   auto text = [&](const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
   };
-  n.id = j["id"].get<int>();
+  // Ids are positive 32-bit numbers; a file holding anything else loses that entry.
+  const int64_t id = j["id"].get<int64_t>();
+  if (id < 1 || id > std::numeric_limits<int>::max()) return false;
+  n.id = static_cast<int>(id);
   n.fireTime = j["fireTime"].get<double>();
   n.content = {text("title"), text("text"), text("smallIcon"), text("largeIcon"), text("customData")};
   return std::isfinite(n.fireTime);
@@ -79,9 +83,11 @@ void LocalNotifications::load() {
   int maxId = 0;
   for (const auto* list : {&pending_, &delivered_})
     for (const auto& n : *list) maxId = std::max(maxId, n.id);
-  nextId_ = maxId + 1;
-  if (root.contains("nextId") && root["nextId"].is_number_integer())
-    nextId_ = std::max(nextId_, root["nextId"].get<int>());
+  nextId_ = static_cast<int64_t>(maxId) + 1;
+  if (root.contains("nextId") && root["nextId"].is_number_integer()) {
+    const int64_t saved = root["nextId"].get<int64_t>();
+    if (saved >= 1 && saved <= kIdsExhausted) nextId_ = std::max(nextId_, saved);
+  }
 }
 
 void LocalNotifications::save() const {
@@ -104,7 +110,7 @@ void LocalNotifications::initialize(bool cancelAllPending) {
 int LocalNotifications::schedule(const NotificationContent& content, double delaySeconds) {
   if (!std::isfinite(delaySeconds) || delaySeconds < 0) delaySeconds = 0;
   Notification n;
-  n.id = nextId_++;
+  n.id = allocateId();
   n.content = content;
   n.fireTime = deviceTime() + delaySeconds;
   pending_.push_back(n);
@@ -113,6 +119,22 @@ int LocalNotifications::schedule(const NotificationContent& content, double dela
   t << "scheduled " << n.id << ' ' << delaySeconds << "s " << content.title;
   engine_.trace("notification", t.str());
   return n.id;
+}
+
+int LocalNotifications::allocateId() {
+  if (nextId_ < kIdsExhausted) return static_cast<int>(nextId_++);
+  // Every id up to the limit has been handed out once: reuse the lowest one nothing holds
+  // rather than wrap round to negative ids.
+  std::vector<int> used;
+  for (const auto* list : {&pending_, &delivered_})
+    for (const auto& n : *list) used.push_back(n.id);
+  std::sort(used.begin(), used.end());
+  int id = 1;
+  for (int u : used) {
+    if (u == id) ++id;
+    if (u > id) break;
+  }
+  return id;
 }
 
 void LocalNotifications::cancel(int id) {

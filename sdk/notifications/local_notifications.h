@@ -14,6 +14,7 @@
 // Trace words ("notification"): "scheduled <id> <delay>s <title>", "delivered <id>
 // <title>", "cancelled <id>", "cancelled all".
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,10 @@ class LocalNotifications : public engine::EngineSystem {
   engine::Engine& engine_;
   std::vector<Notification> pending_;
   std::vector<Notification> delivered_;
-  int nextId_ = 1;
+  // One past the last id handed out; kIdsExhausted once every positive int was used.
+  static constexpr int64_t kIdsExhausted = int64_t{std::numeric_limits<int>::max()} + 1;
+  int64_t nextId_ = 1;
+  int allocateId();
   bool initialized_ = false;
   double startWallTime_ = 0;
   double clockOffset_ = 0;
