@@ -391,3 +391,28 @@ TEST_F(GarageRun, ButtonsSayWhyNothingHappened) {
 
 }  // namespace
 }  // namespace garage_run
+
+namespace garage_run {
+namespace {
+
+// A drag that begins on the interface leaves the garage camera where it is; one that
+// begins on the garage itself turns it.
+TEST_F(GarageRun, ADragFromAButtonDoesNotTurnTheCameraADragFromTheGarageDoes) {
+  returningPlayer();
+  start(120);
+  auto drag = [&](engine::vec2 from) {
+    script += "0 touch down 1 " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
+    for (int k = 1; k <= 10; ++k)
+      script += std::to_string(k) + " touch move 1 " + std::to_string(from.x + 20.f * k) + " " + std::to_string(from.y) + "\n";
+    script += "11 touch up 1 " + std::to_string(from.x + 200.f) + " " + std::to_string(from.y) + "\n";
+    const float before = menu().corb->mouseX;
+    run(15);
+    return menu().corb->mouseX - before;
+  };
+  const engine::ScreenRect gadgets = engine::uiLayoutOf(*object("Hazarders")).bounds();
+  EXPECT_FLOAT_EQ(drag({gadgets.min.x + 5.f, gadgets.center().y}), 0.f) << "a drag off GADGETS turned the camera";
+  EXPECT_NE(drag({400.f, 230.f}), 0.f) << "a drag on the floor did not turn the camera";
+}
+
+}  // namespace
+}  // namespace garage_run
