@@ -10,6 +10,8 @@
 - wheel.png: the on-screen steering wheel (white, tinted by the HUD).
 - diamond.png: the gem on the crash screen's continue button (the button greys it out by
   tinting).
+- dist/icons/<n>/korvanta.png: the desktop icon at 48, 128 and 256 pixels (installed into
+  the hicolor icon theme): the road to the horizon seen through the steering wheel.
 
 Plain Python (zlib and struct only), so it runs anywhere; the output is committed.
 
@@ -227,6 +229,41 @@ def diamond():
     return img
 
 
+def icon(size):
+    """A rounded tile: evening sky, the road running to the horizon, the wheel in front."""
+    img = rgba_canvas(size)
+    k = size / 256
+    top, horizon, sun = SKIES[3]
+    grass = (70, 110, 60)
+    radius = 40 * k
+    road = [(128 * k, 120 * k), (136 * k, 120 * k), (236 * k, 256 * k), (28 * k, 256 * k)]
+    samples = [(0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)]
+    for y in range(size):
+        for x in range(size):
+            # Coverage of the tile's rounded corners.
+            cx = min(max(x + 0.5, radius), size - radius)
+            cy = min(max(y + 0.5, radius), size - radius)
+            cover = min(radius - math.hypot(x + 0.5 - cx, y + 0.5 - cy) + 0.5, 1.0)
+            if cover <= 0:
+                continue
+            if y < 120 * k:
+                c = lerp(top, horizon, y / (120 * k))
+                if math.hypot(x + 0.5 - 190 * k, y + 0.5 - 104 * k) < 22 * k:
+                    c = sun
+            else:
+                c = lerp(grass, (grass[0] + 25, grass[1] + 30, grass[2] + 15), (y - 120 * k) / (136 * k))
+                on_road = sum(inside(road, x + sx, y + sy) for sx, sy in samples) / len(samples)
+                c = lerp(c, (80, 82, 88), on_road)
+            blend(img, x, y, c, cover)
+    c = size / 2
+    dark = (25, 26, 30)
+    ring(img, c, 168 * k, 70 * k, 86 * k, dark)
+    ring(img, c, 168 * k, 0, 16 * k, dark)
+    for angle in (90, 270, 180):
+        bar(img, c, 168 * k, angle, 10 * k, 76 * k, 7 * k, dark)
+    return img
+
+
 def main():
     route = json.load(open(os.path.join(ROOT, "assets/world/route.json")))
     out = os.path.join(ROOT, "assets/sprites")
@@ -237,6 +274,11 @@ def main():
     png(os.path.join(out, "wheel.png"), wheel(), 4)
     png(os.path.join(out, "diamond.png"), diamond(), 4)
     print(f"wrote {len(route['cities'])} city pictures, the gauge, the wheel and the diamond to {out}")
+    for size in (48, 128, 256):
+        folder = os.path.join(ROOT, "dist/icons", str(size))
+        os.makedirs(folder, exist_ok=True)
+        png(os.path.join(folder, "korvanta.png"), icon(size), 4)
+    print("wrote the desktop icon to dist/icons/")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_dir.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/settings.h"
 #include "engine/core/text_file.h"
@@ -13,7 +14,6 @@
 #include "game/cabin/RadioSetter.h"
 #include "game/cabin/RadioStation.h"
 #include "game/cabin/RadioToggle.h"
-#include "game/scenes/WorldData.h"
 
 namespace game {
 
@@ -74,7 +74,7 @@ const std::vector<StationInfo>& gameStations() {
   static const std::vector<StationInfo> stations = [] {
     std::vector<StationInfo> s;
     std::string error;
-    if (!loadStations(assetDir() + "/radio/stations.json", s, &error))
+    if (!loadStations(engine::assetPath("radio/stations.json"), s, &error))
       engine::Log::error("Radio stations: " + error);
     return s;
   }();

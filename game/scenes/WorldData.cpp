@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_dir.h"
 #include "engine/core/text_file.h"
 #include "engine/log/log.h"
 
@@ -43,11 +44,6 @@ T num(const json& j, const char* key, T fallback) {
 
 bool CarData::has(const std::string& gadget) const {
   return std::find(gadgets.begin(), gadgets.end(), gadget) != gadgets.end();
-}
-
-std::string assetDir() {
-  if (const char* dir = std::getenv("KORVANTA_ASSETS"); dir && *dir) return dir;
-  return KORVANTA_ASSET_DIR;
 }
 
 bool WorldData::load(const std::string& dir, WorldData& w, std::string* error) {
@@ -150,7 +146,7 @@ const WorldData& WorldData::get() {
   static const WorldData data = [] {
     WorldData w;
     std::string error;
-    if (load(assetDir(), w, &error)) return w;
+    if (load(engine::assetDir(), w, &error)) return w;
     engine::Log::error("World data: " + error + "; using the built-in world");
     return builtIn();
   }();

@@ -46,14 +46,11 @@ struct WorldData {
   std::vector<CarData> cars;
   int instacarid = 5;
 
-  // Loaded from the asset folder on first use.
+  // Loaded from the asset folder (engine::assetDir) on first use.
   static const WorldData& get();
   // Reads the three files of dir; false with a message on the first problem.
   static bool load(const std::string& dir, WorldData& out, std::string* error);
   static WorldData builtIn();
 };
-
-// Folder of the game's data files.
-std::string assetDir();
 
 }  // namespace game

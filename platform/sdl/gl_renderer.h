@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/assets/asset_dir.h"
 #include "engine/ui/image.h"
 #include "platform/sdl/mesh_cache.h"
 #include "platform/sdl/overlay_renderer.h"
@@ -21,7 +22,7 @@ namespace platform {
 
 class GlRenderer {
  public:
-  explicit GlRenderer(std::string assetDir = KORVANTA_ASSET_DIR);
+  explicit GlRenderer(std::string assetDir = engine::assetDir());
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;

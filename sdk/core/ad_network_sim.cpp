@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/asset_dir.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 
@@ -322,7 +323,7 @@ bool AdNetworkSim::failsShow(const std::string& unit) const {
 
 nlohmann::json loadNetworkConfig(engine::Engine& engine, std::string_view name) {
   json config = json::object();
-  const std::string dir = engine.settings().text("sdk.configDir", KORVANTA_ASSET_DIR "/sdk");
+  const std::string dir = engine.settings().text("sdk.configDir", engine::assetPath("sdk"));
   if (!dir.empty()) {
     const std::filesystem::path path = std::filesystem::path(dir) / (std::string(name) + ".json");
     std::ifstream in(path, std::ios::binary);

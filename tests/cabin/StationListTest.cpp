@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cabin_fixture.h"
+#include "engine/assets/asset_dir.h"
 #include "engine/core/settings.h"
 #include "engine/log/log.h"
 #include "game/cabin/RadioPicker.h"
@@ -19,7 +20,7 @@ using cabin_test::RadioRig;
 TEST(StationData, ShippedFileHasThirtyFiveStreamsInOrder) {
   std::vector<game::StationInfo> s;
   std::string error;
-  ASSERT_TRUE(game::loadStations(std::string(KORVANTA_SOURCE_DIR) + "/assets/radio/stations.json", s, &error))
+  ASSERT_TRUE(game::loadStations(engine::assetPath("radio/stations.json"), s, &error))
       << error;
   ASSERT_EQ(s.size(), static_cast<size_t>(game::kDefaultStationCount));
   for (const auto& st : s) {
@@ -187,7 +188,7 @@ TEST(StationData, SettingOverridesTheShippedStations) {
   EXPECT_EQ(s[0].name, "Local");
 
   engine::Settings file;
-  file.set("radio.stations", std::string(KORVANTA_SOURCE_DIR) + "/assets/radio/stations.json");
+  file.set("radio.stations", engine::assetPath("radio/stations.json"));
   EXPECT_EQ(game::stationsFromSettings(file).size(), 35u);
 
   engine::LogCapture log;
