@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/promo/ImageDecode.h"
+#include "engine/image/image_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const bool header = game::isDecodableImage(data, size);
-  auto image = game::decodeImage(data, size);
+  const bool header = engine::isDecodableImage(data, size);
+  auto image = engine::decodeImage(data, size);
   if (!image) return 0;
   if (!header) std::abort();
   if (image->width <= 0 || image->height <= 0) std::abort();
-  if (image->width > game::kMaxImageSide || image->height > game::kMaxImageSide) std::abort();
+  if (image->width > engine::kMaxImageSide || image->height > engine::kMaxImageSide) std::abort();
   if (image->rgba.size() != engine::Image::byteCount(image->width, image->height) || image->empty()) std::abort();
-  auto again = game::decodeImage(data, size);
+  auto again = engine::decodeImage(data, size);
   if (!again || again->rgba != image->rgba) std::abort();
   return 0;
 }

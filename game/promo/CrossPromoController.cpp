@@ -10,7 +10,7 @@
 #include "game/ads/AdPolicyHooks.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AddIds.h"
-#include "game/promo/ImageDecode.h"
+#include "engine/image/image_decode.h"
 #include "game/promo/Utils.h"
 #include "sdk/packages/package_manager.h"
 
@@ -119,7 +119,7 @@ engine::Routine CrossPromoController::downloadImage(int index, RoutineResult<boo
   }
   const auto& bytes = request->bytes();
   // Something that is not a picture would only be a missing icon later: keep the app out.
-  if (!isDecodableImage(bytes.data(), bytes.size())) co_return;
+  if (!engine::isDecodableImage(bytes.data(), bytes.size())) co_return;
   std::string path = Utils::GetImagePath(dataFolder(), inHouse, id);
   if (!Utils::WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     co_return;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "game/promo/ImageDecode.h"
+#include "engine/image/image_decode.h"
 
 namespace game {
 
@@ -70,7 +70,7 @@ bool Utils::WriteFile(const std::string& path, std::string_view bytes) {
 std::shared_ptr<engine::Image> Utils::LoadPNG(const std::string& path) {
   auto bytes = ReadFile(path, kMaxIconFileBytes);
   if (!bytes) return nullptr;
-  return decodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+  return engine::decodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 std::optional<PromoSprite> Utils::SpriteFromTex2d(const std::shared_ptr<const engine::Image>& texture) {

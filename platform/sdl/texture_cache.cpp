@@ -1,14 +1,9 @@
 #include "platform/sdl/texture_cache.h"
 
 #include <cstring>
-#include <fstream>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
+#include "engine/image/image_decode.h"
 
 namespace platform {
 
@@ -52,15 +47,8 @@ const GlTexture* TextureCache::named(const std::string& name) {
   if (it == files_.end()) {
     GlTexture t;
     const std::string path = assetDir_ + "/sprites/" + name + ".png";
-    int w = 0, h = 0, n = 0;
-    if (std::ifstream(path).good()) {
-      if (stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4)) {
-        engine::Image img(w, h);
-        std::memcpy(img.rgba.data(), px, img.rgba.size());
-        stbi_image_free(px);
-        t = uploadTexture(img);
-      }
-    }
+    // The same hardened decoder as downloaded icons: a damaged sprite is a missing one.
+    if (auto img = engine::loadImageFile(path)) t = uploadTexture(*img);
     it = files_.emplace(name, t).first;
   }
   return it->second.id ? &it->second : nullptr;

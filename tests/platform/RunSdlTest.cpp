@@ -7,15 +7,11 @@
 #include <set>
 
 #include "demo_scene.h"
+#include "engine/image/image_decode.h"
 #include "engine/log/log.h"
 #include "app/runner/game_loop.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
 
 namespace platform_test {
 namespace {
@@ -47,10 +43,10 @@ struct Png {
 
 Png loadPng(const std::string& path) {
   Png p;
-  int n = 0;
-  if (stbi_uc* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 4)) {
-    p.rgba.assign(px, px + static_cast<size_t>(p.w) * p.h * 4);
-    stbi_image_free(px);
+  if (auto img = engine::loadImageFile(path)) {
+    p.w = img->width;
+    p.h = img->height;
+    p.rgba = std::move(img->rgba);
   }
   return p;
 }

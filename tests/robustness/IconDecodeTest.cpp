@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "game/promo/ImageDecode.h"
+#include "engine/image/image_decode.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(IconDecode, FilesThatMisleadTheDecoderAreNotImages) {
     SCOPED_TRACE(name);
     auto bytes = readFile(std::string("tests/robustness/data/") + name);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_FALSE(game::isDecodableImage(bytes.data(), bytes.size()));
-    EXPECT_EQ(game::decodeImage(bytes.data(), bytes.size()), nullptr);
+    EXPECT_FALSE(engine::isDecodableImage(bytes.data(), bytes.size()));
+    EXPECT_EQ(engine::decodeImage(bytes.data(), bytes.size()), nullptr);
   }
 }
 
@@ -48,8 +48,8 @@ TEST(IconDecode, WellFormedPicturesStillDecode) {
     SCOPED_TRACE(name);
     auto bytes = readFile(std::string("fuzz/corpus/image_decode/") + name);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_TRUE(game::isDecodableImage(bytes.data(), bytes.size()));
-    auto image = game::decodeImage(bytes.data(), bytes.size());
+    EXPECT_TRUE(engine::isDecodableImage(bytes.data(), bytes.size()));
+    auto image = engine::decodeImage(bytes.data(), bytes.size());
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->empty());
   }
@@ -151,10 +151,10 @@ TEST(IconDecode, DataThatInflatesFarPastTheRowsIsRefused) {
   // 16x16 grey needs 272 bytes of rows; this gives some 10 MB from 65 kB of file.
   auto bomb = png(16, 16, 0, zlibBomb(40000));
   ASSERT_LT(bomb.size(), 70000u);
-  EXPECT_EQ(game::decodeImage(bomb.data(), bomb.size()), nullptr);
+  EXPECT_EQ(engine::decodeImage(bomb.data(), bomb.size()), nullptr);
   // The same picture with honest data decodes.
   auto honest = png(16, 16, 0, zlibStored(std::vector<uint8_t>(16 * 17, 0)));
-  auto image = game::decodeImage(honest.data(), honest.size());
+  auto image = engine::decodeImage(honest.data(), honest.size());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 16);
 }
@@ -176,11 +176,11 @@ TEST(IconDecode, ABrokenJpegDecodesTheSameEveryTime) {
   auto bytes = readFile("tests/robustness/data/unwritten-rows.jpg");
   ASSERT_FALSE(bytes.empty());
   dirtyTheHeap(0xAB);
-  auto first = game::decodeImage(bytes.data(), bytes.size());
+  auto first = engine::decodeImage(bytes.data(), bytes.size());
   ASSERT_NE(first, nullptr);
   first = std::make_shared<engine::Image>(*first);
   dirtyTheHeap(0x55);
-  auto second = game::decodeImage(bytes.data(), bytes.size());
+  auto second = engine::decodeImage(bytes.data(), bytes.size());
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(first->rgba == second->rgba);
 }
@@ -188,7 +188,7 @@ TEST(IconDecode, ABrokenJpegDecodesTheSameEveryTime) {
 TEST(IconDecode, PaletteEntriesTheFileNeverGaveAreBlack) {
   // Four pixels using indices 0..3 of a palette with only entry 0 (pure red).
   auto file = png(4, 1, 3, zlibStored({0, 0, 1, 2, 3}), {255, 0, 0});
-  auto image = game::decodeImage(file.data(), file.size());
+  auto image = engine::decodeImage(file.data(), file.size());
   ASSERT_NE(image, nullptr);
   const std::vector<uint8_t> want = {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
   EXPECT_EQ(std::vector<uint8_t>(image->rgba.begin(), image->rgba.end()), want);

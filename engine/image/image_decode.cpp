@@ -1,4 +1,4 @@
-#include "game/promo/ImageDecode.h"
+#include "engine/image/image_decode.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
-namespace game {
+#include "engine/core/text_file.h"
+
+namespace engine {
 namespace {
 // The decoder grows its inflate buffer as long as the compressed data asks, so a small
 // file could expand to gigabytes. Every allocation it makes goes through these, against a
@@ -20,12 +22,12 @@ thread_local size_t tDecodeCap = 0;  // 0: no decode running, nothing allowed
 void* boundedMalloc(size_t n) { return n <= tDecodeCap ? std::calloc(1, n) : nullptr; }
 void* boundedRealloc(void* p, size_t n) { return n <= tDecodeCap ? std::realloc(p, n) : nullptr; }
 }  // namespace
-}  // namespace game
+}  // namespace engine
 
 // The decoder's functions stay private to this file, so no other user of the library in
 // the program can clash with it.
-#define STBI_MALLOC(sz) game::boundedMalloc(sz)
-#define STBI_REALLOC(p, newsz) game::boundedRealloc(p, newsz)
+#define STBI_MALLOC(sz) engine::boundedMalloc(sz)
+#define STBI_REALLOC(p, newsz) engine::boundedRealloc(p, newsz)
 #define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -34,7 +36,7 @@ void* boundedRealloc(void* p, size_t n) { return n <= tDecodeCap ? std::realloc(
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
-namespace game {
+namespace engine {
 
 namespace {
 uint32_t be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
@@ -182,7 +184,7 @@ bool isDecodableImage(const uint8_t* data, size_t size) {
   return headerOk(data, size, w, h);
 }
 
-std::shared_ptr<engine::Image> decodeImage(const uint8_t* data, size_t size) {
+std::shared_ptr<Image> decodeImage(const uint8_t* data, size_t size) {
   int w = 0, h = 0;
   if (!headerOk(data, size, w, h)) return nullptr;
   std::vector<uint8_t> padded;
@@ -197,10 +199,18 @@ std::shared_ptr<engine::Image> decodeImage(const uint8_t* data, size_t size) {
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
   tDecodeCap = 0;
   if (!pixels) return nullptr;
-  auto image = std::make_shared<engine::Image>(w, h);
-  std::memcpy(image->rgba.data(), pixels, engine::Image::byteCount(w, h));
+  auto image = std::make_shared<Image>(w, h);
+  std::memcpy(image->rgba.data(), pixels, Image::byteCount(w, h));
   stbi_image_free(pixels);
   return image;
 }
 
-}  // namespace game
+std::shared_ptr<Image> loadImageFile(const std::string& path) {
+  // A file past what the largest picture we accept could take is not one of ours.
+  constexpr size_t kMaxFileBytes = size_t{kMaxImageSide} * kMaxImageSide * 4 + (size_t{1} << 20);
+  const auto bytes = readTextFile(path, kMaxFileBytes);
+  if (!bytes) return nullptr;
+  return decodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+}
+
+}  // namespace engine
