@@ -20,8 +20,8 @@
 #include "game/driving/RadioControls.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
-#include "game/menu/HeightChanger.h"
-#include "game/menu/WidthChanger.h"
+#include "game/ui/HeightChanger.h"
+#include "game/ui/WidthChanger.h"
 #include "game/traffic/AIC.h"
 
 namespace game {

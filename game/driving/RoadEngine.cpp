@@ -8,7 +8,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/store/store.h"
 #include "game/driving/RoadEnv.h"
-#include "game/effects/SleepwithAlpha.h"
+#include "game/ui/SleepwithAlpha.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Eases its rect's height toward TargetVal (see RectSizeEaser).
-#include "game/menu/RectSizeEaser.h"
+#include "game/ui/RectSizeEaser.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/menu/RectSizeEaser.h"
+#include "game/ui/RectSizeEaser.h"
 
 #include <cmath>
 

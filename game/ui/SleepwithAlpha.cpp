@@ -1,4 +1,4 @@
-#include "game/effects/SleepwithAlpha.h"
+#include "game/ui/SleepwithAlpha.h"
 
 #include "engine/core/clock.h"
 

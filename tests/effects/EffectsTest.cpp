@@ -7,7 +7,7 @@
 #include "game/effects/LoseAlpha.h"
 #include "game/effects/RotorRotator.h"
 #include "game/effects/Scaler.h"
-#include "game/effects/SleepwithAlpha.h"
+#include "game/ui/SleepwithAlpha.h"
 #include "game/effects/waitndisable.h"
 
 namespace {

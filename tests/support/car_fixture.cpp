@@ -10,8 +10,8 @@
 #include "game/driving/HudButtonRotator.h"
 #include "game/driving/PointCollector.h"
 #include "game/driving/SteeringWheel.h"
-#include "game/menu/HeightChanger.h"
-#include "game/menu/WidthChanger.h"
+#include "game/ui/HeightChanger.h"
+#include "game/ui/WidthChanger.h"
 #include "game/traffic/AIC.h"
 
 namespace test_support {

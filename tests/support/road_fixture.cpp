@@ -10,7 +10,7 @@
 #include "game/driving/PathFollover.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
-#include "game/effects/SleepwithAlpha.h"
+#include "game/ui/SleepwithAlpha.h"
 #include "game/traffic/AIC.h"
 #include "game/traffic/AIFrontTrigger.h"
 #include "game/traffic/AiRightTrigger.h"

@@ -13,7 +13,7 @@
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
-#include "game/effects/SleepwithAlpha.h"
+#include "game/ui/SleepwithAlpha.h"
 #include "support/road_fixture.h"
 
 using namespace test_support;
