@@ -15,43 +15,25 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 
 namespace {
 
 using Kind = engine::InputEvent::Kind;
 
-std::string number(float v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  return buf;
-}
-
 // One line in the script language, with the frame written as a frame number.
 std::string line(const engine::InputEvent& e) {
   std::string s = std::to_string(e.frame) + " ";
-  auto pos = [&] { return number(e.position.x) + " " + number(e.position.y); };
-  switch (e.kind) {
-    case Kind::KeyDown: return s + "key down " + e.key;
-    case Kind::KeyUp: return s + "key up " + e.key;
-    case Kind::TouchDown: return s + "touch down " + std::to_string(e.id) + " " + pos();
-    case Kind::TouchMove: return s + "touch move " + std::to_string(e.id) + " " + pos();
-    case Kind::TouchUp: return s + "touch up " + std::to_string(e.id) + " " + pos();
-    case Kind::MouseMove: return s + "mouse move " + pos();
-    case Kind::MouseDown: return s + "mouse down";
-    case Kind::MouseUp: return s + "mouse up";
-    case Kind::Tilt: return s + "tilt " + number(e.value);
-    case Kind::Focus: return s + "focus " + (e.value != 0.f ? "1" : "0");
-    case Kind::Quit: return s + "quit";
-  }
-  std::abort();
+  return s + engine::InputRecorder::line(e);
 }
 
 bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool same(const engine::InputEvent& a, const engine::InputEvent& b) {
   return a.frame == b.frame && a.kind == b.kind && a.key == b.key && a.id == b.id &&
-         sameFloat(a.position.x, b.position.x) && sameFloat(a.position.y, b.position.y) && sameFloat(a.value, b.value);
+         sameFloat(a.position.x, b.position.x) && sameFloat(a.position.y, b.position.y) && sameFloat(a.value, b.value) &&
+         a.seconds == b.seconds && a.width == b.width && a.height == b.height && a.seed == b.seed;
 }
 
 void checkEvents(const std::vector<engine::InputEvent>& events) {
@@ -61,9 +43,11 @@ void checkEvents(const std::vector<engine::InputEvent>& events) {
     if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y) || !std::isfinite(e.value)) std::abort();
     if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
       if (e.key.empty()) std::abort();
+      // Words joined by single spaces ("left shift"), nothing else that separates.
+      if (e.key.front() == ' ' || e.key.back() == ' ' || e.key.find("  ") != std::string::npos) std::abort();
       for (char c : e.key) {
         if (c >= 'A' && c <= 'Z') std::abort();
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '#') std::abort();
+        if (c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '#') std::abort();
       }
     }
   }

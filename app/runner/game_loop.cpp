@@ -6,6 +6,7 @@
 #include "app/runner/runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/platform.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/net/web_request.h"
 #include "platform/headless/headless_platform.h"
@@ -41,11 +42,19 @@ uint64_t runLoop(engine::Platform& platform, engine::Engine& e, engine::InputScr
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   uint64_t frame = 0;
+  engine::InputScript::Hooks hooks;
+  hooks.focus = [&](bool focused) { e.setFocus(focused); };
+  hooks.screen = [&](int w, int h) { e.device().setResolution(w, h, e.device().fullScreen()); };
+  engine::InputRecorder* recorder = options.recorder;
   while (!gStop && (!options.frames || frame < *options.frames)) {
     e.input().beginFrame();
-    const double dt = platform.frameTime();
-    if (!platform.pollEvents(e, dt)) break;
-    if (!script.apply(frame, e.input(), [&](bool focused) { e.setFocus(focused); })) break;
+    double dt = platform.frameTime();
+    if (recorder) recorder->beginFrame(e.input());
+    bool goOn = platform.pollEvents(e, dt);
+    goOn = goOn && script.apply(frame, e.input(), hooks);
+    if (script.step()) dt = *script.step();
+    if (recorder) recorder->endFrame(frame, dt, e.input(), e.device().width(), e.device().height());
+    if (!goOn) break;
     // Downloads started by earlier frames land before this one, whatever the machine.
     if (options.waitDownloads) engine::waitForWebRequests();
     e.runFrame(dt);
@@ -55,6 +64,7 @@ uint64_t runLoop(engine::Platform& platform, engine::Engine& e, engine::InputScr
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  if (recorder) recorder->finish(frame);
   return frame;
 }
 
@@ -74,7 +84,14 @@ int runGame(const Options& o, const EngineFactory& makeEngine) {
     std::cerr << "korvanta: " << error << "\n";
     return 2;
   }
-  std::unique_ptr<engine::Engine> e = makeEngine(error);
+  Options run = o;
+  if (script.seed() && !o.seedGiven) run.seed = *script.seed();
+  engine::InputRecorder recorder;
+  if (!o.recordFile.empty() && !recorder.open(o.recordFile, run.seed, &error)) {
+    std::cerr << "korvanta: " << error << "\n";
+    return 2;
+  }
+  std::unique_ptr<engine::Engine> e = makeEngine(run, error);
   if (!e) {
     std::cerr << "korvanta: " << error << "\n";
     return 2;
@@ -84,6 +101,7 @@ int runGame(const Options& o, const EngineFactory& makeEngine) {
     LoopOptions lo;
     lo.frames = o.frames;
     lo.waitDownloads = o.waitDownloads;
+    lo.recorder = recorder.isOpen() ? &recorder : nullptr;
     runLoop(*platform, *e, script, lo);
     if (o.printStore) std::cout << storeAsJson(*e) << std::endl;
   } else {

@@ -139,7 +139,7 @@ std::string usage() {
   return "usage: korvanta [--headless] [--fullscreen] [--frames N] [--dt S] [--seed N] [--data-dir DIR]\n"
          "                [--scene NAME] [--set KEY=i:5|f:0.5|s:text]... [--input FILE] [--print-store]\n"
          "                [--device KEY=VALUE]... [--settings FILE] [--trace] [--autopilot]\n"
-         "                [--wait-downloads]\n";
+         "                [--wait-downloads] [--record FILE]\n";
 }
 
 std::string defaultDataDir() {
@@ -223,6 +223,12 @@ bool parseArguments(int argc, const char* const* argv, Options& o, std::string& 
       o.sets.push_back(std::move(s));
     } else if (a == "--input") {
       if (!value(o.inputFile)) return false;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return false;
+      if (o.recordFile.empty()) {
+        error = "--record: empty path";
+        return false;
+      }
     } else if (a == "--device") {
       if (!value(v) || !parseDevice(v, o.device, error)) return false;
     } else if (a == "--settings") {

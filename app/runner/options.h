@@ -29,6 +29,7 @@ struct Options {
   std::string scene;               // start scene instead of the first of the build
   std::vector<StoredSet> sets;
   std::string inputFile;
+  std::string recordFile;  // --record: what the player did, as an input script
   bool printStore = false;
   engine::DeviceFacts device;
   std::string settingsFile;

@@ -65,13 +65,13 @@ std::string storeAsJson(engine::Engine& e) {
 int runHeadless(const Options& o) {
   Options headless = o;
   headless.headless = true;
-  return runGame(headless, [&](std::string& error) { return makeGameEngine(o, error); });
+  return runGame(headless, [](const Options& run, std::string& error) { return makeGameEngine(run, error); });
 }
 
 int runWindowed(const Options& o) {
   Options windowed = o;
   windowed.headless = false;
-  return runGame(windowed, [&](std::string& error) { return makeGameEngine(o, error); });
+  return runGame(windowed, [](const Options& run, std::string& error) { return makeGameEngine(run, error); });
 }
 
 int runMain(int argc, const char* const* argv) {

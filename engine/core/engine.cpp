@@ -286,6 +286,7 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 }
 
 void Engine::setFocus(bool focused) {
+  input_.noteFocus(focused);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i].get();
     if (b && b->activeAndEnabled()) b->onFocus(focused);

@@ -20,12 +20,34 @@ void Input::beginFrame() {
   updatePointer();
 }
 
+void Input::note(InputEvent::Kind kind, std::string_view key, int id, vec2 pos, float value) {
+  InputEvent e;
+  e.kind = kind;
+  e.key = std::string(key);
+  e.id = id;
+  e.position = pos;
+  e.value = value;
+  journal_->push_back(std::move(e));
+}
+
+void Input::noteFocus(bool focused) {
+  if (journal_) note(InputEvent::Kind::Focus, {}, 0, vec2(0.f), focused ? 1.f : 0.f);
+}
+
+void Input::setAcceleration(const vec3& g) {
+  // Only the sideways tilt is taken down: it is all that steers.
+  if (journal_ && g.x != accel_.x) note(InputEvent::Kind::Tilt, {}, 0, vec2(0.f), g.x);
+  accel_ = g;
+}
+
 void Input::pressKey(std::string_view name) {
+  if (journal_) note(InputEvent::Kind::KeyDown, name);
   std::string k(name);
   if (held_.insert(k).second) down_.insert(k);
 }
 
 void Input::releaseKey(std::string_view name) {
+  if (journal_) note(InputEvent::Kind::KeyUp, name);
   std::string k(name);
   if (held_.erase(k)) up_.insert(k);
 }
@@ -37,6 +59,7 @@ Touch* Input::findTouch(int id) {
 }
 
 void Input::touchBegin(int id, vec2 pos) {
+  if (journal_) note(InputEvent::Kind::TouchDown, {}, id, pos);
   if (Touch* t = findTouch(id)) {
     t->position = pos;
     return;
@@ -46,6 +69,7 @@ void Input::touchBegin(int id, vec2 pos) {
 }
 
 void Input::touchMove(int id, vec2 pos) {
+  if (journal_) note(InputEvent::Kind::TouchMove, {}, id, pos);
   Touch* t = findTouch(id);
   if (!t) return;
   t->delta += pos - t->position;
@@ -55,6 +79,7 @@ void Input::touchMove(int id, vec2 pos) {
 }
 
 void Input::touchEnd(int id, vec2 pos) {
+  if (journal_) note(InputEvent::Kind::TouchUp, {}, id, pos);
   Touch* t = findTouch(id);
   if (!t) return;
   t->delta += pos - t->position;
@@ -64,11 +89,13 @@ void Input::touchEnd(int id, vec2 pos) {
 }
 
 void Input::mouseMove(vec2 pos) {
+  if (journal_) note(InputEvent::Kind::MouseMove, {}, 0, pos);
   mouse_ = pos;
   updatePointer();
 }
 
 void Input::mouseButton(bool down) {
+  if (journal_) note(down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp);
   if (down && !mouseHeld_) mouseDown_ = true;
   if (!down && mouseHeld_) mouseUp_ = true;
   mouseHeld_ = down;
@@ -76,6 +103,7 @@ void Input::mouseButton(bool down) {
 }
 
 void Input::releaseAll() {
+  if (journal_) note(InputEvent::Kind::Release);
   for (auto& k : held_) up_.insert(k);
   held_.clear();
   for (auto& t : touches_) t.phase = TouchPhase::Cancelled;

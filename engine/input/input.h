@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/input/input_event.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -43,13 +44,17 @@ class Input {
   void beginFrame();  // clears per-frame edges, advances touch phases
   void pressKey(std::string_view name);
   void releaseKey(std::string_view name);
-  void setAcceleration(const vec3& g) { accel_ = g; }
+  void setAcceleration(const vec3& g);
   void touchBegin(int id, vec2 pos);
   void touchMove(int id, vec2 pos);
   void touchEnd(int id, vec2 pos);
   void mouseMove(vec2 pos);
   void mouseButton(bool down);
   void releaseAll();
+  // While a journal is set, every feeding call above is also written into it as an
+  // event (frame 0; the recorder numbers them), and so are focus changes (noteFocus).
+  void setJournal(std::vector<InputEvent>* journal) { journal_ = journal; }
+  void noteFocus(bool focused);
   // For the rest of this frame the game sees no input at all (a full-screen overlay has
   // it): keys, touches and buttons are dropped without release edges, and the pointer is
   // off screen, so nothing pressed before counts as a click. The mouse's real position
@@ -69,6 +74,8 @@ class Input {
   vec2 pointer_{0.f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   vec3 accel_{0.f};
+  std::vector<InputEvent>* journal_ = nullptr;
+  void note(InputEvent::Kind kind, std::string_view key = {}, int id = 0, vec2 pos = vec2(0.f), float value = 0.f);
 };
 
 }  // namespace engine

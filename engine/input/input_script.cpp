@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/text_file.h"
@@ -60,9 +61,10 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
     if (w.size() < 2) return fail("missing event");
     const std::string& kind = w[1];
     if (kind == "key") {
-      if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return fail("expected: key down|up <name>");
+      if (w.size() < 4 || (w[2] != "down" && w[2] != "up")) return fail("expected: key down|up <name>");
       e.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       e.key = w[3];
+      for (size_t i = 4; i < w.size(); ++i) e.key += ' ' + w[i];  // "left shift"
       std::transform(e.key.begin(), e.key.end(), e.key.begin(), [](unsigned char c) { return std::tolower(c); });
     } else if (kind == "touch") {
       if (w.size() != 6) return fail("expected: touch down|move|up <id> <x> <y>");
@@ -92,6 +94,25 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
       if (w.size() != 3 || (w[2] != "0" && w[2] != "1")) return fail("expected: focus 0|1");
       e.kind = InputEvent::Kind::Focus;
       e.value = w[2] == "1" ? 1.f : 0.f;
+    } else if (kind == "release") {
+      if (w.size() != 2) return fail("expected: release");
+      e.kind = InputEvent::Kind::Release;
+    } else if (kind == "step") {
+      float check = 0.f;
+      if (w.size() != 3 || !parseFloat(w[2], check)) return fail("expected: step <seconds>");
+      e.seconds = std::strtod(w[2].c_str(), nullptr);  // all its digits: a recorded step replays exactly
+      if (!(e.seconds > 0.0 && e.seconds <= 1.0)) return fail("step: a frame time in (0, 1] seconds");
+      e.kind = InputEvent::Kind::Step;
+    } else if (kind == "screen") {
+      if (w.size() != 4 || !parseInt(w[2], e.width) || !parseInt(w[3], e.height) || e.width <= 0 || e.height <= 0 ||
+          e.width > 16384 || e.height > 16384)
+        return fail("expected: screen <width> <height>");
+      e.kind = InputEvent::Kind::Screen;
+    } else if (kind == "seed") {
+      if (w.size() != 3) return fail("expected: seed <n>");
+      auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), e.seed);
+      if (r.ec != std::errc() || r.ptr != w[2].data() + w[2].size()) return fail("bad seed '" + w[2] + "'");
+      e.kind = InputEvent::Kind::Seed;
     } else if (kind == "quit") {
       if (w.size() != 2) return fail("expected: quit");
       e.kind = InputEvent::Kind::Quit;
@@ -101,6 +122,10 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
     events.push_back(std::move(e));
   }
   std::stable_sort(events.begin(), events.end(), [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  seed_.reset();
+  step_.reset();
+  for (const InputEvent& e : events)
+    if (e.kind == InputEvent::Kind::Seed) seed_ = e.seed;
   events_ = std::move(events);
   next_ = 0;
   return true;
@@ -120,6 +145,25 @@ bool InputScript::load(const std::string& path, double frameTime, std::string* e
   return true;
 }
 
+bool InputScript::apply(uint64_t frame, Input& input, const Hooks& hooks) {
+  bool keepGoing = true;
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const InputEvent& e = events_[next_++];
+    switch (e.kind) {
+      case InputEvent::Kind::Focus:
+        if (hooks.focus) hooks.focus(e.value != 0.f);
+        break;
+      case InputEvent::Kind::Screen:
+        if (hooks.screen) hooks.screen(e.width, e.height);
+        break;
+      case InputEvent::Kind::Step: step_ = e.seconds; break;
+      default:
+        if (!applyOne(e, input)) keepGoing = false;
+    }
+  }
+  return keepGoing;
+}
+
 bool InputScript::applyOne(const InputEvent& e, Input& input) {
   using K = InputEvent::Kind;
   switch (e.kind) {
@@ -132,7 +176,11 @@ bool InputScript::applyOne(const InputEvent& e, Input& input) {
     case K::MouseDown: input.mouseButton(true); break;
     case K::MouseUp: input.mouseButton(false); break;
     case K::Tilt: input.setAcceleration(vec3(e.value, 0.f, 0.f)); break;
-    case K::Focus: break;
+    case K::Release: input.releaseAll(); break;
+    case K::Focus:
+    case K::Step:
+    case K::Screen:
+    case K::Seed: break;
     case K::Quit: return false;
   }
   return true;

@@ -7,29 +7,26 @@
 //   <when> mouse move <x> <y>  |  <when> mouse down|up
 //   <when> tilt <x-in-g>
 //   <when> focus 0|1
+//   <when> release                      every key, touch and button let go
+//   <when> step <seconds>               the frame time from this frame on
+//   <when> screen <width> <height>      the screen's size in pixels from this frame on
+//   <when> seed <n>                     the run's seed unless --seed gives one (frame 0)
 //   <when> quit
 //
 // <when> is a frame number (60) or seconds with an "s" suffix (1.5s, turned into a frame
 // with the run's frame time). Events of one frame apply in file order before that frame.
 #include <cstdint>
 #include <string>
+#include <concepts>
+#include <functional>
+#include <optional>
 #include <vector>
 
-#include "engine/math/math.h"
+#include "engine/input/input_event.h"
 
 namespace engine {
 
 class Input;
-
-struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, MouseMove, MouseDown, MouseUp, Tilt, Focus, Quit };
-  uint64_t frame = 0;
-  Kind kind = Kind::KeyDown;
-  std::string key;
-  int id = 0;
-  vec2 position{0.f};
-  float value = 0.f;
-};
 
 class InputScript {
  public:
@@ -37,10 +34,22 @@ class InputScript {
   bool parse(const std::string& text, double frameTime, std::string* error);
   bool load(const std::string& path, double frameTime, std::string* error);
 
+  // What the script does outside the input.
+  struct Hooks {
+    std::function<void(bool)> focus;
+    std::function<void(int, int)> screen;
+  };
   // Applies the events due at this frame; returns false once a quit event was applied.
   // onFocus is called for focus events.
   template <class FocusFn>
+    requires std::invocable<FocusFn, bool>
   bool apply(uint64_t frame, Input& input, FocusFn&& onFocus);
+  bool apply(uint64_t frame, Input& input, const Hooks& hooks);
+
+  // The frame time of the last step event applied; none before one.
+  std::optional<double> step() const { return step_; }
+  // The seed the script was recorded with, if it says.
+  std::optional<uint64_t> seed() const { return seed_; }
 
   const std::vector<InputEvent>& events() const { return events_; }
   bool finished() const { return next_ >= events_.size(); }
@@ -49,19 +58,16 @@ class InputScript {
   bool applyOne(const InputEvent& e, Input& input);
   std::vector<InputEvent> events_;
   size_t next_ = 0;
+  std::optional<double> step_;
+  std::optional<uint64_t> seed_;
 };
 
 template <class FocusFn>
+  requires std::invocable<FocusFn, bool>
 bool InputScript::apply(uint64_t frame, Input& input, FocusFn&& onFocus) {
-  bool keepGoing = true;
-  while (next_ < events_.size() && events_[next_].frame <= frame) {
-    const InputEvent& e = events_[next_++];
-    if (e.kind == InputEvent::Kind::Focus)
-      onFocus(e.value != 0.f);
-    else if (!applyOne(e, input))
-      keepGoing = false;
-  }
-  return keepGoing;
+  Hooks hooks;
+  hooks.focus = [&](bool focused) { onFocus(focused); };
+  return apply(frame, input, hooks);
 }
 
 }  // namespace engine

@@ -21,14 +21,14 @@ using testing_support::TempDir;
 using Env = testing_support::ScopedEnv;
 
 // The windowed run through the game's loop, with an engine of the test's own.
-int runSdl(double dt, const app::EngineFactory& makeEngine, bool fullScreen, std::optional<uint64_t> frames,
+int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::string&)>& makeEngine, bool fullScreen, std::optional<uint64_t> frames,
            const std::string& inputFile) {
   app::Options o;
   o.dt = dt;
   o.fullScreen = fullScreen;
   o.frames = frames;
   o.inputFile = inputFile;
-  return app::runGame(o, makeEngine);
+  return app::runGame(o, [&](const app::Options&, std::string& error) { return makeEngine(error); });
 }
 
 struct Png {
