@@ -5,6 +5,8 @@
 // way) refuses more and more as the drive goes on.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -49,13 +51,21 @@ Hour readHour(const std::string& trace) {
 }
 
 TEST(TrafficLongRun, TrafficMakesWayInTheLastTenMinutesOfAnHourAsInTheFirst) {
-  Window first, last;
-  for (const char* seed : {"1", "2", "3"}) {
-    SCOPED_TRACE(seed);
-    TempDir dir;
-    auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--autopilot", "--seed", seed, "--frames",
-                          std::to_string(kHour), "--data-dir", dir.path(), "--trace"},
+  // The three drives run side by side: one after another they outlast the test's time
+  // under the sanitizers or on a small machine.
+  const std::array<const char*, 3> seeds{"1", "2", "3"};
+  std::array<TempDir, 3> dirs;
+  std::array<std::future<testing_support::RunResult>, 3> runs;
+  for (size_t i = 0; i < seeds.size(); ++i)
+    runs[i] = std::async(std::launch::async, [&, i] {
+      return runKorvanta({"--headless", "--scene", "PlayScene", "--autopilot", "--seed", seeds[i], "--frames",
+                          std::to_string(kHour), "--data-dir", dirs[i].path(), "--trace"},
                          280);
+    });
+  Window first, last;
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    SCOPED_TRACE(seeds[i]);
+    const auto r = runs[i].get();
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     const Hour h = readHour(r.err);
     EXPECT_EQ(h.crashes, 0);

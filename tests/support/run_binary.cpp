@@ -23,7 +23,10 @@ std::string RunResult::lastLine() const {
 
 RunResult runKorvanta(const std::vector<std::string>& args, int timeoutSeconds) {
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  // Close-on-exec, so a run started meanwhile from another thread does not keep these
+  // pipes open (and this run from ending) in its own child; dup2 below clears the flag
+  // on the child's standard output and error.
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid == 0) {
     dup2(outPipe[1], 1);
