@@ -5,6 +5,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_modal.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_modal.h"
@@ -28,8 +29,10 @@ float UiCanvas::scaleFactor() const {
 vec2 UiCanvas::canvasSize() const { return uiScreenSize(object()) / scaleFactor(); }
 
 void UiCanvas::onCreated() {
-  // A canvas is only any use with pointer events; game code need not remember them.
+  // A canvas is only any use with pointer events (and keyboard focus for its menus); game
+  // code need not remember them.
   UiEventSystem::of(engine());
+  UiFocusSystem::of(engine());
 }
 
 std::vector<UiCanvas*> UiCanvas::rootsInOrder(Engine& engine) {

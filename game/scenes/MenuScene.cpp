@@ -160,6 +160,7 @@ void buildMainMenu(engine::Scene& scene) {
   // The interface.
   SceneObject& canvas = ui::canvas(scene, "Canvas");
   canvas.add<Colorcanceler>().myengine.reset(&menu);
+  canvas.add<engine::UiFocusScope>();  // the keys and a pad's d-pad walk the garage's buttons
   auto& top = ui::panel(canvas, "Wallet", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(330.f, 60.f), kPanel);
   top.raycastTarget = false;
   ui::text(top.object(), "BudgetLabel", vec2(0.08f, 0.5f), vec2(0.f), vec2(40.f, 50.f), "$", 28.f, kGold);
@@ -235,6 +236,7 @@ void buildMainMenu(engine::Scene& scene) {
   // The main button takes its taps through the "SpecialCheck" image.
   auto& main = ui::button(canvas, "SpecialCheck", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(300.f, 90.f), "RACE", kGreen,
                           [&menu] { menu.UnlockPlay(); }, 40.f);
+  main.object().add<engine::UiMainAction>();
   menu.PlayUnlock.reset(main.object().get<engine::UiImage>());
   menu.raceunlocktext.reset(main.object().child(0)->get<engine::UiText>());
   // Between GADGETS and MORE GAMES, clear of both.
@@ -324,7 +326,9 @@ void buildMainMenu(engine::Scene& scene) {
            "WE USE ADS TO KEEP THE GAME FREE.\nSEE OUR PRIVACY POLICY.", 22.f);
   ui::button(privacy.object(), "Policy", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "PRIVACY POLICY", kButton,
              [&menu] { menu.PrivacyPolicy(); }, 20.f);
-  ui::button(privacy.object(), "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "OK", kGreen, [&menu] { menu.ClosePrivacy(); });
+  ui::button(privacy.object(), "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "OK", kGreen, [&menu] { menu.ClosePrivacy(); })
+      .object()
+      .add<engine::UiMainAction>();
   menu.PrivacyOb.reset(&privacy.object());
 
   auto& insta = ui::panel(canvas, "InstaFollower", vec2(1.f, 1.f), vec2(-20.f, -95.f), vec2(300.f, 110.f), kPanel);
@@ -379,7 +383,9 @@ void buildMainMenu(engine::Scene& scene) {
                                          {vec2(0.f, 0.5f), vec2(3.f, 64.f)}, {vec2(1.f, 0.5f), vec2(3.f, 64.f)}};
   for (const auto& [at, size] : edges) ui::panel(frame, "Edge", at, vec2(0.f), size, kGold).raycastTarget = false;
   cityPanel.Selection.reset(&frame);
-  ui::button(cp, "Start", vec2(1.f, 0.f), vec2(-30.f, 30.f), vec2(300.f, 80.f), "START", kGreen, [&menu] { menu.StartGame(); }, 34.f);
+  ui::button(cp, "Start", vec2(1.f, 0.f), vec2(-30.f, 30.f), vec2(300.f, 80.f), "START", kGreen, [&menu] { menu.StartGame(); }, 34.f)
+      .object()
+      .add<engine::UiMainAction>();
   ui::button(cp, "Close", vec2(1.f, 0.f), vec2(-30.f, 125.f), vec2(300.f, 60.f), "BACK", kRed, [&menu] { menu.ToggleCityPanel(); });
   cp.setActive(false);
   menu.CityPanel.reset(&cp);
@@ -388,7 +394,12 @@ void buildMainMenu(engine::Scene& scene) {
   // backdrop that takes the taps meant for what is behind.
   for (SceneObject* dialog : {&privacy.object(), &cp, &shop.object(), &buy.object(), &funds.object(), menu.Options.get(),
                               canvas.findChild("RadioStations")})
-    if (dialog) engine::UiModal::make(*dialog);
+    if (dialog) {
+      engine::UiModal::make(*dialog);
+      // Escape (a pad's B) closes the dialog on top as its CLOSE / BACK / OK does.
+      if (SceneObject* close = dialog->findChild("Close"); close && close->get<engine::UiButton>())
+        close->add<engine::UiBackAction>();
+    }
 
   // Short messages (a link that cannot be opened) show over everything, dialogs too.
   SceneObject& noticeCanvas = ui::canvas(scene, "NoticeCanvas", 10);

@@ -284,6 +284,8 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   hud.CountImg.reset(&countImg);
   auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 90.f), vec2(240.f, 80.f), "",
                           kGreen, [&hud] { hud.ContinueWithDia(); });
+  cont.object().add<engine::UiMainAction>();
+  crash.object().add<engine::UiFocusScope>();
   // The button's first child holds its text, whose first child holds an image.
   auto* contText = cont.object().child(0)->get<engine::UiText>();
   contText->text = "CONTINUE  1";
@@ -331,7 +333,11 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   hud.drivenkm = stats[3];
   hud.earnedPoints = stats[4];
   ui::button(pause.object(), "Resume", vec2(0.5f, 0.f), vec2(-180.f, 50.f), vec2(160.f, 60.f), "RESUME", kGreen,
-             [&hud] { hud.pauseToggle(); });
+             [&hud] { hud.pauseToggle(); })
+      .object()
+      .add<engine::UiMainAction>();
+  // While paused (or crashed) the arrows walk the menu's buttons; driving, they steer.
+  pause.object().add<engine::UiFocusScope>();
   ui::button(pause.object(), "Restart", vec2(0.5f, 0.f), vec2(0.f, 50.f), vec2(160.f, 60.f), "RESTART", kButton,
              [&hud] { hud.Restart(); });
   ui::button(pause.object(), "Menu", vec2(0.5f, 0.f), vec2(180.f, 50.f), vec2(160.f, 60.f), "MENU", kRed,
