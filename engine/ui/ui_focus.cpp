@@ -133,6 +133,9 @@ void UiFocusSystem::refresh() {
 
   UiSelectable* want = nullptr;
   if (main && !st.moved) want = main;  // also once a main action greyed at opening comes back
+  // Its main action greyed out (CONTINUE without a diamond): Return must not fall to
+  // another button (MENU) unasked; the first arrow starts from the main action.
+  else if (!st.moved && mainAction()) want = nullptr;
   else if (current) want = current;
   else if (!cands.empty()) {
     if (SceneObject* gone = st.focus.get(); gone && gone->get<UiRect>()) {
@@ -158,9 +161,19 @@ void UiFocusSystem::refresh() {
   setFocus(want, true);
 }
 
+SceneObject* UiFocusSystem::mainAction() const {
+  const SceneObject* s = scope_.get();
+  if (!s) return nullptr;
+  for (UiMainAction* m : engine_.findAll<UiMainAction>())
+    if (m->activeAndEnabled() && !m->destroyPending() && inside(m->object(), *s) && m->object().get<UiRect>())
+      return &m->object();
+  return nullptr;
+}
+
 bool UiFocusSystem::move(FocusMove direction) {
   UiSelectable* from = focused_.get();
-  if (!from) return false;
+  SceneObject* start = from ? &from->object() : mainAction();
+  if (!start) return false;
   std::vector<UiSelectable*> others;
   std::vector<vec2> centres;
   for (UiSelectable* c : candidates())
@@ -168,7 +181,7 @@ bool UiFocusSystem::move(FocusMove direction) {
       others.push_back(c);
       centres.push_back(centreOf(*c));
     }
-  const std::optional<size_t> to = nearestIn(direction, centreOf(*from), centres);
+  const std::optional<size_t> to = nearestIn(direction, uiLayoutOf(*start).bounds().center(), centres);
   if (!to) return false;
   if (SceneObject* sc = scope_.get()) scopes_[sc].moved = true;
   setFocus(others[*to], true);

@@ -77,6 +77,7 @@ class UiFocusSystem : public EngineSystem {
     bool moved = false;  // the player moved the focus since the scope opened
   };
   void setFocus(UiSelectable* s, bool traceIt);
+  SceneObject* mainAction() const;  // the scope's main action, shown, even when greyed
   void placeRing();
 
   Engine& engine_;

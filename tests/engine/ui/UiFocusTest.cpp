@@ -96,6 +96,24 @@ TEST(UiFocus, ArrowsWalkTheButtonsThatTakePressesAndReturnPressesTheFocusedOne) 
   EXPECT_EQ(m.pressed, (std::vector<std::string>{"Bottom0"}));
 }
 
+TEST(UiFocus, AGreyedMainActionLeavesReturnToNothingUntilAnArrowStartsFromIt) {
+  Menu m;  // a crash screen whose CONTINUE is greyed: Return must not fall to MENU
+  m.buttons[1]->get<UiButton>()->setInteractable(false);
+  m.frame();
+  EXPECT_EQ(UiFocusSystem::of(m.e).focused(), nullptr);
+  m.e.input().pressKey("return");
+  m.e.runFrame(1.0 / 60);
+  EXPECT_TRUE(m.e.input().keyDown("return"));  // left to the game
+  m.e.input().releaseKey("return");
+  m.frame();
+  EXPECT_TRUE(m.pressed.empty());
+  m.key("right");
+  EXPECT_EQ(m.focusedName(), "Bottom2");  // from where the main action stands
+  m.buttons[1]->get<UiButton>()->setInteractable(true);
+  m.frame();
+  EXPECT_EQ(m.focusedName(), "Bottom2");  // the player chose: it stays
+}
+
 TEST(UiFocus, AnOpenDialogKeepsTheFocusInsideAndEscapeStepsBackToWhereItWas) {
   Menu m;
   SceneObject& dialog = m.box("Dialog", vec2(0.f), vec2(500.f, 300.f));
