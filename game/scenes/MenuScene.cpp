@@ -397,8 +397,8 @@ void buildMainMenu(engine::Scene& scene) {
     if (dialog) {
       engine::UiModal::make(*dialog);
       // Escape (a pad's B) closes the dialog on top as its CLOSE / BACK / OK does.
-      if (SceneObject* close = dialog->findChild("Close"); close && close->get<engine::UiButton>())
-        close->add<engine::UiBackAction>();
+      for (const char* name : {"Close", "Done"})
+        if (SceneObject* close = dialog->findChild(name); close && close->get<engine::UiButton>()) close->add<engine::UiBackAction>();
     }
 
   // Short messages (a link that cannot be opened) show over everything, dialogs too.
