@@ -198,3 +198,125 @@ Mesh ribbon(const std::vector<vec3>& path, float leftWidth, float rightWidth, ve
 }
 
 }  // namespace engine::meshes
+
+namespace engine::meshes {
+
+namespace {
+
+// One triangle with its own three corners, so it keeps a face normal (flat shading).
+void flatTriangle(Mesh& m, const vec3& a, const vec3& b, const vec3& c, const vec3& facing, const vec4& color) {
+  vec3 n = safeNormalize(glm::cross(b - a, c - a));
+  const bool flip = glm::dot(n, facing) < 0.f;
+  if (flip) n = -n;
+  const uint32_t i0 = addVertex(m, a, n, {0.f, 0.f}, color);
+  const uint32_t i1 = addVertex(m, flip ? c : b, n, {1.f, 0.f}, color);
+  const uint32_t i2 = addVertex(m, flip ? b : c, n, {0.f, 1.f}, color);
+  m.indices.insert(m.indices.end(), {i0, i1, i2});
+}
+
+void flatQuad(Mesh& m, const vec3& a, const vec3& b, const vec3& c, const vec3& d, const vec3& facing,
+              const vec4& color) {
+  flatTriangle(m, a, b, c, facing, color);
+  flatTriangle(m, a, c, d, facing, color);
+}
+
+}  // namespace
+
+Mesh cone(float radius, float height, vec4 color, int segments, bool base) {
+  Mesh m;
+  m.name = "Cone";
+  const int n = std::max(3, segments);
+  const vec3 apex(0.f, height, 0.f);
+  for (int i = 0; i < n; ++i) {
+    const float a0 = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+    const float a1 = 2.f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / static_cast<float>(n);
+    const vec3 p0(std::cos(a0) * radius, 0.f, std::sin(a0) * radius), p1(std::cos(a1) * radius, 0.f, std::sin(a1) * radius);
+    const vec3 out = safeNormalize(p0 + p1) + vec3(0.f, radius / std::max(height, 1e-3f), 0.f);
+    flatTriangle(m, p0, p1, apex, out, color);
+    if (base) flatTriangle(m, vec3(0.f), p1, p0, -kWorldUp, color);
+  }
+  return m;
+}
+
+Mesh blob(float radius, vec4 color, unsigned seed, float jitter, vec3 scale) {
+  Mesh m;
+  m.name = "Blob";
+  const float t = (1.f + std::sqrt(5.f)) * 0.5f;
+  vec3 v[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  uint32_t h = seed * 2654435761u + 1013904223u;
+  for (vec3& p : v) {
+    h = h * 1664525u + 1013904223u;
+    const float r = 1.f + jitter * (static_cast<float>(h >> 8) / 16777216.f * 2.f - 1.f);
+    p = safeNormalize(p) * radius * r * scale;
+  }
+  static const int f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                               {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                               {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  for (const auto& tri : f) {
+    const vec3 &a = v[tri[0]], &b = v[tri[1]], &c = v[tri[2]];
+    flatTriangle(m, a, b, c, (a + b + c) / 3.f, color);
+  }
+  return m;
+}
+
+Mesh extrudeProfile(const std::vector<vec2>& profile, float width, float topWidth, float bevel, vec4 color) {
+  Mesh m;
+  m.name = "Profile";
+  const size_t n = profile.size();
+  if (n < 3) return m;
+  vec2 centre(0.f);
+  float ymin = profile[0].y, ymax = profile[0].y;
+  for (const vec2& p : profile) {
+    centre += p;
+    ymin = std::min(ymin, p.y);
+    ymax = std::max(ymax, p.y);
+  }
+  centre /= static_cast<float>(n);
+  const float span = std::max(ymax - ymin, 1e-4f);
+  // Half width at a height, and the profile pulled in toward its centre by the bevel.
+  auto half = [&](float y) { return 0.5f * (width + (topWidth - width) * (y - ymin) / span); };
+  std::vector<vec2> inner(n);
+  for (size_t i = 0; i < n; ++i) {
+    const vec2 d = profile[i] - centre;
+    const float len = glm::length(d);
+    inner[i] = len > bevel ? centre + d * ((len - bevel) / len) : centre;
+  }
+  const float b = std::max(bevel, 0.f);
+  auto at = [](const vec2& p, float x) { return vec3(x, p.y, p.x); };
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const vec2 &p = profile[i], &q = profile[j];
+    const vec2 mid = (p + q) * 0.5f;
+    const vec2 outward2 = mid - centre;
+    const vec3 outward(0.f, outward2.y, outward2.x);
+    const float hp = half(p.y) - b, hq = half(q.y) - b;
+    // The band across the top, bottom, front and back.
+    flatQuad(m, at(p, -hp), at(q, -hq), at(q, hq), at(p, hp), outward, color);
+    for (float side : {-1.f, 1.f}) {
+      // Chamfer from the band to the side face, then the side face itself (a fan).
+      const float hip = half(inner[i].y), hiq = half(inner[j].y);
+      const vec3 facing = outward + vec3(side, 0.f, 0.f);
+      if (b > 0.f)
+        flatQuad(m, at(p, side * hp), at(q, side * hq), at(inner[j], side * hiq), at(inner[i], side * hip), facing,
+                 color);
+      flatTriangle(m, vec3(side * half(centre.y), centre.y, centre.x), at(b > 0.f ? inner[i] : p, side * (b > 0.f ? hip : hp)),
+                   at(b > 0.f ? inner[j] : q, side * (b > 0.f ? hiq : hq)), vec3(side, 0.f, 0.f), color);
+    }
+  }
+  return m;
+}
+
+Mesh gableRoof(float width, float depth, float height, vec4 color) {
+  Mesh m;
+  m.name = "Roof";
+  const float hw = width * 0.5f, hd = depth * 0.5f;
+  const vec3 l0(-hw, 0, -hd), l1(-hw, 0, hd), r0(hw, 0, -hd), r1(hw, 0, hd), t0(0, height, -hd), t1(0, height, hd);
+  flatQuad(m, l0, l1, t1, t0, vec3(-height, hw, 0.f), color);
+  flatQuad(m, r0, t0, t1, r1, vec3(height, hw, 0.f), color);
+  flatTriangle(m, l0, t0, r0, -kWorldForward, color);
+  flatTriangle(m, l1, r1, t1, kWorldForward, color);
+  return m;
+}
+
+}  // namespace engine::meshes

@@ -43,6 +43,25 @@ struct RibbonStyle {
 Mesh ribbon(const std::vector<vec3>& path, float leftWidth, float rightWidth, vec4 color = vec4(1.f),
             const RibbonStyle& style = {});
 
+// Upright cone (axis +Y), base centred on the origin, apex at y = height; flat facets.
+// For pines and traffic cones.
+Mesh cone(float radius, float height, vec4 color = vec4(1.f), int segments = 7, bool base = true);
+
+// A lumpy low-poly ball (an icosahedron whose corners are pushed in or out by up to
+// `jitter` of the radius, seeded), squashed by `scale` per axis; flat faces. Tree crowns,
+// bushes and rocks.
+Mesh blob(float radius, vec4 color = vec4(1.f), unsigned seed = 1, float jitter = 0.2f, vec3 scale = vec3(1.f));
+
+// A side profile extruded across X: `profile` is a convex outline in the YZ plane (x = z,
+// y = y of each point, either winding), `width` the full width at its lowest point and
+// `topWidth` at its highest (a car's glasshouse leans in), and `bevel` the size of the
+// chamfer round both side faces (0: sharp). Flat faces.
+Mesh extrudeProfile(const std::vector<vec2>& profile, float width, float topWidth, float bevel,
+                    vec4 color = vec4(1.f));
+
+// A flat rectangular prism roof: a ridge along Z over a w x d footprint, h tall, base at y 0.
+Mesh gableRoof(float width, float depth, float height, vec4 color = vec4(1.f));
+
 // Renderers hold meshes as shared constant data.
 inline std::shared_ptr<const Mesh> share(Mesh m) { return std::make_shared<const Mesh>(std::move(m)); }
 

@@ -18,6 +18,17 @@ class MeshRenderer : public Behaviour {
   bool visible = true;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Scenery density: drawn only where the quality level's detail is at least this.
+  int detail = 0;
+  // The player's car from the driver's seat and from outside. A camera is inside when it
+  // is within kInsideReach of the origin of the renderer's topmost ancestor (the car).
+  // Cabin parts are drawn for inside cameras only, after the world and over a cleared
+  // depth buffer, so nothing from outside (a traffic car alongside) ever shows through
+  // the dashboard or the pillars; shell parts (the body, seen from outside) only for
+  // cameras outside.
+  bool cabin = false;
+  bool shell = false;
+  static constexpr float kInsideReach = 3.f;
 
   // Something to draw this frame.
   bool drawable() const { return visible && mesh && !mesh->positions.empty() && activeAndEnabled(); }

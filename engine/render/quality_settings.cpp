@@ -9,9 +9,11 @@ namespace engine {
 
 QualitySettings::QualitySettings(int initialLevel)
     : levels_{
-          {"Low", false, 0.f, 0, 0.5f},
-          {"Medium", true, 80.f, 2, 0.75f},
-          {"High", true, 150.f, 4, 1.f},
+          // name, shadows, shadow distance, anti-aliasing, draw distance, detail, clouds
+          {"Fastest", false, 0.f, 0, 0.45f, 0, false},
+          {"Low", false, 0.f, 0, 0.6f, 1, false},
+          {"Medium", true, 70.f, 0, 0.8f, 2, true},
+          {"High", true, 150.f, 0, 1.f, 3, true},
       } {
   setLevel(initialLevel);
 }

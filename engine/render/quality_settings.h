@@ -1,7 +1,9 @@
 #pragma once
-// The platform's graphics quality level: Low, Medium or High. Game code reads it to pick
-// effects; the backend reads the per-level switches. The level a run starts at comes from
-// the setting "quality.level" (a number 0..2 or a level name), High by default.
+// The platform's graphics quality level: Fastest, Low, Medium or High. The options' three
+// buttons pick Low, Medium and High (level = button + 1); Fastest is the floor for the
+// weakest machines. Game code reads it to pick effects; the backend reads the per-level
+// switches. The level a run starts at comes from the setting "quality.level" (a number
+// 0..3 or a level name), High by default.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +19,15 @@ struct QualityLevel {
   bool shadows = true;
   float shadowDistance = 150.f;
   int antiAliasing = 0;  // samples, 0 = off
-  float lodBias = 1.f;
+  float lodBias = 1.f;     // share of the camera's far clip that is drawn
+  int detail = 3;          // renderers whose detail is above this are not drawn (scenery density)
+  bool clouds = true;      // the sky draws its cloud layer
 };
 
 class QualitySettings : public EngineSystem {
  public:
   static constexpr SystemOrder kOrder = SystemOrder::Render;
-  static constexpr int kDefaultLevel = 2;
+  static constexpr int kDefaultLevel = 3;
 
   explicit QualitySettings(int initialLevel = kDefaultLevel);
   // Finds or adds the system, starting at the level the settings ask for.

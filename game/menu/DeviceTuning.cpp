@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 struct Row {
-  int qual, level, bloom, mirror, hands;
+  int qual, bloom, mirror, hands;
   bool fps60;
   const char* line;
 };
@@ -24,11 +24,11 @@ int64_t totalMemory(const engine::DeviceFacts& f) {
 }
 
 Row pickRow(int64_t m, int p) {
-  if (m > 3000) return {2, 2, 1, 1, 1, true, "1"};
-  if (m > 2000 && p >= 4) return {1, 1, 0, 1, 1, true, "2"};
-  if (m > 2000) return {1, 1, 0, 0, 1, false, "3"};
-  if (m > 1000 && p >= 3) return {1, 1, 0, 0, 1, false, "4"};
-  return {0, 0, 0, 0, 0, false, "5"};
+  if (m > 3000) return {2, 1, 1, 1, true, "1"};
+  if (m > 2000 && p >= 4) return {1, 0, 1, 1, true, "2"};
+  if (m > 2000) return {1, 0, 0, 1, false, "3"};
+  if (m > 1000 && p >= 3) return {1, 0, 0, 1, false, "4"};
+  return {0, 0, 0, 0, false, "5"};
 }
 
 bool turkish(const std::string& language) {
@@ -46,7 +46,9 @@ void DeviceTuning::FirstRun(engine::Engine& e) {
   Row row = pickRow(totalMemory(f), f.processorCount);
   auto& s = e.store();
   s.setInt("Qual", row.qual);
-  engine::QualitySettings::of(e).setLevel(row.level);
+  // The same level the options' button for this "Qual" gives (Qual + 1): the highlighted
+  // button and what is drawn agree from the first run on.
+  engine::QualitySettings::of(e).setLevel(row.qual + 1);
   s.setInt("Bloom", row.bloom);
   s.setInt("Mirror", row.mirror);
   s.setInt("Hands", row.hands);

@@ -8,6 +8,7 @@
 #include "engine/core/tracked.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/scenes/Props.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ struct RoadPool {
   std::vector<engine::Ref<GetPath>> pieces;
   std::vector<engine::Ref<engine::MeshRenderer>> surfaces;
   std::shared_ptr<engine::Material> lowmat, highmat;  // for the surface switch on "Canvas"
+  props::Palette palette;  // the land's and the scenery's shared looks
 };
 
 RoadPool buildRoadPool(engine::Scene& scene);

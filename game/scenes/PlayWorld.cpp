@@ -15,6 +15,7 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
+#include "game/scenes/WorldLook.h"
 #include "game/traffic/AIC.h"
 #include "game/traffic/AIFrontTrigger.h"
 #include "game/traffic/AiRightTrigger.h"
@@ -48,14 +49,18 @@ void buildEnvironment(engine::Scene& scene) {
   light.type = engine::LightType::Directional;
   light.color = vec4(1.f, 0.96f, 0.88f, 1.f);
   light.intensity = 1.1f;
+  light.castShadows = true;  // where the quality level has shadows
   rs.sun = engine::Ref<engine::Light>(light);
 }
 
 RoadPool buildRoadPool(engine::Scene& scene) {
   const WorldData& w = WorldData::get();
   RoadPool pool;
-  auto highmat = Material::make("AsphaltHigh", vec4(0.22f, 0.22f, 0.24f, 1.f));
-  auto lowmat = Material::make("AsphaltLow", vec4(0.3f, 0.3f, 0.3f, 1.f));
+  // The high-detail asphalt carries the renderer's procedural grain texture.
+  auto highmat = Material::make("AsphaltHigh", vec4(0.3f, 0.3f, 0.32f, 1.f));
+  highmat->texture = "@asphalt";
+  auto lowmat = Material::make("AsphaltLow", vec4(0.27f, 0.27f, 0.28f, 1.f));
+  pool.palette = props::Palette::make();
   SceneObject& roads = scene.create("Roads");
   for (size_t i = 0; i < w.roads.size(); ++i) {
     const RoadPieceData& data = w.roads[i];
@@ -72,11 +77,15 @@ RoadPool buildRoadPool(engine::Scene& scene) {
     engine::MeshRenderer* surface = nullptr;
     piece.addChild(props::roadSurface(data, &surface, highmat));
     pool.surfaces.emplace_back(surface);
+    piece.addChild(props::landOf(data, static_cast<unsigned>(i), pool.palette));
 
     auto& env = piece.add<RoadEnv>();
     for (size_t s = 0; s < data.sceneries.size(); ++s) {
-      SceneObject& set = piece.addChild(props::scenery(data, data.sceneries[s], static_cast<unsigned>(i * 31 + s)));
-      set.setActive(false);
+      SceneObject& set = piece.addChild(props::scenery(data, data.sceneries[s], static_cast<unsigned>(i * 31 + s),
+                                                               static_cast<unsigned>(i), pool.palette));
+      // The first set stands until the road controller picks one: the piece a drive
+      // starts on is laid without a pick.
+      set.setActive(s == 0);
       env.Envs.emplace_back(set);
     }
     if (data.accident) {
@@ -104,6 +113,19 @@ RoadPool buildRoadPool(engine::Scene& scene) {
     }
     pool.pieces.emplace_back(path);
   }
+  // The city looks' sun, land and lights (the fog and sun colours are the atmosphere's).
+  auto& look = scene.create("WorldLook").add<WorldLook>();
+  look.land = pool.palette.land;
+  look.nature = pool.palette.nature;
+  look.windows = pool.palette.windows;
+  look.looks = {
+      {vec3(50.f, -30.f, 0.f), vec4(1.f), vec4(1.f)},                                                 // clear
+      {vec3(36.f, 40.f, 0.f), vec4(1.14f, 1.0f, 0.7f, 1.f), vec4(1.08f, 1.f, 0.78f, 1.f)},         // dusty
+      {vec3(66.f, 10.f, 0.f), vec4(0.8f, 0.9f, 0.86f, 1.f), vec4(0.82f, 0.9f, 0.86f, 1.f)},         // overcast
+      {vec3(26.f, -60.f, 0.f), vec4(1.18f, 0.86f, 0.6f, 1.f), vec4(1.25f, 0.85f, 0.55f, 1.f)},      // warm, autumn
+      {vec3(44.f, 150.f, 0.f), vec4(0.94f, 1.03f, 0.95f, 1.f), vec4(0.9f, 1.02f, 0.95f, 1.f)},      // hazy
+  };
+  look.sunset = {vec3(9.f, 200.f, 0.f), vec4(1.08f, 0.8f, 0.68f, 1.f), vec4(1.f, 0.78f, 0.66f, 1.f)};
   pool.lowmat = lowmat;
   pool.highmat = highmat;
   return pool;
@@ -174,7 +196,7 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
 
     SceneObject& plate = body.createChild("Plate");
     plate.transform().setLocalPosition(vec3(0.f, size.y * 0.3f, -size.z * 0.5f - 0.06f));
-    plate.transform().setLocalEuler(vec3(0.f, 180.f, 0.f));
+    // No turn: a world text reads from its -Z side, which is where the car behind is.
     auto& text = plate.add<engine::Text3D>("34 KD 512");
     text.anchor = engine::TextAnchor::MiddleCenter;
     text.alignment = engine::TextAlignment::Center;

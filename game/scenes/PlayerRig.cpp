@@ -15,6 +15,7 @@
 #include "game/driving/PathFollover.h"
 #include "game/menu/GameCarPick.h"
 #include "game/menu/colorloader.h"
+#include "game/scenes/CabinLayer.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
@@ -88,14 +89,15 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   for (int i = 0; i < count; ++i) {
     const CarData& c = w.cars[static_cast<size_t>(i)];
     SceneObject& m = models.addChild(props::carModel("Car " + std::to_string(i), c.size, paint));
-    // Seen from the driver's seat the shell would wrap the camera: keep the wheels and
-    // lamps, and show the bonnet ahead of the dashboard instead.
-    for (const char* part : {"Model/Body", "Model/Cabin", "Model/Wheels"})
-      if (SceneObject* o = m.findChild(part)) o->setActive(false);
+    // Seen from the driver's seat the shell would wrap the camera: from inside only the
+    // bonnet ahead of the dashboard shows; from outside (the camera set free) the whole car.
+    std::vector<engine::MeshRenderer*> shell;
+    if (SceneObject* body = m.findChild("Model")) body->collectInChildren(shell, true);
+    for (engine::MeshRenderer* r : shell) r->shell = true;
     const float bonnet = c.size.z * 0.5f - 1.05f;
     SceneObject& hood = m.createChild("Bonnet");
     hood.transform().setLocalPosition(vec3(0.f, c.size.y * 0.62f, 1.05f + bonnet * 0.5f));
-    hood.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(c.size.x, 0.12f, bonnet))), paint);
+    hood.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(c.size.x, 0.12f, bonnet))), paint).cabin = true;
     m.setActive(false);
     modelRefs.emplace_back(m);
   }
@@ -106,6 +108,7 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   drive.HorRotator.reset(&roll);
   drive.VerticalRotator.reset(&yaw);
   SceneObject& cabin = yaw.createChild("Cabin");
+  cabin.add<CabinLayer>();
   const float h = data.size.y;
   addMesh(cabin, "Dashboard", meshes::box(vec3(data.size.x * 0.9f, 0.35f, 0.6f)), vec4(0.23f, 0.22f, 0.21f, 1.f),
           vec3(0.f, h * 0.62f, 0.75f));

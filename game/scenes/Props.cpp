@@ -8,6 +8,7 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text3d.h"
+#include "game/scenes/Land.h"
 
 namespace game::props {
 namespace {
@@ -54,90 +55,93 @@ std::vector<vec3> offsetLine(const std::vector<vec3>& line, float offset) {
 float laneWidth() { return 3.5f; }
 float roadHalfWidth(int lanes) { return lanes * laneWidth() * 0.5f; }
 
+Palette Palette::make() {
+  Palette p;
+  p.land = flat("Land", vec4(1.f));
+  p.nature = flat("Nature", vec4(1.f));
+  p.built = flat("Built", vec4(1.f));
+  p.windows = flat("Windows", vec4(0.2f, 0.24f, 0.3f, 1.f));
+  p.furniture = flat("RoadFurniture", vec4(1.f));
+  return p;
+}
+
+std::unique_ptr<SceneObject> landOf(const RoadPieceData& piece, unsigned landSeed, const Palette& palette) {
+  auto root = SceneObject::make("Land");
+  MeshRenderer* r = addMesh(*root, "Terrain", land::terrain(piece, landSeed), palette.land).get<MeshRenderer>();
+  r->castShadows = false;  // it only rolls gently: shading it into itself buys nothing
+  return root;
+}
+
 std::unique_ptr<SceneObject> roadSurface(const RoadPieceData& piece, MeshRenderer** surface,
                                          const std::shared_ptr<Material>& asphalt) {
   auto root = SceneObject::make("Surface");
-  const auto line = sampleLine(piece);
+  const auto line = sampleLine(piece, 100);
   const float half = roadHalfWidth(piece.lanes);
-  SceneObject& road = addMesh(*root, "Asphalt", meshes::ribbon(line, half, half, vec4(1.f)), asphalt);
+  // uv: u across the asphalt, v along it in 8 m repeats of its texture.
+  meshes::RibbonStyle along;
+  along.uvPerMeter = 0.125f;
+  SceneObject& road = addMesh(*root, "Asphalt", meshes::ribbon(line, half, half, vec4(1.f), along), asphalt);
   if (surface) *surface = road.get<MeshRenderer>();
 
-  auto white = flat("Marking", vec4(0.95f, 0.95f, 0.9f, 1.f));
-  Mesh marks;
-  // Solid edge lines and dashed lane boundaries, lifted a little above the asphalt.
+  // Everything painted on or standing by the road, in one mesh: vertex colours.
+  const vec4 paint(0.95f, 0.95f, 0.9f, 1.f), kerb(0.72f, 0.72f, 0.7f, 1.f), gravel(0.5f, 0.47f, 0.42f, 1.f),
+      steel(0.7f, 0.72f, 0.74f, 1.f), post(0.45f, 0.46f, 0.48f, 1.f);
+  Mesh m;
   const vec3 lift(0.f, 0.02f, 0.f);
   for (float side : {-1.f, 1.f}) {
     auto edge = offsetLine(line, side * (half - 0.3f));
     for (auto& p : edge) p += lift;
-    marks.append(meshes::ribbon(edge, 0.1f, 0.1f, vec4(1.f)));
+    m.append(meshes::ribbon(edge, 0.1f, 0.1f, paint));
   }
   for (int lane = 1; lane < piece.lanes; ++lane) {
     auto boundary = offsetLine(line, -half + lane * laneWidth());
-    for (size_t i = 0; i + 1 < boundary.size(); i += 2) {
-      std::vector<vec3> dash{boundary[i] + lift, glm::mix(boundary[i], boundary[i + 1], 0.6f) + lift};
-      marks.append(meshes::ribbon(dash, 0.08f, 0.08f, vec4(1.f)));
+    // 3 m dashes with 6 m gaps, whatever the sampling.
+    float run = 0.f;
+    for (size_t i = 0; i + 1 < boundary.size(); ++i) {
+      const vec3 a = boundary[i], b = boundary[i + 1];
+      const float len = glm::length(b - a);
+      for (float s = 0.f; s < len;) {
+        const float phase = std::fmod(run + s, 9.f);
+        const float step = std::min(len - s, phase < 3.f ? 3.f - phase : 9.f - phase);
+        if (phase < 3.f && step > 0.05f) {
+          std::vector<vec3> dash{glm::mix(a, b, s / len) + lift, glm::mix(a, b, (s + step) / len) + lift};
+          m.append(meshes::ribbon(dash, 0.08f, 0.08f, paint));
+        }
+        s += std::max(step, 0.01f);
+      }
+      run += len;
     }
   }
-  addMesh(*root, "Markings", std::move(marks), white);
-
-  // Kerbs and grass verges either side.
-  auto kerbMat = flat("Kerb", vec4(0.7f, 0.7f, 0.68f, 1.f));
-  auto grass = flat("Verge", vec4(0.33f, 0.52f, 0.24f, 1.f));
-  Mesh kerbs, verges;
   for (float side : {-1.f, 1.f}) {
     auto k = offsetLine(line, side * (half + 0.3f));
     for (auto& p : k) p.y += 0.1f;
-    kerbs.append(meshes::ribbon(k, 0.3f, 0.3f, vec4(1.f)));
-    auto v = offsetLine(line, side * (half + 30.6f));
-    for (auto& p : v) p.y -= 0.05f;
-    verges.append(meshes::ribbon(v, 30.f, 30.f, vec4(1.f)));
+    m.append(meshes::ribbon(k, 0.3f, 0.3f, kerb));
+    auto g = offsetLine(line, side * (half + 0.6f + land::RoadLine::kShoulder * 0.5f));
+    for (auto& p : g) p.y -= 0.04f;
+    m.append(meshes::ribbon(g, land::RoadLine::kShoulder * 0.5f + 0.05f, land::RoadLine::kShoulder * 0.5f + 0.05f, gravel));
   }
-  addMesh(*root, "Kerbs", std::move(kerbs), kerbMat);
-  addMesh(*root, "Verges", std::move(verges), grass);
-  return root;
-}
-
-std::unique_ptr<SceneObject> scenery(const RoadPieceData& piece, const std::string& kind, unsigned seed) {
-  auto root = SceneObject::make("Env " + kind);
-  std::mt19937 rng(seed);
-  auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
-  const float half = roadHalfWidth(piece.lanes);
-  const bool buildings = kind == "village" || kind == "town" || kind == "city" || kind == "industry";
-  const bool trees = kind == "forest" || kind == "village" || kind == "fields" || kind == "hills";
-  const int count = kind == "city" ? 40 : (kind == "fields" ? 14 : 26);
-  Mesh blocks, trunks, crowns, hills;
-  for (int i = 0; i < count; ++i) {
-    float t = uni(0.f, 1.f);
-    vec3 base = engine::pointOnPath(piece.points, t);
-    float side = (i % 2) ? 1.f : -1.f;
-    float dist = half + uni(8.f, kind == "city" ? 25.f : 45.f);
-    vec3 at = base + vec3(side * dist, 0.f, 0.f);
-    if (buildings && (i % 3 != 0 || !trees)) {
-      float h = kind == "city" ? uni(12.f, 45.f) : (kind == "industry" ? uni(6.f, 14.f) : uni(4.f, 10.f));
-      float w = uni(6.f, 14.f), d = uni(6.f, 14.f);
-      vec4 c = kind == "industry" ? vec4(0.55f, 0.55f, 0.58f, 1.f)
-                                  : vec4(uni(0.6f, 0.9f), uni(0.55f, 0.8f), uni(0.5f, 0.7f), 1.f);
-      blocks.append(meshes::box(vec3(w, h, d), c, at + vec3(0.f, h * 0.5f, 0.f)));
-    } else if (trees) {
-      float h = uni(3.f, 7.f);
-      trunks.append(meshes::cylinder(0.25f, h, vec4(0.4f, 0.28f, 0.15f, 1.f), {6, false, false}),
-                    glm::translate(glm::mat4(1.f), at + vec3(0.f, h * 0.5f, 0.f)));
-      crowns.append(meshes::box(vec3(uni(2.5f, 4.f)), vec4(0.18f, uni(0.35f, 0.5f), 0.15f, 1.f), at + vec3(0.f, h, 0.f)));
+  // Crash barriers where the road swings or climbs: posts every 4 m and a steel rail.
+  float swing = 0.f;
+  for (const vec3& p : piece.points) swing = std::max({swing, std::fabs(p.x), std::fabs(p.y) * 4.f});
+  Mesh barriers;
+  if (swing > 8.f) {
+    for (float side : {-1.f, 1.f}) {
+      auto rail = offsetLine(line, side * (half + 1.1f));
+      std::vector<vec3> run(rail.begin() + 12, rail.end() - 12);
+      for (size_t i = 0; i + 1 < run.size(); ++i) {
+        const vec3 a = run[i], b = run[i + 1];
+        const float len = glm::length(b - a);
+        glm::mat4 t = glm::translate(glm::mat4(1.f), (a + b) * 0.5f + vec3(0.f, 0.62f, 0.f));
+        t = t * glm::mat4_cast(engine::lookRotation(engine::safeNormalize(b - a)));
+        barriers.append(meshes::box(vec3(0.08f, 0.34f, len + 0.02f), steel), t);
+        barriers.append(meshes::box(vec3(0.12f, 0.8f, 0.12f), post, a + vec3(side * 0.1f, 0.4f, 0.f)));
+      }
     }
   }
-  if (kind == "hills" || kind == "fields") {
-    for (int i = 0; i < 4; ++i) {
-      float side = (i % 2) ? 1.f : -1.f;
-      vec3 at(side * uni(120.f, 200.f), 0.f, uni(50.f, 450.f));
-      float s = uni(60.f, 120.f);
-      hills.append(meshes::cylinder(s, uni(15.f, 40.f), vec4(0.3f, 0.45f, 0.25f, 1.f), {7, false, true}),
-                   glm::translate(glm::mat4(1.f), at));
-    }
-  }
-  if (!blocks.positions.empty()) addMesh(*root, "Buildings", std::move(blocks), flat("Building", vec4(1.f)));
-  if (!trunks.positions.empty()) addMesh(*root, "Trunks", std::move(trunks), flat("Trunk", vec4(1.f)));
-  if (!crowns.positions.empty()) addMesh(*root, "Crowns", std::move(crowns), flat("Leaves", vec4(1.f)));
-  if (!hills.positions.empty()) addMesh(*root, "Hills", std::move(hills), flat("Hill", vec4(1.f)));
+  SceneObject& f = addMesh(*root, "Furniture", std::move(m), flat("RoadFurniture", vec4(1.f)));
+  f.get<MeshRenderer>()->castShadows = false;
+  if (!barriers.positions.empty()) addMesh(*root, "Barriers", std::move(barriers), flat("Barrier", vec4(1.f)))
+      .get<MeshRenderer>()->detail = 1;
   return root;
 }
 

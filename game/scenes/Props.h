@@ -19,12 +19,24 @@ float roadHalfWidth(int lanes);
 
 // The asphalt, markings, kerbs and verges of a piece, in the piece's own frame. The
 // asphalt renderer is returned through surface so its material can be switched.
+// Markings, kerbs, shoulders and (on curves) crash barriers share one mesh.
 std::unique_ptr<engine::SceneObject> roadSurface(const RoadPieceData& piece, engine::MeshRenderer** surface,
                                                  const std::shared_ptr<engine::Material>& asphalt);
 
+// The shared looks of the world, made once per play scene so the atmosphere can retint
+// them (the land by the city look, lit windows at sunset).
+struct Palette {
+  std::shared_ptr<engine::Material> land, nature, built, windows, furniture;
+  static Palette make();
+};
+
 // One roadside scenery set ("village", "fields", "forest", "town", "hills", "city",
-// "industry"), placed either side of the road; seed varies the layout.
-std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const std::string& kind, unsigned seed);
+// "industry"), placed either side of the road on the piece's land (landSeed: the piece's
+// number); seed varies the layout.
+std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const std::string& kind, unsigned seed,
+                                             unsigned landSeed, const Palette& palette);
+// The land of a piece (game/scenes/Land).
+std::unique_ptr<engine::SceneObject> landOf(const RoadPieceData& piece, unsigned landSeed, const Palette& palette);
 
 // A car model: body in the paint material, cabin, wheels, lamps. Lamps are children
 // named "LeftSignal", "RightSignal", "BrakeLights", "HeadLights" with their own materials.

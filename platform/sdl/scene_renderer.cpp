@@ -17,6 +17,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_world.h"
 #include "engine/render/text3d.h"
+#include "platform/sdl/procedural_textures.h"
 #include "platform/sdl/shaders.h"
 
 namespace platform {
@@ -50,6 +51,7 @@ struct SceneRenderer::Environment {
   engine::QualityLevel quality;
   glm::mat4 shadowMat{1.f};
   bool haveShadowMap = false;
+  float time = 0.f;  // unscaled seconds: the clouds drift on while paused too
 };
 
 namespace {
@@ -105,6 +107,8 @@ SceneRenderer::~SceneRenderer() {
   if (sunVbo_) glDeleteBuffers(1, &sunVbo_);
   if (sunVao_) glDeleteVertexArrays(1, &sunVao_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (asphalt_.id) glDeleteTextures(1, &asphalt_.id);
+  if (clouds_.id) glDeleteTextures(1, &clouds_.id);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -112,7 +116,16 @@ bool SceneRenderer::init(std::string* error) {
   for (int flags : {0, static_cast<int>(kFog)})
     if (!litVariant(flags, error)) return false;
   if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, "depth", error)) return false;
-  if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error)) return false;
+  for (int clouds = 0; clouds < 2; ++clouds) {
+    const std::string head = clouds ? "#version 330 core\n#define CLOUDS\n" : "#version 330 core\n";
+    const std::string vs = head + shaders::kSkyVertex, fs = head + shaders::kSkyFragment;
+    if (!sky_[clouds].build(vs.c_str(), fs.c_str(), clouds ? "sky with clouds" : "sky", error)) return false;
+    sky_[clouds].use();
+    sky_[clouds].set("uClouds", 2);
+  }
+  asphalt_ = proc::uploadTiling(proc::asphaltPixels(256), 256);
+  clouds_ = proc::uploadTiling(proc::cloudPixels(256), 256);
+  textures_.setNamed("@asphalt", asphalt_);
   if (!sun_.build(shaders::kSunVertex, shaders::kSunFragment, "sun", error)) return false;
   // The sky's grid over the viewport, in normalised device coordinates.
   std::vector<float> grid;
@@ -206,6 +219,7 @@ void SceneRenderer::render(engine::Engine& e, GLuint screenFbo, int w, int h) {
   env.fogParams = vec3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
   env.fogColor = vec3(rs.fogColor);
   env.skybox = rs.skybox.get();
+  env.time = static_cast<float>(std::fmod(e.clock().realTime(), 100000.0));
 
   const std::vector<engine::Camera*> cams = world->camerasByDepth();
   engine::Camera* mainCam = engine::Camera::main(e);
@@ -292,7 +306,7 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
   auto* world = e.system<engine::RenderWorld>();
   for (const auto& ref : world->renderers()) {
     engine::MeshRenderer* mr = ref.get();
-    if (!mr || !mr->castShadows || !mr->drawable()) continue;
+    if (!mr || !mr->castShadows || mr->cabin || mr->detail > env.quality.detail || !mr->drawable()) continue;
     const GpuMesh* g = meshes_.get(mr->mesh);
     if (!g) continue;
     const glm::mat4 model = mr->transform().localToWorld();
@@ -312,19 +326,34 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
 
 void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env) {
   const engine::Material& m = *env.skybox;
-  sky_.use();
-  sky_.set("uInvViewProj", glm::inverse(viewProj));
-  sky_.set("uCameraPos", cam.transform().position());
+  const float cover = m.getFloat("_CloudCover", 1.f);
+  const bool clouds = env.quality.clouds && cover > 0.f && !cam.orthographic;
+  GlProgram& sky = sky_[clouds ? 1 : 0];
+  sky.use();
+  sky.set("uInvViewProj", glm::inverse(viewProj));
+  sky.set("uCameraPos", cam.transform().position());
   const vec4 top = m.getColor("_SkyTint", m.mainColor);
-  sky_.set("uTop", vec3(top));
-  sky_.set("uHorizon", vec3(m.getColor("_HorizonColor", glm::mix(top, vec4(1.f), 0.55f))));
-  sky_.set("uGround", vec3(m.getColor("_GroundColor", vec4(0.37f, 0.35f, 0.34f, 1.f))));
-  sky_.set("uFogColor", env.fogColor);
-  sky_.set("uBlend", m.getFloat("_Blend", 0.f));
-  sky_.set("uThickness", m.getFloat("_AtmosphereThickness", 1.f));
-  sky_.set("uToSun", -env.sunDir);
-  sky_.set("uSunColor", env.sunColor);
-  sky_.set("uGrade", cam.colourGrading ? 1 : 0);
+  const vec3 horizon = vec3(m.getColor("_HorizonColor", glm::mix(top, vec4(1.f), 0.55f)));
+  sky.set("uTop", vec3(top));
+  sky.set("uHorizon", horizon);
+  sky.set("uGround", vec3(m.getColor("_GroundColor", vec4(0.37f, 0.35f, 0.34f, 1.f))));
+  sky.set("uFogColor", env.fogColor);
+  sky.set("uBlend", m.getFloat("_Blend", 0.f));
+  sky.set("uThickness", m.getFloat("_AtmosphereThickness", 1.f));
+  sky.set("uToSun", -env.sunDir);
+  sky.set("uSunColor", env.sunColor);
+  sky.set("uGrade", cam.colourGrading ? 1 : 0);
+  if (clouds) {
+    // Lit by the sun's colour over the sky's own, shaded toward the horizon's haze.
+    const vec3 light = glm::min(vec3(1.f), env.sunColor * 0.55f + env.ambSky * 0.6f + vec3(0.12f));
+    sky.set("uCloudLight", light);
+    sky.set("uCloudShade", glm::mix(horizon, light * 0.62f, 0.6f));
+    sky.set("uCloudDrift", engine::vec2(env.time * 0.0021f, env.time * 0.0007f));
+    sky.set("uCloudFade", engine::clamp01(1.f - cover + m.getFloat("_Blend", 0.f)));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_.id);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -495,12 +524,19 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     glm::mat4 model;
     float distance;
   };
-  std::vector<Placed> opaque, blended;
+  std::vector<Placed> opaque, blended, cabin;
   auto draw = [&](const Placed& p) { drawMesh(*p.r, *p.g, p.model); };
   auto* world = e.system<engine::RenderWorld>();
   for (const auto& ref : world->renderers()) {
     engine::MeshRenderer* r = ref.get();
-    if (!r || !r->drawable()) continue;
+    if (!r || r->detail > env.quality.detail || !r->drawable()) continue;
+    bool inside = false;
+    if (r->cabin || r->shell) {
+      const engine::SceneObject* top = &r->object();
+      while (top->parent()) top = top->parent();
+      inside = glm::length(top->transform().position() - camPos) < engine::MeshRenderer::kInsideReach;
+      if ((r->cabin && !inside) || (r->shell && inside)) continue;
+    }
     const GpuMesh* g = meshes_.get(r->mesh);
     if (!g) continue;
     const glm::mat4 model = r->transform().localToWorld();
@@ -515,8 +551,11 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     const bool transparent = m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos);
     // Opaque ones near to far by their centre, so the early depth test skips most hidden
     // pixels (the wide ground, whose centre is far, comes after what stands on it);
-    // blended ones back to front.
-    (transparent ? blended : opaque).push_back({r, g, model, distance});
+    // blended ones back to front. The cabin after everything, over its own depth.
+    if (r->cabin && into.empty())
+      cabin.push_back({r, g, model, transparent ? -distance : distance});
+    else
+      (transparent ? blended : opaque).push_back({r, g, model, distance});
   }
   std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
   for (const Placed& p : opaque) draw(p);
@@ -577,6 +616,26 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  if (!cabin.empty()) {
+    // Opaque parts first (blended ones carry a negative distance), each near to far.
+    std::sort(cabin.begin(), cabin.end(), [](const Placed& a, const Placed& b) {
+      if ((a.distance < 0.f) != (b.distance < 0.f)) return a.distance >= 0.f;
+      return std::fabs(a.distance) < std::fabs(b.distance);
+    });
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const Placed& p : cabin) {
+      const bool blend = p.distance < 0.f;
+      if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      draw(p);
+      ++stats_.cabinParts;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   glBindVertexArray(0);
 }
 

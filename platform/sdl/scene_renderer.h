@@ -17,6 +17,10 @@
 //   "_Blend" 0..1 mixes the whole sky into the fog colour, "_AtmosphereThickness"
 //   (default 1) widens and hazes the horizon band, "_SunSize" (radians, default 0.05)
 //   the sun's disc in the sun light's colour.
+// Built-in textures: "@asphalt" (tiling grain). The sky draws a drifting cloud layer where
+// the quality level has clouds; "_CloudCover" (default 1) on the skybox scales it.
+// MeshRenderer::detail above the level's detail is not drawn; MeshRenderer::cabin parts
+// are drawn last, over a cleared depth buffer, so the world never shows through them.
 // Quality levels cost: the draw distance is the camera's far clip times the level's
 // lodBias, and the sun casts shadows (if it asks to, Light::castShadows) only where the
 // level has them, out to its shadow distance. Renderers with castShadows cast them,
@@ -58,6 +62,7 @@ struct RenderStats {
   size_t triangles = 0;
   int culled = 0;
   int shadowCasters = 0;
+  int cabinParts = 0;  // drawn after the world, over its own depth
 };
 
 class SceneRenderer {
@@ -117,7 +122,9 @@ class SceneRenderer {
   GlProgram* current_ = nullptr;
   CameraState camera_;
   uint64_t cameraStamp_ = 0;
-  GlProgram depth_, sky_, sun_;
+  GlProgram depth_, sun_;
+  GlProgram sky_[2];  // without and with clouds
+  GlTexture asphalt_, clouds_;
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLsizei skyVertices_ = 0;
   GLuint sunVao_ = 0, sunVbo_ = 0;

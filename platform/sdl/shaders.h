@@ -181,7 +181,9 @@ void main() {}
 // changes slowly across the screen), and the sun's disc as a small quad of its own. A
 // gradient worked out per pixel over the whole screen costs llvmpipe more than the
 // scene.
-inline constexpr const char* kSkyVertex = "#version 330 core\n" KORVANTA_GRADE_GLSL R"(
+// The sky program comes with and without its cloud layer (#define CLOUDS put before the
+// source, with the #version line).
+inline constexpr const char* kSkyVertex = KORVANTA_GRADE_GLSL R"(
 layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -194,6 +196,9 @@ uniform float uThickness;  // atmosphere: thicker = a higher, hazier horizon ban
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec3 vColor;
+#ifdef CLOUDS
+out vec3 vDir;
+#endif
 void main() {
   vec4 far = uInvViewProj * vec4(aNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPos);
@@ -206,15 +211,42 @@ void main() {
     c = mix(uHorizon, uGround, clamp(-dir.y * 8.0, 0.0, 1.0));
   c *= 1.0 / (1.0 + 0.12 * max(thick - 1.0, 0.0));
   c += uSunColor * pow(max(dot(dir, uToSun), 0.0), 24.0 / thick) * 0.35;  // the glow around the sun
-  vColor = grade(mix(c, uFogColor, clamp(uBlend, 0.0, 1.0)));
+  vColor = mix(c, uFogColor, clamp(uBlend, 0.0, 1.0));
+#ifdef CLOUDS
+  vDir = dir;
+#else
+  vColor = grade(vColor);
+#endif
   gl_Position = vec4(aNdc, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
+inline constexpr const char* kSkyFragment = KORVANTA_GRADE_GLSL R"(
 in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+#ifdef CLOUDS
+in vec3 vDir;
+uniform sampler2D uClouds;
+uniform vec2 uCloudDrift;  // texture offset: the layer drifts with time
+uniform vec3 uCloudLight;  // sunlit colour of the clouds
+uniform vec3 uCloudShade;  // their undersides
+uniform float uCloudFade;  // 0 .. 1: how much of the layer the fog hides
+#endif
+void main() {
+  vec3 c = vColor;
+#ifdef CLOUDS
+  // A flat layer high above: where the view ray meets it gives the texture point;
+  // toward the horizon it thins into the haze.
+  if (vDir.y > 0.02) {
+    vec2 uv = vDir.xz / vDir.y * 0.35 + uCloudDrift;
+    vec4 k = texture(uClouds, uv);
+    float a = k.a * smoothstep(0.02, 0.25, vDir.y) * (1.0 - uCloudFade);
+    c = mix(c, mix(uCloudShade, uCloudLight, k.r), a);
+  }
+  c = grade(c);
+#endif
+  fragColor = vec4(c, 1.0);
+}
 )";
 
 // The sun's disc, added onto the sky where it shows.

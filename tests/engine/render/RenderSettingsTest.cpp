@@ -111,10 +111,10 @@ TEST(QualitySettings, StartsHighOrWhereTheSettingsSay) {
     int level;
   };
   const Case cases[] = {
-      {"{}", 2},
+      {"{}", 3},
       {R"({"quality.level": 0})", 0},
-      {R"({"quality.level": 7})", 2},
-      {R"({"quality.level": "Medium"})", 1},
+      {R"({"quality.level": 7})", 3},
+      {R"({"quality.level": "Medium"})", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.overrides);
@@ -125,24 +125,41 @@ TEST(QualitySettings, StartsHighOrWhereTheSettingsSay) {
   Engine e;
   ASSERT_TRUE(e.settings().loadOverrides(R"({"quality.level": "Ultra"})"));
   LogCapture log;
-  EXPECT_EQ(QualitySettings::of(e).level(), 2);
+  EXPECT_EQ(QualitySettings::of(e).level(), 3);
   EXPECT_TRUE(log.contains("Ultra"));
 }
 
 TEST(QualitySettings, LevelsByNumberAndName) {
   QualitySettings q;
-  EXPECT_EQ(q.names(), (std::vector<std::string>{"Low", "Medium", "High"}));
+  EXPECT_EQ(q.names(), (std::vector<std::string>{"Fastest", "Low", "Medium", "High"}));
   q.setLevel(0);
-  EXPECT_EQ(q.levelName(), "Low");
+  EXPECT_EQ(q.levelName(), "Fastest");
   EXPECT_FALSE(q.current().shadows);
   q.setLevel(-3);
   EXPECT_EQ(q.level(), 0);
   q.setLevel(99);
-  EXPECT_EQ(q.level(), 2);
+  EXPECT_EQ(q.level(), 3);
   EXPECT_TRUE(q.setLevel("Medium"));
-  EXPECT_EQ(q.level(), 1);
+  EXPECT_EQ(q.level(), 2);
   EXPECT_FALSE(q.setLevel("medium"));
-  EXPECT_EQ(q.level(), 1);
+  EXPECT_EQ(q.level(), 2);
+}
+
+TEST(QualitySettings, EachLevelAboveTheFirstGivesMoreThanTheOneBelow) {
+  // The options' LOW, MEDIUM and HIGH (levels 1..3) must differ in what they draw.
+  const QualitySettings q;
+  ASSERT_EQ(q.count(), 4);
+  for (int i = 1; i < q.count(); ++i) {
+    const QualityLevel &lo = q.levels()[static_cast<size_t>(i - 1)], &hi = q.levels()[static_cast<size_t>(i)];
+    SCOPED_TRACE(hi.name);
+    EXPECT_GT(hi.detail, lo.detail);
+    EXPECT_GT(hi.lodBias, lo.lodBias);
+    EXPECT_GE(hi.shadowDistance, lo.shadowDistance);
+  }
+  EXPECT_FALSE(q.levels()[1].shadows);
+  EXPECT_TRUE(q.levels()[3].shadows);
+  EXPECT_GT(q.levels()[3].shadowDistance, q.levels()[2].shadowDistance);
+  EXPECT_TRUE(q.levels()[2].clouds);
 }
 
 TEST(Material, NamedValuesWithFallbacksAndPrivateCopies) {

@@ -1,0 +1,48 @@
+#pragma once
+// What the city looks and the sunset do to the world beyond the fog and sun colours the
+// atmosphere behaviours set: the sun's direction, the land's and the vegetation's tint,
+// a hemisphere ambient (sky above, ground below) around the ambient colour the HUD
+// chose, and the lit windows and car lights at sunset. Everything glides to its target.
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
+#include "engine/math/math.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+
+namespace game {
+
+class RoadEngine;
+
+class WorldLook : public engine::Behaviour {
+ public:
+  struct Look {
+    engine::vec3 sunEuler{50.f, -30.f, 0.f};  // pitch down, heading: the way the light travels
+    engine::vec4 land{1.f};
+    engine::vec4 nature{1.f};
+  };
+  engine::Ref<RoadEngine> road;
+  engine::Ref<engine::Light> sun;
+  std::shared_ptr<engine::Material> land, nature, windows;
+  std::vector<Look> looks;  // by the destination ahead, CityNumber mod their count
+  Look sunset;
+  float rate = 0.6f;  // share of the way to the target per second
+
+  // The sky has turned to the sunset one (the atmosphere's day-to-sunset change): lamps on.
+  static bool atSunset(engine::Engine& e);
+  bool lightsOn() const { return lights_ > 0.5f; }
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  void apply(float k);
+  engine::quat sunNow_{1.f, 0.f, 0.f, 0.f};
+  engine::vec4 landNow_{1.f}, natureNow_{1.f};
+  engine::vec4 ambientBase_{-1.f};
+  float lights_ = 0.f;
+};
+
+}  // namespace game

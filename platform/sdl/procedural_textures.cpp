@@ -1,0 +1,99 @@
+#include "platform/sdl/procedural_textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::proc {
+namespace {
+
+uint32_t hash(int x, int y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+float cell(int x, int y, int period, uint32_t seed) {
+  x = ((x % period) + period) % period;
+  y = ((y % period) + period) % period;
+  return static_cast<float>(hash(x, y, seed) & 0xffffu) / 65535.f;
+}
+
+// Value noise that repeats every `period` cells; u, v in cells.
+float tiled(float u, float v, int period, uint32_t seed) {
+  const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
+  float tx = u - static_cast<float>(x), ty = v - static_cast<float>(y);
+  tx = tx * tx * (3.f - 2.f * tx);
+  ty = ty * ty * (3.f - 2.f * ty);
+  const float a = cell(x, y, period, seed), b = cell(x + 1, y, period, seed);
+  const float c = cell(x, y + 1, period, seed), d = cell(x + 1, y + 1, period, seed);
+  const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+  return top + (bottom - top) * ty;
+}
+
+float fbm(float fx, float fy, int basePeriod, int octaves, uint32_t seed) {
+  float sum = 0.f, amp = 0.5f, norm = 0.f;
+  int period = basePeriod;
+  for (int o = 0; o < octaves; ++o) {
+    sum += amp * tiled(fx * static_cast<float>(period), fy * static_cast<float>(period), period, seed + static_cast<uint32_t>(o));
+    norm += amp;
+    amp *= 0.5f;
+    period *= 2;
+  }
+  return sum / norm;
+}
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+}  // namespace
+
+std::vector<uint8_t> asphaltPixels(int size) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float fx = static_cast<float>(x) / static_cast<float>(size), fy = static_cast<float>(y) / static_cast<float>(size);
+      // Patches of older and newer tarmac, fine grain, a few light stones.
+      float v = 0.78f + 0.22f * fbm(fx, fy, 4, 3, 11u);
+      v += 0.18f * (cell(x, y, size, 5u) - 0.5f);
+      if ((hash(x, y, 9u) & 0xffu) < 6u) v += 0.35f;
+      const size_t i = static_cast<size_t>((y * size + x) * 4);
+      px[i] = byte(v);
+      px[i + 1] = byte(v);
+      px[i + 2] = byte(v * 1.02f);
+      px[i + 3] = 255;
+    }
+  return px;
+}
+
+std::vector<uint8_t> cloudPixels(int size) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float fx = static_cast<float>(x) / static_cast<float>(size), fy = static_cast<float>(y) / static_cast<float>(size);
+      const float n = fbm(fx, fy, 4, 5, 23u);
+      // Puffy tops, flat-ish bases: cover from a threshold, shading from the noise.
+      const float cover = std::clamp((n - 0.5f) * 4.f, 0.f, 1.f);
+      const float shade = 0.78f + 0.22f * std::clamp((n - 0.5f) * 3.f, 0.f, 1.f);
+      const size_t i = static_cast<size_t>((y * size + x) * 4);
+      px[i] = byte(shade);
+      px[i + 1] = byte(shade);
+      px[i + 2] = byte(shade * 1.03f);
+      px[i + 3] = byte(cover);
+    }
+  return px;
+}
+
+GlTexture uploadTiling(const std::vector<uint8_t>& rgba, int size) {
+  GlTexture t;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  t.width = t.height = size;
+  return t;
+}
+
+}  // namespace platform::proc
