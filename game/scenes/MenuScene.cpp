@@ -113,7 +113,7 @@ void buildMainMenu(engine::Scene& scene) {
   std::vector<Ref<SceneObject>> carRefs;
   for (size_t i = 0; i < w.cars.size(); ++i) {
     const CarData& c = w.cars[i];
-    SceneObject& m = cars.addChild(props::carModel("Car " + std::to_string(i), c.size, paint));
+    SceneObject& m = cars.addChild(props::carModel("Car " + std::to_string(i), c.size, paint, props::shapeForName(c.name)));
     auto& data = m.add<MenuCar>();
     data.Name = c.name;
     data.Price = c.price;

@@ -16,6 +16,8 @@
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
 #include "game/scenes/WorldLook.h"
+#include "game/scenes/CarLamps.h"
+#include "game/scenes/WheelSpin.h"
 #include "game/traffic/AIC.h"
 #include "game/traffic/AIFrontTrigger.h"
 #include "game/traffic/AiRightTrigger.h"
@@ -136,9 +138,8 @@ namespace {
 std::unique_ptr<SceneObject> signalLamp(const std::string& name, vec3 at) {
   auto s = SceneObject::make(name);
   s->transform().setLocalPosition(at);
+  // The blinking state only: the car's lamp set lights the model's amber lamps from it.
   SceneObject& lit = s->createChild("Lit");
-  lit.add<engine::MeshRenderer>(engine::meshes::share(engine::meshes::box(vec3(0.24f, 0.14f, 0.08f))),
-                                Material::make("SignalLit", vec4(1.f, 0.65f, 0.05f, 1.f)));
   lit.setActive(false);
   s->add<TrafficSignal>().setEnabled(false);
   return s;
@@ -158,10 +159,23 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
     // out ahead of the player.
     car.transform().setPosition(vec3(0.f, 0.f, 70.f + 47.f * static_cast<float>(i)));
     auto paint = Material::make("TrafficPaint", paints[static_cast<size_t>(i) % paints.size()]);
-    const vec3 size = i % 4 == 3 ? vec3(2.4f, 2.8f, 9.f) : vec3(1.8f, 1.45f, 4.4f);  // now and then a truck
+    // A mix of kinds: now and then a lorry or a bus.
+    struct Kind {
+      props::CarShape shape;
+      vec3 size;
+    };
+    // The driving sizes stay two (car and lorry) so the traffic keeps its pace; the
+    // models vary within them.
+    const bool big = i % 4 == 3;
+    const vec3 size = big ? vec3(2.4f, 2.8f, 9.f) : vec3(1.8f, 1.45f, 4.4f);
+    const Kind kinds[] = {{props::CarShape::Sedan, {1.8f, 1.45f, 4.4f}}, {props::CarShape::Hatch, {1.74f, 1.5f, 4.2f}},
+                          {props::CarShape::Van, {1.9f, 1.95f, 4.4f}},   {props::CarShape::Wagon, {1.8f, 1.42f, 4.4f}}};
+    const Kind kind = big ? Kind{i % 8 == 7 ? props::CarShape::Bus : props::CarShape::Truck, vec3(2.45f, 2.9f, 9.f)}
+                          : kinds[static_cast<size_t>(i) % std::size(kinds)];
 
     // Child 0 is the body the driver moves sideways in its lane.
-    SceneObject& body = car.addChild(props::carModel("Body", size, paint));
+    SceneObject& body = car.addChild(props::carModel("Body", kind.size, paint, kind.shape));
+    WheelSpin::addTo(body, props::wheelRadius(kind.shape));
     auto& hull = body.add<Collider>();
     // Reaching a little below the road, so the headlight flash's ray (cast at road level
     // from the player car) meets it.
@@ -188,14 +202,20 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
     rt.center = vec3(3.5f, 1.f, 0.f);
     aic.myRight.reset(&right.add<AiRightTrigger>());
 
-    SceneObject& left = body.addChild(signalLamp("LeftSignal", vec3(-size.x * 0.42f, size.y * 0.5f, -size.z * 0.5f - 0.05f)));
-    SceneObject& rightLamp =
-        body.addChild(signalLamp("RightSignal", vec3(size.x * 0.42f, size.y * 0.5f, -size.z * 0.5f - 0.05f)));
+    // The signals drive the model's own amber lamps (front and rear) through its lamp set.
+    SceneObject& left = body.addChild(signalLamp("Signal L", vec3(0.f)));
+    SceneObject& rightLamp = body.addChild(signalLamp("Signal R", vec3(0.f)));
     aic.LeftSignal.reset(left.get<TrafficSignal>());
     aic.RightSignal.reset(rightLamp.get<TrafficSignal>());
+    auto& lamps = CarLamps::addTo(body);
+    lamps.leftSignal.reset(left.get<TrafficSignal>());
+    lamps.rightSignal.reset(rightLamp.get<TrafficSignal>());
 
     SceneObject& plate = body.createChild("Plate");
-    plate.transform().setLocalPosition(vec3(0.f, size.y * 0.3f, -size.z * 0.5f - 0.06f));
+    plate.transform().setLocalPosition(vec3(0.f, kind.shape == props::CarShape::Truck || kind.shape == props::CarShape::Bus
+                                                     ? 0.62f
+                                                     : 0.52f,
+                                            -size.z * 0.5f - 0.1f));
     // No turn: a world text reads from its -Z side, which is where the car behind is.
     auto& text = plate.add<engine::Text3D>("34 KD 512");
     text.anchor = engine::TextAnchor::MiddleCenter;

@@ -16,6 +16,8 @@
 #include "game/menu/GameCarPick.h"
 #include "game/menu/colorloader.h"
 #include "game/scenes/CabinLayer.h"
+#include "game/scenes/CarLamps.h"
+#include "game/scenes/WheelSpin.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
@@ -88,7 +90,10 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   car.add<colorloader>().InCarColor = paint;
   for (int i = 0; i < count; ++i) {
     const CarData& c = w.cars[static_cast<size_t>(i)];
-    SceneObject& m = models.addChild(props::carModel("Car " + std::to_string(i), c.size, paint));
+    const props::CarShape shape = props::shapeForName(c.name);
+    SceneObject& m = models.addChild(props::carModel("Car " + std::to_string(i), c.size, paint, shape));
+    WheelSpin::addTo(m, props::wheelRadius(shape));
+    CarLamps::addTo(m).driver.reset(&drive);
     // Seen from the driver's seat the shell would wrap the camera: from inside only the
     // bonnet ahead of the dashboard shows; from outside (the camera set free) the whole car.
     std::vector<engine::MeshRenderer*> shell;

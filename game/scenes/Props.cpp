@@ -145,32 +145,6 @@ std::unique_ptr<SceneObject> roadSurface(const RoadPieceData& piece, MeshRendere
   return root;
 }
 
-std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size, const std::shared_ptr<Material>& paint) {
-  auto root = SceneObject::make(name);
-  SceneObject& model = root->createChild("Model");
-  const float w = size.x, h = size.y, l = size.z;
-  addMesh(model, "Body", meshes::box(vec3(w, h * 0.5f, l), vec4(1.f), vec3(0.f, h * 0.45f, 0.f)), paint);
-  addMesh(model, "Cabin", meshes::box(vec3(w * 0.86f, h * 0.42f, l * 0.5f), vec4(0.15f, 0.18f, 0.22f, 1.f),
-                                      vec3(0.f, h * 0.88f, -l * 0.05f)),
-          flat("Glass", vec4(1.f)));
-  Mesh wheels;
-  for (float sx : {-1.f, 1.f})
-    for (float sz : {-1.f, 1.f}) {
-      glm::mat4 m = glm::translate(glm::mat4(1.f), vec3(sx * w * 0.45f, 0.33f, sz * l * 0.32f)) *
-                    glm::mat4_cast(engine::eulerToQuat(vec3(0.f, 0.f, 90.f)));
-      wheels.append(meshes::cylinder(0.33f, 0.25f, vec4(0.08f, 0.08f, 0.08f, 1.f), {10, false, true}), m);
-    }
-  addMesh(model, "Wheels", std::move(wheels), flat("Tyre", vec4(1.f)));
-  auto lamp = [&](const std::string& n, vec3 at, vec3 s, vec4 off) {
-    addMesh(*root, n, meshes::box(s, vec4(1.f), at), flat(n, off));
-  };
-  lamp("LeftSignal", vec3(-w * 0.42f, h * 0.5f, -l * 0.5f), vec3(0.2f, 0.12f, 0.05f), vec4(0.45f, 0.3f, 0.05f, 1.f));
-  lamp("RightSignal", vec3(w * 0.42f, h * 0.5f, -l * 0.5f), vec3(0.2f, 0.12f, 0.05f), vec4(0.45f, 0.3f, 0.05f, 1.f));
-  lamp("BrakeLights", vec3(0.f, h * 0.5f, -l * 0.505f), vec3(w * 0.5f, 0.1f, 0.05f), vec4(0.35f, 0.05f, 0.05f, 1.f));
-  lamp("HeadLights", vec3(0.f, h * 0.5f, l * 0.505f), vec3(w * 0.7f, 0.12f, 0.05f), vec4(0.8f, 0.8f, 0.7f, 1.f));
-  return root;
-}
-
 std::unique_ptr<SceneObject> accidentScene(int lanes) {
   auto root = SceneObject::make("Kaza");
   const float half = roadHalfWidth(lanes);

@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/scenes/CarShapes.h"
 #include "game/scenes/WorldData.h"
 
 namespace game::props {
@@ -38,10 +39,12 @@ std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const s
 // The land of a piece (game/scenes/Land).
 std::unique_ptr<engine::SceneObject> landOf(const RoadPieceData& piece, unsigned landSeed, const Palette& palette);
 
-// A car model: body in the paint material, cabin, wheels, lamps. Lamps are children
+// A car model of a shape (game/scenes/CarShapes): body in the paint material, glass,
+// trim, wheels (children "Model/Wheels/Wheel 0..3", which turn), lamps. Lamps are children
 // named "LeftSignal", "RightSignal", "BrakeLights", "HeadLights" with their own materials.
 std::unique_ptr<engine::SceneObject> carModel(const std::string& name, engine::vec3 size,
-                                              const std::shared_ptr<engine::Material>& paint);
+                                              const std::shared_ptr<engine::Material>& paint,
+                                              CarShape shape = CarShape::Sedan);
 
 std::unique_ptr<engine::SceneObject> accidentScene(int lanes);
 std::unique_ptr<engine::SceneObject> diamond();
