@@ -29,17 +29,7 @@ using test_support::LocalHttpServer;
 const char* kTitle = "Korvanta Test - Tone";
 
 // A port on 127.0.0.1 that nothing listens on.
-uint16_t deadPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+uint16_t deadPort() { return test_support::unusedLoopbackPort(); }
 
 // An endless ICY stream of the test tone, its title in every other metadata block.
 void serveTone(LocalHttpServer& server, const std::string& path) {

@@ -24,6 +24,7 @@
 #include "engine/radio/radio_stream.h"
 #include "game/cabin/RadioStation.h"
 #include "game/cabin/StationData.h"
+#include "support/local_http_server.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -36,17 +37,7 @@ const char* const kIcecast = "/usr/bin/icecast2";
 const char* const kEzstream = "/usr/bin/ezstream";
 const std::string kTitle = "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e" "ark\xc4\xb1";  // Yılmaz Örnek - Şarkı
 
-uint16_t freePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+uint16_t freePort() { return test_support::unusedLoopbackPort(); }
 
 // A server process for the length of the test; its output goes to a log file.
 class Child {

@@ -67,15 +67,7 @@ long peakRssKb() {
 
 // A port on 127.0.0.1 where nothing listens: bound, then closed again.
 std::string refusedUrl(const std::string& path) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + path;
+  return "http://127.0.0.1:" + std::to_string(test_support::unusedLoopbackPort()) + path;
 }
 
 // What a well-behaved server would answer, so a trickled reply is a good one sent slowly.

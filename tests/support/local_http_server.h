@@ -146,4 +146,8 @@ class HangingConnectPort {
   uint16_t port_ = 0;
 };
 
+// A 127.0.0.1 port that nothing listens on: bound, read back and closed again. Free for
+// a server started next, refused for a client.
+uint16_t unusedLoopbackPort();
+
 }  // namespace test_support
