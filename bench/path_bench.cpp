@@ -11,9 +11,7 @@ using namespace engine;
 
 namespace {
 
-std::vector<vec3> sixPoints() {
-  return {{0, 0, 0}, {2, 0, 100}, {-3, 1, 200}, {4, 0, 300}, {0, 2, 400}, {1, 0, 500}};
-}
+std::vector<vec3> sixPoints() { return {{0, 0, 0}, {2, 0, 100}, {-3, 1, 200}, {4, 0, 300}, {0, 2, 400}, {1, 0, 500}}; }
 
 void BM_PointOnPathPoints(benchmark::State& state) {
   auto pts = sixPoints();

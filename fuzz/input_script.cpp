@@ -32,8 +32,9 @@ bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool same(const engine::InputEvent& a, const engine::InputEvent& b) {
   return a.frame == b.frame && a.kind == b.kind && a.key == b.key && a.id == b.id &&
-         sameFloat(a.position.x, b.position.x) && sameFloat(a.position.y, b.position.y) && sameFloat(a.value, b.value) &&
-         a.seconds == b.seconds && a.width == b.width && a.height == b.height && a.seed == b.seed;
+         sameFloat(a.position.x, b.position.x) && sameFloat(a.position.y, b.position.y) &&
+         sameFloat(a.value, b.value) && a.seconds == b.seconds && a.width == b.width && a.height == b.height &&
+         a.seed == b.seed;
 }
 
 void checkEvents(const std::vector<engine::InputEvent>& events) {

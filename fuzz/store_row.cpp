@@ -20,7 +20,8 @@ engine::StoredCell cell(int sqliteClass, const uint8_t* eight, const uint8_t* re
   c.sqliteClass = sqliteClass;
   std::memcpy(&c.integer, eight, 8);
   std::memcpy(&c.real, eight, 8);
-  if (sqliteClass == SQLITE_TEXT || sqliteClass == SQLITE_BLOB) c.bytes.assign(reinterpret_cast<const char*>(rest), restSize);
+  if (sqliteClass == SQLITE_TEXT || sqliteClass == SQLITE_BLOB)
+    c.bytes.assign(reinterpret_cast<const char*>(rest), restSize);
   return c;
 }
 
@@ -28,8 +29,7 @@ bool same(const engine::StoredValue& a, const engine::StoredValue& b) {
   if (a.type != b.type) return false;
   switch (a.type) {
     case engine::StoredType::Int: return a.i == b.i;
-    case engine::StoredType::Float:
-      return std::isnan(a.f) ? std::isnan(b.f) : std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+    case engine::StoredType::Float: return std::isnan(a.f) ? std::isnan(b.f) : std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
     case engine::StoredType::Text: return a.s == b.s;
   }
   return false;

@@ -33,8 +33,8 @@ class Platform;
 namespace app {
 
 struct LoopOptions {
-  std::optional<uint64_t> frames;  // stop after this many
-  bool waitDownloads = false;      // each frame first waits for running downloads
+  std::optional<uint64_t> frames;             // stop after this many
+  bool waitDownloads = false;                 // each frame first waits for running downloads
   engine::InputRecorder* recorder = nullptr;  // --record
 };
 

@@ -25,8 +25,8 @@ struct Options {
   double dt = 1.0 / 60.0;          // fixed frame time of a headless run
   uint64_t seed = 1;
   bool seedGiven = false;
-  std::string dataDir;             // "" = the per-app data folder
-  std::string scene;               // start scene instead of the first of the build
+  std::string dataDir;  // "" = the per-app data folder
+  std::string scene;    // start scene instead of the first of the build
   std::vector<StoredSet> sets;
   std::string inputFile;
   std::string recordFile;  // --record: what the player did, as an input script
@@ -34,7 +34,7 @@ struct Options {
   engine::DeviceFacts device;
   std::string settingsFile;
   bool trace = false;
-  bool autopilot = false;  // the play scene drives itself
+  bool autopilot = false;      // the play scene drives itself
   bool waitDownloads = false;  // headless: each frame first waits for running downloads
   bool help = false;
 };

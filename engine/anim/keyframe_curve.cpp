@@ -12,8 +12,7 @@ float sign(float v) { return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f); }
 
 int KeyframeCurve::addKey(float time, float value) {
   if (!std::isfinite(time) || !std::isfinite(value)) return -1;  // a NaN key would poison every lookup
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it = std::lower_bound(keys_.begin(), keys_.end(), time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && it->time == time) return -1;
   const size_t i = static_cast<size_t>(it - keys_.begin());
   keys_.insert(it, Keyframe{time, value, 0.f});
@@ -24,9 +23,7 @@ int KeyframeCurve::addKey(float time, float value) {
 
 void KeyframeCurve::updateSlope(size_t i) {
   const size_t n = keys_.size();
-  auto secant = [&](size_t a) {
-    return (keys_[a + 1].value - keys_[a].value) / (keys_[a + 1].time - keys_[a].time);
-  };
+  auto secant = [&](size_t a) { return (keys_[a + 1].value - keys_[a].value) / (keys_[a + 1].time - keys_[a].time); };
   // Steffen's slope: the neighbouring secants' weighted mean, held to twice the smaller
   // secant, and flat at a peak or a dip; the ends take their own secant.
   Keyframe& k = keys_[i];
@@ -40,8 +37,7 @@ void KeyframeCurve::updateSlope(size_t i) {
     const float hPrev = k.time - keys_[i - 1].time, hNext = keys_[i + 1].time - k.time;
     const float sPrev = secant(i - 1), sNext = secant(i);
     const float p = (sPrev * hNext + sNext * hPrev) / (hPrev + hNext);
-    k.slope = (sign(sPrev) + sign(sNext)) *
-              std::min({std::fabs(sPrev), std::fabs(sNext), 0.5f * std::fabs(p)});
+    k.slope = (sign(sPrev) + sign(sNext)) * std::min({std::fabs(sPrev), std::fabs(sNext), 0.5f * std::fabs(p)});
   }
 }
 
@@ -49,8 +45,7 @@ float KeyframeCurve::evaluate(float time) const {
   if (keys_.empty()) return 0.f;
   if (!(time > keys_.front().time)) return keys_.front().value;  // also NaN
   if (time >= keys_.back().time) return keys_.back().value;
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                             [](float t, const Keyframe& k) { return t < k.time; });
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *it;
   const Keyframe& a = *(it - 1);
   const float h = b.time - a.time;

@@ -27,9 +27,9 @@ class AudioSource : public Behaviour {
   bool loop = false;
   bool playOnAwake = true;  // play when first enabled (if there is a clip)
   bool mute = false;
-  float spatialBlend = 0.f;  // 0 = flat stereo, 1 = fully placed in the world
-  float minDistance = 1.f;   // full volume up to here (spatial)
-  float maxDistance = 500.f; // silent beyond (spatial)
+  float spatialBlend = 0.f;        // 0 = flat stereo, 1 = fully placed in the world
+  float minDistance = 1.f;         // full volume up to here (spatial)
+  float maxDistance = 500.f;       // silent beyond (spatial)
   bool ignoreGlobalPause = false;  // keeps running while AudioSystem is paused (pause menu music)
 
   float volume() const { return volume_; }
@@ -40,13 +40,13 @@ class AudioSource : public Behaviour {
   // From the start of the clip. Ignored (with a warning) when the source is disabled or
   // its object inactive.
   void play();
-  void stop();     // and back to the start
-  void pause();    // holds the position (only while playing)
+  void stop();   // and back to the start
+  void pause();  // holds the position (only while playing)
   void unPause();
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return playing_ && paused_; }
   double time() const { return time_; }  // seconds into the clip
-  void setTime(double seconds);           // clamped into the clip
+  void setTime(double seconds);          // clamped into the clip
 
   // Fire-and-forget: the clip plays over whatever the source plays, with this source's
   // settings, until it ends. Does not change isPlaying().

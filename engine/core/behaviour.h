@@ -63,7 +63,7 @@ class Behaviour : public Tracked {
   bool created() const { return created_; }
   bool started() const { return started_; }
   void bind(SceneObject* owner) { owner_ = owner; }
-  void refresh();   // brings the behaviour to its wanted state (created, enabled or not)
+  void refresh();  // brings the behaviour to its wanted state (created, enabled or not)
   void markStarted() { started_ = true; }
   void shutdown();  // disabled and destroyed calls before it is freed
   bool destroyPending() const { return destroyPending_; }

@@ -47,7 +47,7 @@ Engine::Engine(EngineConfig config)
       std::lock_guard lock(inbox->mutex);
       if (!inbox->engine) return;
       if (std::this_thread::get_id() == inbox->owner) {
-        here = inbox->engine;  // only this thread destroys the engine, so it stays alive
+        here = inbox->engine;                  // only this thread destroys the engine, so it stays alive
       } else if (inbox->held.size() < 4096) {  // a flood from a worker must not grow without end
         inbox->held.push_back(std::move(text));
       }
@@ -207,9 +207,7 @@ void Engine::reportError(std::string_view what) {
   Log::error(what);
 }
 
-void Engine::notifySceneUnloading() {
-  forEachSystem(&EngineSystem::sceneUnloading);
-}
+void Engine::notifySceneUnloading() { forEachSystem(&EngineSystem::sceneUnloading); }
 
 void Engine::forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
   bool stop = false;

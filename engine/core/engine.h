@@ -16,9 +16,9 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/settings.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
-#include "engine/core/settings.h"
 
 namespace engine {
 

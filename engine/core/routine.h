@@ -73,9 +73,9 @@ struct RoutineHandle {
 // What a suspended routine waits for (stored in its task).
 struct WaitRequest {
   WaitKind kind = WaitKind::None;
-  double target = 0;        // game or real time at which it is due
-  uint64_t frameSet = 0;    // frames begun when the wait began
-  int phaseSet = 0;         // scheduler phase in which it began
+  double target = 0;      // game or real time at which it is due
+  uint64_t frameSet = 0;  // frames begun when the wait began
+  int phaseSet = 0;       // scheduler phase in which it began
   std::function<bool()> condition;
 };
 
@@ -94,8 +94,6 @@ inline detail::WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline detail::WaitAwaiter waitGameSeconds(double s) { return {WaitKind::GameSeconds, s, {}}; }
 inline detail::WaitAwaiter waitRealSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
-inline detail::WaitAwaiter until(std::function<bool()> condition) {
-  return {WaitKind::Until, 0, std::move(condition)};
-}
+inline detail::WaitAwaiter until(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 }  // namespace engine

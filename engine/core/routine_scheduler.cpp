@@ -58,8 +58,7 @@ void RoutineScheduler::step(RoutineTask& task) {
         std::rethrow_exception(h.promise().error);
       } catch (const std::exception& e) {
         what = std::string("routine failed: ") + e.what();
-      } catch (...) {
-      }
+      } catch (...) {}
       engine_.reportError(what);
       task.stopped = true;
       break;
@@ -83,8 +82,7 @@ bool RoutineScheduler::due(const RoutineTask& task, int phase) const {
   bool laterFrame = clock.framesBegun() > w.frameSet;
   switch (w.kind) {
     case WaitKind::NextFrame: return phase == kFramePhase && laterFrame;
-    case WaitKind::EndOfFrame:
-      return phase == kEndOfFramePhase && (laterFrame || w.phaseSet != kEndOfFramePhase);
+    case WaitKind::EndOfFrame: return phase == kEndOfFramePhase && (laterFrame || w.phaseSet != kEndOfFramePhase);
     case WaitKind::GameSeconds: return phase == kFramePhase && laterFrame && clock.time() >= w.target;
     case WaitKind::RealSeconds: return phase == kFramePhase && laterFrame && clock.realTime() >= w.target;
     case WaitKind::Until: return phase == kFramePhase && laterFrame && w.condition && w.condition();

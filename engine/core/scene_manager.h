@@ -37,7 +37,7 @@ class SceneManager {
 
   void add(std::string name, SceneBuilder builder);  // next build number
   int count() const { return static_cast<int>(build_.size()); }
-  int indexOf(std::string_view name) const;           // -1 when not in the build
+  int indexOf(std::string_view name) const;  // -1 when not in the build
   const std::string& nameOf(int index) const;
 
   // Loads at the start of the next frame. Unknown names or numbers log an error.

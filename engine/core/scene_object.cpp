@@ -93,8 +93,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     transform_.setPosition(wp);
     transform_.setRotation(wr);
     vec3 ps = newParent ? newParent->transform().lossyScale() : vec3(1.f);
-    transform_.setLocalScale(vec3(ps.x != 0.f ? ws.x / ps.x : ws.x, ps.y != 0.f ? ws.y / ps.y : ws.y,
-                                  ps.z != 0.f ? ws.z / ps.z : ws.z));
+    transform_.setLocalScale(
+        vec3(ps.x != 0.f ? ws.x / ps.x : ws.x, ps.y != 0.f ? ws.y / ps.y : ws.y, ps.z != 0.f ? ws.z / ps.z : ws.z));
   }
   if (live()) refreshActivity();
 }

@@ -115,8 +115,7 @@ double Settings::number(std::string_view key, double fallback) const {
   if (v.is_string()) {
     try {
       return std::stod(v.get<std::string>());
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   return fallback;
 }

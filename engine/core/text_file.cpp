@@ -44,7 +44,8 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
     }
     if (n == 0) break;
     // The file may grow while we read it.
-    if (static_cast<std::size_t>(n) > maxBytes - out.size()) return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    if (static_cast<std::size_t>(n) > maxBytes - out.size())
+      return fail("larger than " + std::to_string(maxBytes) + " bytes");
     out.append(buffer, static_cast<std::size_t>(n));
   }
   return out;

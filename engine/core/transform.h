@@ -52,8 +52,8 @@ class Transform {
   // Turn so that forward points at target, with up as close to worldUp as possible.
   void lookAt(const vec3& target, const vec3& worldUp = kWorldUp);
 
-  vec3 transformPoint(const vec3& local) const;       // local -> world
-  vec3 transformDirection(const vec3& local) const;   // rotation only
+  vec3 transformPoint(const vec3& local) const;      // local -> world
+  vec3 transformDirection(const vec3& local) const;  // rotation only
   vec3 inverseTransformPoint(const vec3& world) const;
   vec3 inverseTransformDirection(const vec3& world) const;
   glm::mat4 localToWorld() const;

@@ -39,7 +39,9 @@ void* boundedRealloc(void* p, size_t n) { return n <= tDecodeCap ? std::realloc(
 namespace engine {
 
 namespace {
-uint32_t be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+uint32_t be32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
 
 // Every PNG chunk must fit in the file: the decoder sizes buffers from declared lengths.
 bool pngChunksFit(const uint8_t* d, size_t n) {
@@ -64,7 +66,7 @@ bool jpegTablesSound(const uint8_t* d, size_t n) {
     while (at < n && d[at] == 0xFF) ++at;  // fill bytes
     if (at >= n) return false;
     const uint8_t marker = d[at++];
-    if (marker == 0xD9) return true;                       // end of image
+    if (marker == 0xD9) return true;                                     // end of image
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
     if (at + 2 > n) return false;
     const size_t len = (size_t{d[at]} << 8) | d[at + 1];

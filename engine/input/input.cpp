@@ -11,7 +11,8 @@ bool Input::keyUp(std::string_view name) const { return up_.count(std::string(na
 void Input::beginFrame() {
   down_.clear();
   up_.clear();
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.delta = vec2(0.f);

@@ -26,8 +26,8 @@ class Input {
   // Keys are lower-case names: "a".."z", "0".."9", "left", "right", "up", "down", "space",
   // "escape", "return", "tab", "backspace", "f1".."f12".
   bool key(std::string_view name) const;
-  bool keyDown(std::string_view name) const;  // pressed this frame
-  bool keyUp(std::string_view name) const;    // released this frame
+  bool keyDown(std::string_view name) const;                                 // pressed this frame
+  bool keyUp(std::string_view name) const;                                   // released this frame
   const std::unordered_set<std::string>& keysDown() const { return down_; }  // pressed this frame
 
   const std::vector<Touch>& touches() const { return touches_; }

@@ -9,7 +9,17 @@ namespace engine {
 
 struct InputEvent {
   enum class Kind {
-    KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, MouseMove, MouseDown, MouseUp, Tilt, Focus, Quit,
+    KeyDown,
+    KeyUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Tilt,
+    Focus,
+    Quit,
     Release,  // every key, touch and button let go (the window lost focus)
     Step,     // the frame time from this frame on (seconds)
     Screen,   // the screen's size in pixels (a window resized)
@@ -21,9 +31,9 @@ struct InputEvent {
   int id = 0;
   vec2 position{0.f};
   float value = 0.f;
-  double seconds = 0.0;  // Step
+  double seconds = 0.0;       // Step
   int width = 0, height = 0;  // Screen
-  uint64_t seed = 0;  // Seed
+  uint64_t seed = 0;          // Seed
 };
 
 }  // namespace engine

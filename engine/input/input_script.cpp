@@ -121,7 +121,8 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
     }
     events.push_back(std::move(e));
   }
-  std::stable_sort(events.begin(), events.end(), [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
   seed_.reset();
   step_.reset();
   for (const InputEvent& e : events)

@@ -15,11 +15,11 @@
 //
 // <when> is a frame number (60) or seconds with an "s" suffix (1.5s, turned into a frame
 // with the run's frame time). Events of one frame apply in file order before that frame.
-#include <cstdint>
-#include <string>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -42,7 +42,7 @@ class InputScript {
   // Applies the events due at this frame; returns false once a quit event was applied.
   // onFocus is called for focus events.
   template <class FocusFn>
-    requires std::invocable<FocusFn, bool>
+  requires std::invocable<FocusFn, bool>
   bool apply(uint64_t frame, Input& input, FocusFn&& onFocus);
   bool apply(uint64_t frame, Input& input, const Hooks& hooks);
 
@@ -63,7 +63,7 @@ class InputScript {
 };
 
 template <class FocusFn>
-  requires std::invocable<FocusFn, bool>
+requires std::invocable<FocusFn, bool>
 bool InputScript::apply(uint64_t frame, Input& input, FocusFn&& onFocus) {
   Hooks hooks;
   hooks.focus = [&](bool focused) { onFocus(focused); };

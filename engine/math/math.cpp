@@ -22,8 +22,7 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-vec3 smoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime, float dt,
-                float maxSpeed) {
+vec3 smoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime, float dt, float maxSpeed) {
   vec3 out;
   for (int i = 0; i < 3; ++i) out[i] = smoothDamp(current[i], target[i], velocity[i], smoothTime, dt, maxSpeed);
   return out;

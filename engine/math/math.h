@@ -41,8 +41,7 @@ inline vec3 approach(const vec3& current, const vec3& target, float k) {
 }
 
 // Critically damped smoothing toward target (velocity kept by the caller).
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed = INFINITY);
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed = INFINITY);
 vec3 smoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime, float dt,
                 float maxSpeed = INFINITY);
 

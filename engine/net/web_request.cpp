@@ -215,8 +215,8 @@ class Worker {
         Transfer& t = *entry.second;
         const long window = t.state->options.lowSpeedTimeoutMs;
         if (!t.connected || window <= 0) return false;
-        const long elapsed = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - t.windowStart).count());
+        const long elapsed =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - t.windowStart).count());
         if (elapsed < window) {
           waitMs = static_cast<int>(std::min<long>(waitMs, window - elapsed + 1));
           return false;
@@ -358,8 +358,7 @@ const std::string& emptyString() {
 
 }  // namespace
 
-bool detail::WebRequestState::finish(long httpStatus, std::string errorText, std::string bodyText,
-                                     bool logFailure) {
+bool detail::WebRequestState::finish(long httpStatus, std::string errorText, std::string bodyText, bool logFailure) {
   // Logged before `done` is published, so a test that sees done() also sees the line.
   if (logFailure && !errorText.empty() && !claimed.load(std::memory_order_acquire)) {
     Log::warning("web request failed: " + std::string(urlForLog(url)) + ": " + errorText);
@@ -428,8 +427,7 @@ const std::string& WebRequest::text() const { return done() ? state_->body : emp
 const std::vector<uint8_t>& WebRequest::bytes() const {
   static const std::vector<uint8_t> none;
   if (!done()) return none;
-  std::call_once(state_->bytesOnce,
-                 [s = state_.get()] { s->bytes.assign(s->body.begin(), s->body.end()); });
+  std::call_once(state_->bytesOnce, [s = state_.get()] { s->bytes.assign(s->body.begin(), s->body.end()); });
   return state_->bytes;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 
 struct WebRequestOptions {
   long connectTimeoutMs = 10000;
-  long totalTimeoutMs = 30000;      // whole transfer
+  long totalTimeoutMs = 30000;  // whole transfer
   // Once connected, the reply is judged over windows of this length: a window with no
   // byte fails the request as stalled, one with fewer than minBytesPerSecond on average as
   // too slow (a steady trickle that would take hours). 0 turns both checks off.

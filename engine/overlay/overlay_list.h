@@ -44,9 +44,9 @@ enum class OverlayKind {
 
 struct Overlay {
   OverlayKind kind = OverlayKind::Banner;
-  std::string owner;   // who published it ("mobileads", "maxads", "consent", "inhouse")
-  std::string format;  // "interstitial", "banner", "mrec", "form", a window's kind, ...
-  std::string title;   // the card's heading
+  std::string owner;               // who published it ("mobileads", "maxads", "consent", "inhouse")
+  std::string format;              // "interstitial", "banner", "mrec", "form", a window's kind, ...
+  std::string title;               // the card's heading
   std::vector<std::string> lines;  // shown under the heading
   std::string countdown;           // "" when the format has none
   OverlayRect rect;

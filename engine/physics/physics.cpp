@@ -256,8 +256,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& 
     float bound = s.shape == ColliderShape::Sphere ? s.radius : glm::length(s.halfExtents);
     vec3 m = origin - s.center;
     float along = glm::dot(m, dir), gap = glm::dot(m, m) - bound * bound;
-    if (gap > 0.f && (along > 0.f || along * along < gap || -along - std::sqrt(along * along - gap) > reach))
-      continue;
+    if (gap > 0.f && (along > 0.f || along * along < gap || -along - std::sqrt(along * along - gap) > reach)) continue;
     // The exact test skips shapes that contain the origin (a car casting from inside its
     // own collider sees past it).
     if (auto hit = raycastShape(s, origin, dir, reach)) {

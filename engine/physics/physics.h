@@ -133,7 +133,7 @@ class PhysicsWorld : public EngineSystem {
   };
   struct Proxy {
     Collider* collider;
-    Body* body;      // looked up only once the bounds overlap something
+    Body* body;  // looked up only once the bounds overlap something
     bool bodyKnown;
     uint32_t id;
     WorldShape shape;

@@ -342,9 +342,7 @@ void RadioStream::Impl::decodeSome() {
         lastAudio = Clock::now();
         break;
       }
-      case Mp3Decoder::Result::NewFormat:
-        resampler.reset(decoder.rate(), decoder.channels());
-        break;
+      case Mp3Decoder::Result::NewFormat: resampler.reset(decoder.rate(), decoder.channels()); break;
       case Mp3Decoder::Result::NeedMore: {
         if (pendingSize() == 0) return;
         size_t n = std::min(kFeedBytes, pendingSize());
@@ -413,8 +411,7 @@ void RadioStream::Impl::update(Clock::time_point now) {
       }
       break;
     case State::Failed:
-    case State::Stopped:
-      break;
+    case State::Stopped: break;
   }
 }
 

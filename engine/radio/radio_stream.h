@@ -31,13 +31,13 @@ struct RadioTrack {
 };
 
 struct RadioStreamOptions {
-  int outputRate = 0;               // readAudio() rate, two channels; 0: the output's, else 44100
-  double bufferSeconds = 3.0;       // decoded audio held ahead of the output, at most
-  double startSeconds = 0.5;        // decoded audio needed before output (re)starts
+  int outputRate = 0;          // readAudio() rate, two channels; 0: the output's, else 44100
+  double bufferSeconds = 3.0;  // decoded audio held ahead of the output, at most
+  double startSeconds = 0.5;   // decoded audio needed before output (re)starts
   long connectTimeoutMs = 10000;
-  long responseTimeoutMs = 10000;   // from start until the response headers are in
-  long stallMs = 1000;              // while waiting for audio: no byte this long = Stalled
-  long giveUpMs = 30000;            // no byte this long = Failed
+  long responseTimeoutMs = 10000;           // from start until the response headers are in
+  long stallMs = 1000;                      // while waiting for audio: no byte this long = Stalled
+  long giveUpMs = 30000;                    // no byte this long = Failed
   size_t maxUndecodableBytes = 256 * 1024;  // audio bytes in a row that decode to nothing = Failed
   bool verifyTls = true;
   IcyCharset titleCharset = IcyCharset::Latin1;  // how titles that are not UTF-8 read

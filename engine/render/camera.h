@@ -19,7 +19,7 @@ struct CameraRay {
 
 class Camera : public Behaviour {
  public:
-  float fieldOfView = 60.f;  // vertical, degrees
+  float fieldOfView = 60.f;   // vertical, degrees
   float aspect = 16.f / 9.f;  // width / height; the backend sets it from the window
   float nearClip = 0.3f;
   float farClip = 1000.f;

@@ -63,7 +63,7 @@ class ShakeInstance {
   float phase_[6];  // where each axis starts in the noise, so the axes move independently
   float tick_ = 0.f;
   float fade_ = 0.f;
-  float fadeInRate_ = 0.f;   // fade per second; 0 = none going on
+  float fadeInRate_ = 0.f;  // fade per second; 0 = none going on
   float fadeOutRate_ = 0.f;
   bool fadingIn_ = false;
   bool fadingOut_ = false;

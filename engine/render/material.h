@@ -13,8 +13,7 @@ namespace engine {
 
 class Material {
  public:
-  explicit Material(std::string name = "", vec4 mainColor = vec4(1.f))
-      : name(std::move(name)), mainColor(mainColor) {}
+  explicit Material(std::string name = "", vec4 mainColor = vec4(1.f)) : name(std::move(name)), mainColor(mainColor) {}
 
   static std::shared_ptr<Material> make(std::string name, vec4 mainColor = vec4(1.f)) {
     return std::make_shared<Material>(std::move(name), mainColor);

@@ -28,9 +28,9 @@ struct MeshBounds {
 struct Mesh {
   std::string name;
   std::vector<vec3> positions;
-  std::vector<vec3> normals;   // per vertex; empty = backend derives flat normals
-  std::vector<vec4> colors;    // per vertex; empty = white
-  std::vector<vec2> uvs;       // per vertex; empty = no texture coordinates
+  std::vector<vec3> normals;      // per vertex; empty = backend derives flat normals
+  std::vector<vec4> colors;       // per vertex; empty = white
+  std::vector<vec2> uvs;          // per vertex; empty = no texture coordinates
   std::vector<uint32_t> indices;  // three per triangle
 
   size_t vertexCount() const { return positions.size(); }

@@ -179,8 +179,10 @@ Mesh ribbon(const std::vector<vec3>& path, float leftWidth, float rightWidth, ve
     float scale = 1.f;
     vec3 segSide = sideOf(hasOut ? out : in, side);
     float cosA = glm::dot(side, segSide);
-    if (cosA > 1e-4f) scale = std::min(1.f / cosA, std::max(1.f, style.maxMiter));
-    else scale = std::max(1.f, style.maxMiter);
+    if (cosA > 1e-4f)
+      scale = std::min(1.f / cosA, std::max(1.f, style.maxMiter));
+    else
+      scale = std::max(1.f, style.maxMiter);
     lastSide = side;
     if (r > 0) v += glm::length(pts[i] - pts[(i + n - 1) % n]) * style.uvPerMeter;
     vec3 normal = safeNormalize(glm::cross(tangent, side));
@@ -230,7 +232,8 @@ Mesh cone(float radius, float height, vec4 color, int segments, bool base) {
   for (int i = 0; i < n; ++i) {
     const float a0 = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
     const float a1 = 2.f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / static_cast<float>(n);
-    const vec3 p0(std::cos(a0) * radius, 0.f, std::sin(a0) * radius), p1(std::cos(a1) * radius, 0.f, std::sin(a1) * radius);
+    const vec3 p0(std::cos(a0) * radius, 0.f, std::sin(a0) * radius),
+        p1(std::cos(a1) * radius, 0.f, std::sin(a1) * radius);
     const vec3 out = safeNormalize(p0 + p1) + vec3(0.f, radius / std::max(height, 1e-3f), 0.f);
     flatTriangle(m, p0, p1, apex, out, color);
     if (base) flatTriangle(m, vec3(0.f), p1, p0, -kWorldUp, color);
@@ -242,17 +245,17 @@ Mesh blob(float radius, vec4 color, unsigned seed, float jitter, vec3 scale) {
   Mesh m;
   m.name = "Blob";
   const float t = (1.f + std::sqrt(5.f)) * 0.5f;
-  vec3 v[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  vec3 v[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   uint32_t h = seed * 2654435761u + 1013904223u;
   for (vec3& p : v) {
     h = h * 1664525u + 1013904223u;
     const float r = 1.f + jitter * (static_cast<float>(h >> 8) / 16777216.f * 2.f - 1.f);
     p = safeNormalize(p) * radius * r * scale;
   }
-  static const int f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+  static const int f[20][3] = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                                {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                               {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+                               {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   for (const auto& tri : f) {
     const vec3 &a = v[tri[0]], &b = v[tri[1]], &c = v[tri[2]];
     flatTriangle(m, a, b, c, (a + b + c) / 3.f, color);
@@ -300,7 +303,8 @@ Mesh extrudeProfile(const std::vector<vec2>& profile, float width, float topWidt
       if (b > 0.f)
         flatQuad(m, at(p, side * hp), at(q, side * hq), at(inner[j], side * hiq), at(inner[i], side * hip), facing,
                  color);
-      flatTriangle(m, vec3(side * half(centre.y), centre.y, centre.x), at(b > 0.f ? inner[i] : p, side * (b > 0.f ? hip : hp)),
+      flatTriangle(m, vec3(side * half(centre.y), centre.y, centre.x),
+                   at(b > 0.f ? inner[i] : p, side * (b > 0.f ? hip : hp)),
                    at(b > 0.f ? inner[j] : q, side * (b > 0.f ? hiq : hq)), vec3(side, 0.f, 0.f), color);
     }
   }

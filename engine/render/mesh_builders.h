@@ -56,8 +56,7 @@ Mesh blob(float radius, vec4 color = vec4(1.f), unsigned seed = 1, float jitter 
 // y = y of each point, either winding), `width` the full width at its lowest point and
 // `topWidth` at its highest (a car's glasshouse leans in), and `bevel` the size of the
 // chamfer round both side faces (0: sharp). Flat faces.
-Mesh extrudeProfile(const std::vector<vec2>& profile, float width, float topWidth, float bevel,
-                    vec4 color = vec4(1.f));
+Mesh extrudeProfile(const std::vector<vec2>& profile, float width, float topWidth, float bevel, vec4 color = vec4(1.f));
 
 // A flat rectangular prism roof: a ridge along Z over a w x d footprint, h tall, base at y 0.
 Mesh gableRoof(float width, float depth, float height, vec4 color = vec4(1.f));

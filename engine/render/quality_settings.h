@@ -19,9 +19,9 @@ struct QualityLevel {
   bool shadows = true;
   float shadowDistance = 150.f;
   int antiAliasing = 0;  // samples, 0 = off
-  float lodBias = 1.f;     // share of the camera's far clip that is drawn
-  int detail = 3;          // renderers whose detail is above this are not drawn (scenery density)
-  bool clouds = true;      // the sky draws its cloud layer
+  float lodBias = 1.f;   // share of the camera's far clip that is drawn
+  int detail = 3;        // renderers whose detail is above this are not drawn (scenery density)
+  bool clouds = true;    // the sky draws its cloud layer
 };
 
 class QualitySettings : public EngineSystem {
@@ -34,7 +34,7 @@ class QualitySettings : public EngineSystem {
   static QualitySettings& of(Engine& e);
 
   int level() const { return level_; }
-  void setLevel(int level);  // clamped to the known levels
+  void setLevel(int level);              // clamped to the known levels
   bool setLevel(std::string_view name);  // false (unchanged) for an unknown name
   int count() const { return static_cast<int>(levels_.size()); }
   const std::vector<QualityLevel>& levels() const { return levels_; }

@@ -22,8 +22,7 @@ float RenderSettings::fogVisibility(float distance) const {
       if (span <= 0.f) return d < fogEndDistance ? 1.f : 0.f;
       return clamp01((fogEndDistance - d) / span);
     }
-    case FogMode::Exponential:
-      return clamp01(std::exp(-fogDensity * d));
+    case FogMode::Exponential: return clamp01(std::exp(-fogDensity * d));
     case FogMode::ExponentialSquared: {
       const float k = fogDensity * d;
       return clamp01(std::exp(-k * k));

@@ -20,9 +20,9 @@ struct RenderEnvironment {
   bool fog = false;
   FogMode fogMode = FogMode::Linear;
   vec4 fogColor{0.5f, 0.5f, 0.5f, 1.f};
-  float fogDensity = 0.01f;         // exponential modes
-  float fogStartDistance = 0.f;     // linear mode
-  float fogEndDistance = 300.f;     // linear mode
+  float fogDensity = 0.01f;          // exponential modes
+  float fogStartDistance = 0.f;      // linear mode
+  float fogEndDistance = 300.f;      // linear mode
   std::shared_ptr<Material> skybox;  // null: clear colour
   vec4 ambientSkyColor{0.212f, 0.227f, 0.259f, 1.f};
   vec4 ambientEquatorColor{0.114f, 0.125f, 0.133f, 1.f};

@@ -34,8 +34,6 @@ std::optional<glm::vec4> tryDecodeColor(std::string_view base64Text) {
   return rgba;
 }
 
-glm::vec4 decodeColor(std::string_view base64Text) {
-  return tryDecodeColor(base64Text).value_or(glm::vec4(0.0f));
-}
+glm::vec4 decodeColor(std::string_view base64Text) { return tryDecodeColor(base64Text).value_or(glm::vec4(0.0f)); }
 
 }  // namespace engine

@@ -55,8 +55,7 @@ StoredCell cellAt(sqlite3_stmt* stmt, int col) {
 
 // An empty string_view may have a null data(), which SQLite would store as NULL.
 void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                    SQLITE_STATIC);
+  sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 void bindCell(sqlite3_stmt* stmt, int index, const StoredCell& c) {
@@ -91,9 +90,8 @@ bool pathExists(const std::string& path) {
 }
 
 std::string asideName(const std::string& path) {
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+  auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string base = path + ".corrupt-" + std::to_string(seconds);
   std::string name = base;
   for (int n = 1; pathExists(name) || pathExists(name + "-wal"); ++n) {
@@ -198,7 +196,8 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     if (store->attach(path, true, loaded, why) == Attach::Ok) {
       store->values_ = std::move(loaded);
       store->closeDb();
-      Log::warning("store: " + path + " is in use by another running game; showing its saved data read-only, "
+      Log::warning("store: " + path +
+                   " is in use by another running game; showing its saved data read-only, "
                    "and nothing of this session is saved");
     } else {
       Log::warning("store: " + path + " is in use by another running game and could not be read (" + why +
@@ -220,8 +219,8 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-      Log::error("store: " + path + " is unreadable (" + why + ") and could not be moved to " +
-                 aside + " (" + ec.message() + "); keeping saved data in memory only");
+      Log::error("store: " + path + " is unreadable (" + why + ") and could not be moved to " + aside + " (" +
+                 ec.message() + "); keeping saved data in memory only");
       return store;
     }
     // A leftover WAL belongs to the old file; left here it could be replayed into the new one.
@@ -308,10 +307,8 @@ Store::Attach Store::attach(const std::string& path, bool readOnly, Values& load
     loaded.clear();
     switch (rc & 0xFF) {
       case SQLITE_NOTADB:
-      case SQLITE_CORRUPT:
-        return Attach::Corrupt;
-      default:
-        return Attach::Unusable;
+      case SQLITE_CORRUPT: return Attach::Corrupt;
+      default: return Attach::Unusable;
     }
   };
   auto sqliteFail = [&](int rc) { return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)); };
@@ -350,7 +347,8 @@ Store::Attach Store::attach(const std::string& path, bool readOnly, Values& load
     // In a read-only folder a WAL file's shared memory can't be made; an immutable open
     // reads the main file without it (after a clean exit that is everything).
     rc = pragma("PRAGMA schema_version", text);
-    if (rc != SQLITE_OK && !isBusy(rc)) rc = openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (rc != SQLITE_OK && !isBusy(rc))
+      rc = openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   }
   if (rc != SQLITE_OK) return sqliteFail(rc);
 
@@ -700,9 +698,7 @@ void Store::endBatch() {
   }
 }
 
-std::vector<std::pair<std::string, StoredValue>> Store::all() const {
-  return {values_.begin(), values_.end()};
-}
+std::vector<std::pair<std::string, StoredValue>> Store::all() const { return {values_.begin(), values_.end()}; }
 
 const std::string& Store::path() const { return path_; }
 

@@ -36,8 +36,7 @@ std::optional<StoredValue> decodeStoredRow(const StoredCell& type, const StoredC
     case kStoredTypeText:
       if (value.sqliteClass != SQLITE_TEXT && value.sqliteClass != SQLITE_BLOB) return std::nullopt;
       return StoredValue{StoredType::Text, 0, 0.0f, value.bytes};
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -15,7 +15,9 @@ struct Image {
 
   Image() = default;
   Image(int w, int h) : width(w), height(h), rgba(byteCount(w, h), 0) {}
-  static size_t byteCount(int w, int h) { return w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0; }
+  static size_t byteCount(int w, int h) {
+    return w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0;
+  }
   // Nothing to draw: no size, or fewer bytes than the size needs.
   bool empty() const { return byteCount(width, height) == 0 || rgba.size() < byteCount(width, height); }
 };

@@ -56,7 +56,8 @@ void addGraphicsOf(const SceneObject& o, std::vector<UiGraphic*>& out) {
       // Wholly clipped away by a mask above it: nothing of it shows.
       if (const auto clip = uiClipRect(o)) {
         const ScreenRect r = g->screenRect();
-        if (r.max.x <= clip->min.x || r.min.x >= clip->max.x || r.max.y <= clip->min.y || r.min.y >= clip->max.y) continue;
+        if (r.max.x <= clip->min.x || r.min.x >= clip->max.x || r.max.y <= clip->min.y || r.min.y >= clip->max.y)
+          continue;
       }
       out.push_back(g);
     }

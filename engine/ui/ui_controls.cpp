@@ -16,9 +16,7 @@ void UiSelectable::setInteractable(bool on) {
   applyTint();
 }
 
-UiGraphic* UiSelectable::targetGraphic() const {
-  return targetSet_ ? targetGraphic_.get() : object().get<UiGraphic>();
-}
+UiGraphic* UiSelectable::targetGraphic() const { return targetSet_ ? targetGraphic_.get() : object().get<UiGraphic>(); }
 
 void UiSelectable::setTargetGraphic(UiGraphic* g) {
   targetGraphic_.reset(g);

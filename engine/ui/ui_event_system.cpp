@@ -68,8 +68,10 @@ void UiEventSystem::beforeFrame(Engine& engine) {
   }
 
   const vec2 pos = in.pointerPosition();
-  if (in.pointerDown()) pointerDown(-1, pos);
-  else if (pointerPressed(-1)) pointerMove(-1, pos);
+  if (in.pointerDown())
+    pointerDown(-1, pos);
+  else if (pointerPressed(-1))
+    pointerMove(-1, pos);
   if (in.pointerUp() || (pointerPressed(-1) && !in.pointerHeld())) pointerUp(-1, pos);
 }
 
@@ -129,7 +131,8 @@ void UiEventSystem::pointerMove(int id, vec2 screen) {
   const vec2 delta = screen - it->second.position;
   it->second.position = screen;
   const Pointer p = it->second;  // handlers may press or release pointers
-  if (SceneObject* target = p.target.get()) dispatch(target, Kind::Drag, PointerEvent{id, screen, delta, p.pressPosition});
+  if (SceneObject* target = p.target.get())
+    dispatch(target, Kind::Drag, PointerEvent{id, screen, delta, p.pressPosition});
 }
 
 void UiEventSystem::pointerUp(int id, vec2 screen, bool cancelled) {

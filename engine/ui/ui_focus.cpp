@@ -78,10 +78,22 @@ std::optional<size_t> UiFocusSystem::nearestIn(FocusMove direction, vec2 from, c
     const vec2 d = to[i] - from;
     float along = 0.f, across = 0.f;
     switch (direction) {
-      case FocusMove::Left: along = -d.x; across = d.y; break;
-      case FocusMove::Right: along = d.x; across = d.y; break;
-      case FocusMove::Up: along = d.y; across = d.x; break;  // screen y grows upward
-      case FocusMove::Down: along = -d.y; across = d.x; break;
+      case FocusMove::Left:
+        along = -d.x;
+        across = d.y;
+        break;
+      case FocusMove::Right:
+        along = d.x;
+        across = d.y;
+        break;
+      case FocusMove::Up:
+        along = d.y;
+        across = d.x;
+        break;  // screen y grows upward
+      case FocusMove::Down:
+        along = -d.y;
+        across = d.x;
+        break;
     }
     across = std::fabs(across);
     // Within about 63 degrees of the direction: pressing up never lands beside.
@@ -113,8 +125,10 @@ void UiFocusSystem::refresh() {
     return;
   }
   uint64_t opened = 0;
-  if (auto* m = s->get<UiModal>(); m && m->activeAndEnabled()) opened = m->openedAt();
-  else if (auto* f = s->get<UiFocusScope>()) opened = f->openedAt();
+  if (auto* m = s->get<UiModal>(); m && m->activeAndEnabled())
+    opened = m->openedAt();
+  else if (auto* f = s->get<UiFocusScope>())
+    opened = f->openedAt();
   scope_.reset(s);
   ScopeState& st = scopes_[s];
   if (st.opened != opened) st = ScopeState{opened, {}, false};
@@ -135,8 +149,10 @@ void UiFocusSystem::refresh() {
   if (main && !st.moved) want = main;  // also once a main action greyed at opening comes back
   // Its main action greyed out (CONTINUE without a diamond): Return must not fall to
   // another button (MENU) unasked; the first arrow starts from the main action.
-  else if (!st.moved && mainAction()) want = nullptr;
-  else if (current) want = current;
+  else if (!st.moved && mainAction())
+    want = nullptr;
+  else if (current)
+    want = current;
   else if (!cands.empty()) {
     if (SceneObject* gone = st.focus.get(); gone && gone->get<UiRect>()) {
       // The focused button went away or greyed out: the nearest one takes over.

@@ -28,9 +28,15 @@ class UiGraphic : public Behaviour {
 };
 
 enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class UiText : public UiGraphic {
@@ -59,8 +65,8 @@ class UiImage : public UiGraphic {
 // Pixels the game made or downloaded itself, or a named texture.
 class UiRawImage : public UiGraphic {
  public:
-  std::string texture;                  // used when there are no pixels
-  std::shared_ptr<const Image> image;   // decoded pixels, drawn in preference
+  std::string texture;                 // used when there are no pixels
+  std::shared_ptr<const Image> image;  // decoded pixels, drawn in preference
 };
 
 }  // namespace engine

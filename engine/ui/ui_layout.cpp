@@ -34,8 +34,7 @@ bool UiLayout::contains(vec2 screen) const {
   auto p = toLocal(screen);
   // A little slack so a point on an edge of a turned rect is not lost to rounding.
   constexpr float eps = 1e-4f;
-  return p && p->x >= rectMin.x - eps && p->x <= rectMax.x + eps && p->y >= rectMin.y - eps &&
-         p->y <= rectMax.y + eps;
+  return p && p->x >= rectMin.x - eps && p->x <= rectMax.x + eps && p->y >= rectMin.y - eps && p->y <= rectMax.y + eps;
 }
 
 vec2 uiScreenSize(const SceneObject& object) {

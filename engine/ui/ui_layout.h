@@ -22,10 +22,10 @@ struct ScreenRect {
 };
 
 struct UiLayout {
-  vec2 origin{0.f};       // the pivot, in screen pixels
-  vec2 axisX{1.f, 0.f};   // one local unit along x, in screen pixels (rotation and scale included)
+  vec2 origin{0.f};      // the pivot, in screen pixels
+  vec2 axisX{1.f, 0.f};  // one local unit along x, in screen pixels (rotation and scale included)
   vec2 axisY{0.f, 1.f};
-  vec2 rectMin{0.f};      // the element's rect in its local space
+  vec2 rectMin{0.f};  // the element's rect in its local space
   vec2 rectMax{0.f};
 
   vec2 size() const { return rectMax - rectMin; }
@@ -34,7 +34,7 @@ struct UiLayout {
   std::optional<vec2> toLocal(vec2 screen) const;
   // Bottom-left, top-left, top-right, bottom-right, in screen pixels.
   std::array<vec2, 4> corners() const;
-  ScreenRect bounds() const;  // of the corners
+  ScreenRect bounds() const;         // of the corners
   bool contains(vec2 screen) const;  // exact, rotated rects included
 };
 

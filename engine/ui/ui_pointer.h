@@ -12,9 +12,9 @@
 namespace engine {
 
 struct PointerEvent {
-  int pointerId = 0;     // touch id, or -1 for the mouse
-  vec2 position{0.f};    // screen pixels, origin bottom-left
-  vec2 delta{0.f};       // movement since the last event of this pointer
+  int pointerId = 0;   // touch id, or -1 for the mouse
+  vec2 position{0.f};  // screen pixels, origin bottom-left
+  vec2 delta{0.f};     // movement since the last event of this pointer
   vec2 pressPosition{0.f};
 };
 
@@ -22,7 +22,7 @@ class UiPointerHandler {
  public:
   virtual ~UiPointerHandler() = default;
   virtual void onPointerDown(const PointerEvent&) {}
-  virtual void onDrag(const PointerEvent&) {}     // the pointer moved while pressed here
+  virtual void onDrag(const PointerEvent&) {}  // the pointer moved while pressed here
   virtual void onPointerUp(const PointerEvent&) {}
   // Released over the same object it was pressed on (after onPointerUp).
   virtual void onPointerClick(const PointerEvent&) {}

@@ -11,10 +11,10 @@ namespace engine {
 
 class UiRect : public Behaviour {
  public:
-  vec2 anchorMin{0.5f};     // fractions of the parent rect
+  vec2 anchorMin{0.5f};  // fractions of the parent rect
   vec2 anchorMax{0.5f};
-  vec2 pivot{0.5f};         // fraction of this rect the position refers to
-  vec2 sizeDelta{100.f};    // size beyond the span between the anchors, canvas units
+  vec2 pivot{0.5f};       // fraction of this rect the position refers to
+  vec2 sizeDelta{100.f};  // size beyond the span between the anchors, canvas units
 
   vec2 anchoredPosition() const;
   void setAnchoredPosition(vec2 p);

@@ -16,9 +16,18 @@ float advance(unsigned char c) {
   if (c >= '0' && c <= '9') return 0.636f;
   if (c >= 'a' && c <= 'z') return c == 'm' || c == 'w' ? 0.93f : 0.62f;
   switch (c) {
-    case ' ': case '.': case ',': case ':': case ';': return 0.318f;
-    case '!': case '\'': case '|': return 0.401f;
-    case '(': case ')': case '[': case ']': return 0.390f;
+    case ' ':
+    case '.':
+    case ',':
+    case ':':
+    case ';': return 0.318f;
+    case '!':
+    case '\'':
+    case '|': return 0.401f;
+    case '(':
+    case ')':
+    case '[':
+    case ']': return 0.390f;
     case '-': return 0.361f;
     default: return c >= 0x80 ? 0.4f : 0.838f;  // a byte of a longer character; anything else: wide
   }

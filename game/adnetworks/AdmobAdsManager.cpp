@@ -136,7 +136,8 @@ void AdmobAdsManager::ShowInterstitial() { showInterstitialFrom(Slot::First); }
 void AdmobAdsManager::ShowSecondInterstitial() { showInterstitialFrom(Slot::Second); }
 
 void AdmobAdsManager::loadInterstitialInto(Slot slot) {
-  const std::string unit = AdNetworkUtils::LowMemory() ? AddIds::AdmobInterstitialIdStatic : AddIds::AdmobInterstitialId;
+  const std::string unit =
+      AdNetworkUtils::LowMemory() ? AddIds::AdmobInterstitialIdStatic : AddIds::AdmobInterstitialId;
   if (auto& held = slotAd(slot)) {
     held->destroy();
     held.reset();
@@ -275,26 +276,25 @@ void AdmobAdsManager::attachHandlers(RewardedAd& ad) {
 void AdmobAdsManager::LoadRewardedInterstitial() {
   if (AdNetworkUtils::LowMemory()) return;
   engine::Ref<AdmobAdsManager> self(this);
-  RewardedInterstitialAd::load(
-      engine(), AddIds::AdmobRVInt, CreateRequest(),
-      [self](std::shared_ptr<RewardedInterstitialAd> ad, const LoadAdError* error) {
-        auto* me = self.get();
-        if (!me) return;
-        if (error) {
-          me->AdmobLog("Rewarded intersitial ad failed to load with error: " + error->message);
-          me->RewardedInterstitialAdLoaded = false;
-          return;
-        }
-        if (!ad) {
-          me->AdmobLog("Rewarded intersitial ad failed to load.");
-          me->RewardedInterstitialAdLoaded = false;
-          return;
-        }
-        me->AdmobLog("Rewarded interstitial ad loaded.");
-        me->rewardedInterstitialAd = ad;
-        me->RewardedInterstitialAdLoaded = true;
-        me->attachHandlers(*ad);
-      });
+  RewardedInterstitialAd::load(engine(), AddIds::AdmobRVInt, CreateRequest(),
+                               [self](std::shared_ptr<RewardedInterstitialAd> ad, const LoadAdError* error) {
+                                 auto* me = self.get();
+                                 if (!me) return;
+                                 if (error) {
+                                   me->AdmobLog("Rewarded intersitial ad failed to load with error: " + error->message);
+                                   me->RewardedInterstitialAdLoaded = false;
+                                   return;
+                                 }
+                                 if (!ad) {
+                                   me->AdmobLog("Rewarded intersitial ad failed to load.");
+                                   me->RewardedInterstitialAdLoaded = false;
+                                   return;
+                                 }
+                                 me->AdmobLog("Rewarded interstitial ad loaded.");
+                                 me->rewardedInterstitialAd = ad;
+                                 me->RewardedInterstitialAdLoaded = true;
+                                 me->attachHandlers(*ad);
+                               });
 }
 
 void AdmobAdsManager::ShowRewardedInterstitial() {

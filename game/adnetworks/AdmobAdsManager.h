@@ -26,9 +26,9 @@ namespace game {
 
 class AdmobAdsManager : public engine::Behaviour {
  public:
-  bool ShowDebug = false;       // AdmobLog writes only when set (the test panel toggles it)
-  bool CanShowAppOpen = true;   // the app-open gate; closed while another full-screen ad is up
-  bool BannerShowing = false;   // a top banner (network or in-house) is meant to be up
+  bool ShowDebug = false;      // AdmobLog writes only when set (the test panel toggles it)
+  bool CanShowAppOpen = true;  // the app-open gate; closed while another full-screen ad is up
+  bool BannerShowing = false;  // a top banner (network or in-house) is meant to be up
 
   // The first adapter created while no other lives; null when there is none.
   static AdmobAdsManager* Instance() { return _Instance.get(); }
@@ -89,7 +89,6 @@ class AdmobAdsManager : public engine::Behaviour {
   const sdk::mobileads::BannerView* topBanner() const { return bannerView.get(); }
   const sdk::mobileads::BannerView* timelineBanner() const { return AdaptivebannerView.get(); }
   const sdk::mobileads::BannerView* nativeBanner() const { return NativebannerView.get(); }
-
 
  private:
   // Lifetime of a loaded app-open ad, in real seconds (4 hours).

@@ -13,9 +13,10 @@ namespace game {
 using namespace sdk::mobileads;
 
 AdSize AdmobAdsManager::topBannerSize() const {
-  if (AdNetworkUtils::BannerMode() == Adds::BannerType::SmartBanner) return AdSize::currentOrientationAnchoredAdaptive();
+  if (AdNetworkUtils::BannerMode() == Adds::BannerType::SmartBanner)
+    return AdSize::currentOrientationAnchoredAdaptive();
   return DeviceTypeChecker::GetDeviceType(engine().device()) == ENUM_Device_Type::Tablet ? AdSize(468, 90)
-                                                                                          : AdSize::banner();
+                                                                                         : AdSize::banner();
 }
 
 void AdmobAdsManager::attachTopBannerHandlers(BannerView& view, bool timeline) {
@@ -76,7 +77,8 @@ void AdmobAdsManager::RequestAdaptiveBanner() {
   const std::string unit = AddIds::AdmobBannerId;
   ClearMemory();
   HideBanner();
-  AdaptivebannerView = BannerView::create(engine(), unit, AdSize::currentOrientationAnchoredAdaptive(), AdPosition::Top);
+  AdaptivebannerView =
+      BannerView::create(engine(), unit, AdSize::currentOrientationAnchoredAdaptive(), AdPosition::Top);
   attachTopBannerHandlers(*AdaptivebannerView, true);
   AdaptivebannerView->loadAd(CreateRequest());
 }

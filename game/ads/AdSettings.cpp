@@ -51,7 +51,8 @@ engine::WebRequestOptions adRequestOptions(const engine::Settings& settings) {
   o.totalTimeoutMs = positiveMs(settings, kTotalTimeoutKey, kTotalTimeoutMs);
   o.lowSpeedTimeoutMs = positiveMs(settings, kLowSpeedTimeoutKey, kLowSpeedTimeoutMs);
   double cap = settings.number(kMaxBodyKey, kMaxBodyBytes);
-  o.maxBodyBytes = cap >= 1 && cap <= 256.0 * (1u << 20) ? static_cast<size_t>(cap) : static_cast<size_t>(kMaxBodyBytes);
+  o.maxBodyBytes =
+      cap >= 1 && cap <= 256.0 * (1u << 20) ? static_cast<size_t>(cap) : static_cast<size_t>(kMaxBodyBytes);
   return o;
 }
 

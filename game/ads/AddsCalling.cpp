@@ -40,7 +40,7 @@ struct ChainPlan {
   AddsCalling::Chain chain;
   const char* name;
   std::vector<Format> order;
-  bool loadsAdmob;     // fallback reloads, AdMob first when both
+  bool loadsAdmob;  // fallback reloads, AdMob first when both
   bool loadsAppLovin;
 };
 

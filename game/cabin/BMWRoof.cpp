@@ -8,9 +8,9 @@ namespace game {
 
 namespace {
 
-constexpr float kPartRate = 0.25f;   // units/s
-constexpr float kAngleRate = 20.f;   // degrees/s
-constexpr float kFolded = 190.f;     // main hinge, roof folded away
+constexpr float kPartRate = 0.25f;  // units/s
+constexpr float kAngleRate = 20.f;  // degrees/s
+constexpr float kFolded = 190.f;    // main hinge, roof folded away
 constexpr float kTrunkOpen = 65.f;
 
 // A missing part or pose counts as there, so a half-built roof still finishes.
@@ -92,8 +92,7 @@ void BMWRoof::closeStep(float dt) {
 void BMWRoof::pose() {
   if (auto* o = Bagaj.get()) o->transform().setLocalRotation(engine::eulerToQuat({BagajAcisi, 180.f, 0.f}));
   if (auto* o = AnaMentese.get()) o->transform().setLocalRotation(engine::eulerToQuat({0.f, -90.f, MenteseAcisi}));
-  if (auto* o = ToplamaMentese.get())
-    o->transform().setLocalRotation(engine::eulerToQuat({0.f, 0.f, -MenteseAcisi}));
+  if (auto* o = ToplamaMentese.get()) o->transform().setLocalRotation(engine::eulerToQuat({0.f, 0.f, -MenteseAcisi}));
 }
 
 }  // namespace game

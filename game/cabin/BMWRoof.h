@@ -12,7 +12,7 @@ class BMWRoof : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> OnParca, OnParcaAcikPos, OnParcaKapaliPos;
   engine::Ref<engine::SceneObject> ArkaParca, ArkaParcaAcik, ArkaParcaKapali;
-  engine::Ref<engine::SceneObject> Bagaj;  // trunk lid
+  engine::Ref<engine::SceneObject> Bagaj;                       // trunk lid
   engine::Ref<engine::SceneObject> AnaMentese, ToplamaMentese;  // main and folding hinge
 
   // Run time.

@@ -19,9 +19,9 @@ class Farlar : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::SceneObject>> Beams;      // two; the second mirrors the first
   std::vector<engine::Ref<engine::SceneObject>> Mercekler;  // two lenses, turning together
-  float acilmaacisi = 30.f;   // beam swing, degrees
-  float indirmeacisi = 30.f;  // lens turn, degrees
-  std::shared_ptr<engine::Material> Mercek;  // lens: white when on, grey when off
+  float acilmaacisi = 30.f;                                 // beam swing, degrees
+  float indirmeacisi = 30.f;                                // lens turn, degrees
+  std::shared_ptr<engine::Material> Mercek;                 // lens: white when on, grey when off
 
   // Run time.
   bool open = false;

@@ -50,8 +50,7 @@ void HudnRadio::onStart() {
   myCar = object().root().get<PathFollover>();
   if (engine::SceneObject* set = engine().find("InGameStations")) {
     RadioParent = set;
-    if (engine::SceneObject* first = set->child(static_cast<size_t>(std::max(radioPicker, 0))))
-      first->setActive(true);
+    if (engine::SceneObject* first = set->child(static_cast<size_t>(std::max(radioPicker, 0)))) first->setActive(true);
   }
   if (engine::SceneObject* canvas = engine().find("Canvas"))
     if (engine::SceneObject* vol = canvas->findDescendant("VolSlider"))

@@ -51,7 +51,7 @@ class HudnRadio : public RadioControls {
   float AllSpend = 0.f;        // MB of the stations listened to before this one
   float TotalSpendedMB = 0.f;  // MB of the current station
   int radioPicker = 0;
-  engine::Ref<engine::UiSlider> volSlider;        // start: the HUD's "VolSlider"
+  engine::Ref<engine::UiSlider> volSlider;          // start: the HUD's "VolSlider"
   engine::Ref<engine::AudioSource> radioParaSound;  // static while nothing is heard
   float SearchTime = 15.f;
 

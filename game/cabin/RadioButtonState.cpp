@@ -10,7 +10,8 @@ void RadioButtonState::onLateFrame() {
   RadioControls* r = radio.get();
   const bool on = r && r->RadioOpen;
   if (engine::UiImage* img = icon.get()) img->color = on ? onColor : offColor;
-  if (engine::SceneObject* buttons = stationButtons.get(); buttons && buttons->activeSelf() != on) buttons->setActive(on);
+  if (engine::SceneObject* buttons = stationButtons.get(); buttons && buttons->activeSelf() != on)
+    buttons->setActive(on);
   if (shown_ != static_cast<int>(on)) {
     shown_ = on;
     engine().trace("radiobutton", on ? "on" : "off");

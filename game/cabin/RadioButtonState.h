@@ -17,8 +17,8 @@ class RadioControls;
 class RadioButtonState : public engine::Behaviour {
  public:
   engine::Ref<RadioControls> radio;
-  engine::Ref<engine::UiImage> icon;                   // the radio button's picture
-  engine::Ref<engine::SceneObject> stationButtons;     // previous / next, shown while on
+  engine::Ref<engine::UiImage> icon;                // the radio button's picture
+  engine::Ref<engine::SceneObject> stationButtons;  // previous / next, shown while on
   engine::vec4 onColor{0.f, 1.f, 0.f, 1.f};
   engine::vec4 offColor{1.f};
 

@@ -13,8 +13,8 @@ namespace game {
 
 class RadioPicker : public StationListControls {
  public:
-  engine::Template RadioParent;  // the station-set template
-  engine::Template RadioObjer;   // one list row (carries a RadioToggle)
+  engine::Template RadioParent;                 // the station-set template
+  engine::Template RadioObjer;                  // one list row (carries a RadioToggle)
   engine::Ref<engine::SceneObject> MenuParent;  // receives the rows
 
   engine::Template StationSetTemplate() const override { return RadioParent; }

@@ -22,8 +22,8 @@ namespace game {
 
 class RadioStation : public engine::Behaviour {
  public:
-  std::string StationName;    // shown on the dashboard; "" shows the object's name
-  std::string StreamURL;      // http:// or https:// MP3 stream
+  std::string StationName;  // shown on the dashboard; "" shows the object's name
+  std::string StreamURL;    // http:// or https:// MP3 stream
   std::string Format = "mp3";
   engine::RadioStreamOptions StreamOptions;
   // The station's output volume; the audio source on this object when not set.

@@ -14,9 +14,9 @@ class SideDoors : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::SceneObject>> Hinges;
   std::vector<float> Directions;  // per hinge, 1 or -1 (mirrored doors); 1 when missing
-  float OpenAngle = 70.f;  // degrees
-  float Rate = 45.f;       // degrees per second
-  bool Open = false;       // the target
+  float OpenAngle = 70.f;         // degrees
+  float Rate = 45.f;              // degrees per second
+  bool Open = false;              // the target
 
   void Toggle();
   float angle() const { return angle_; }

@@ -16,10 +16,10 @@ class SunRoof : public engine::Behaviour {
   engine::Ref<engine::SceneObject> OnMentese;    // front hinge
   engine::Ref<engine::SceneObject> ArkaMentese;  // rear hinge
   engine::Ref<engine::SceneObject> Kizak;        // slider
-  float OnMenteseAcisi = 10.f;    // degrees open
-  float ArkaMenteseAcisi = 10.f;  // degrees open
-  float KizakMesafesi = 0.3f;     // units of slider travel (local z)
-  float AcilmaHizi = 2.f;         // front hinge, degrees/s; 0 in the scene means 2
+  float OnMenteseAcisi = 10.f;                   // degrees open
+  float ArkaMenteseAcisi = 10.f;                 // degrees open
+  float KizakMesafesi = 0.3f;                    // units of slider travel (local z)
+  float AcilmaHizi = 2.f;                        // front hinge, degrees/s; 0 in the scene means 2
   engine::Ref<engine::AudioSource> servo;
 
   // Run time; the roof control sets Ac before switching the roof on.

@@ -17,7 +17,7 @@ class SunroofControl : public RoofControls {
  public:
   engine::Ref<SunRoof> mySunRoof;
   engine::Ref<BMWRoof> bmwroofer;
-  engine::Ref<SideDoors> sideDoors;  // a car with neither roof: its hinged doors
+  engine::Ref<SideDoors> sideDoors;   // a car with neither roof: its hinged doors
   engine::Ref<OrbitCamera> OrbitCam;  // the garage camera; the scene's orbit camera when unset
   bool open = false;
 

@@ -7,7 +7,7 @@ namespace game {
 
 class BannerControls : public engine::Behaviour {
  public:
-  bool HasAd = false;       // a banner was requested through this component
+  bool HasAd = false;  // a banner was requested through this component
   bool requesting = false;
   bool OnMenu = false;
 

@@ -178,8 +178,8 @@ void PathFollover::onFrame() {
 
   // Heading: ease the nose toward the line's direction.
   {
-    const vec3 d = engine::safeNormalize(engine::pointOnPath(points_, percent + 0.01f) -
-                                         engine::pointOnPath(points_, percent));
+    const vec3 d =
+        engine::safeNormalize(engine::pointOnPath(points_, percent + 0.01f) - engine::pointOnPath(points_, percent));
     vec3 f = t.forward();
     f = f + (d - f) * clamp01(5.f * dt);
     if (glm::length(f) > 1e-5f) t.setForward(f);

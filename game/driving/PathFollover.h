@@ -25,8 +25,8 @@ class shakeControl;
 class PathFollover : public engine::Behaviour {
  public:
   // Drivetrain, per car (scene data).
-  float MaxSpeed = 200.f;  // km/h
-  int GearCount = 5;       // forward gears, at least 2
+  float MaxSpeed = 200.f;                 // km/h
+  int GearCount = 5;                      // forward gears, at least 2
   std::vector<float> GearSpeedTopLimits;  // runtime: GearCount - 1 shift speeds, km/h
   int currentGear = 0;
   float EngineTorq = 20.f;  // km/h per second at full throttle in gear 0
@@ -55,13 +55,13 @@ class PathFollover : public engine::Behaviour {
   float percent = 0.f;           // runtime: position along myPath
   float YOffset = 0.5f;          // highest the car may ride above the line, metres
   engine::Ref<RoadEngine> rengine;
-  float steerInput = 0.f;  // -1 left .. +1 right
-  bool SteerCover = false; // pushed back from the road edge: the controls keep off
-  float KacmaYonu = 0.f;   // push-back direction, -1 or +1
+  float steerInput = 0.f;   // -1 left .. +1 right
+  bool SteerCover = false;  // pushed back from the road edge: the controls keep off
+  float KacmaYonu = 0.f;    // push-back direction, -1 or +1
   engine::Ref<engine::SceneObject> VerticalRotator;
   float VerticalRotatorLimit = 0.f;  // degrees
   engine::Ref<engine::SceneObject> HorRotator;
-  float HorRotatorLimit = 0.f;  // degrees
+  float HorRotatorLimit = 0.f;              // degrees
   engine::Ref<engine::SceneObject> Farlar;  // runtime: the headlight-flash lights
 
   // Drivetrain steps.
@@ -122,12 +122,12 @@ class PathFollover : public engine::Behaviour {
   float HorRotatorVal = 0.f;
   bool flash = false;
   bool crashing = false;
-  float crashWait_ = 0.f;  // seconds before the crash screen comes, sound or not
+  float crashWait_ = 0.f;                           // seconds before the crash screen comes, sound or not
   static constexpr float kCrashWaitFallback = 1.f;  // without an impact clip
   engine::Ref<engine::Camera> Cam;
   float camFOV = 60.f;
 
-  std::vector<engine::vec3> points_;  // myPath's control points as last read
+  std::vector<engine::vec3> points_;   // myPath's control points as last read
   engine::Ref<RadioHudControls> hud_;  // on "Canvas", looked up when first needed
   engine::Ref<shakeControl> shaker_;
 };

@@ -15,11 +15,11 @@ class PointCollector : public engine::Behaviour {
  public:
   static constexpr int kRadarFine = 500;
 
-  engine::Template PointObj;          // floating-text template
-  engine::Ref<PathFollover> player;   // runtime: found by the tag "Player"
-  engine::Ref<RoadEngine> re;         // the road controller
-  int point = 0;                      // runtime: last pass award
-  int totalPoint = 0;                 // runtime: pass awards of this drive
+  engine::Template PointObj;         // floating-text template
+  engine::Ref<PathFollover> player;  // runtime: found by the tag "Player"
+  engine::Ref<RoadEngine> re;        // the road controller
+  int point = 0;                     // runtime: last pass award
+  int totalPoint = 0;                // runtime: pass awards of this drive
 
   // A pass on side (-1 or other), or the radar fine (side 5).
   void EarnPoint(int side);

@@ -20,9 +20,9 @@
 #include "game/driving/RadioControls.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
+#include "game/traffic/AIC.h"
 #include "game/ui/HeightChanger.h"
 #include "game/ui/WidthChanger.h"
-#include "game/traffic/AIC.h"
 
 namespace game {
 namespace {

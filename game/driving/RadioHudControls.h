@@ -50,7 +50,7 @@ class RadioHudControls : public engine::Behaviour {
   engine::Ref<engine::SceneObject> PauseMenu;
   engine::Ref<engine::SceneObject> CrashScreen;
   engine::Ref<engine::UiImage> CountImg;
-  engine::Ref<engine::UiButton> CountinueBut;  // first child: its text; its first child: an image
+  engine::Ref<engine::UiButton> CountinueBut;           // first child: its text; its first child: an image
   std::vector<engine::Ref<engine::UiText>> crashTexts;  // 4
   engine::Ref<engine::SceneObject> CountImage;
   engine::Ref<engine::UiText> ctText;

@@ -279,8 +279,7 @@ std::string RoadEngine::CheckSceneData() const {
     if (!(Distances[i] > Distances[i - 1])) add("Distances are not increasing at " + std::to_string(i));
   for (size_t i = 0; i < Distances.size(); ++i)
     if (std::fmod(Distances[i], kPieceKm) != 0.f) add("Distances[" + std::to_string(i) + "] is not a multiple of 0.5");
-  if (TrafficCars.size() < 9)
-    add("only " + std::to_string(TrafficCars.size()) + " traffic cars, fewer than 9");
+  if (TrafficCars.size() < 9) add("only " + std::to_string(TrafficCars.size()) + " traffic cars, fewer than 9");
   return problems;
 }
 

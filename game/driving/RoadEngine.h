@@ -29,20 +29,20 @@ class RoadEngine : public engine::Behaviour {
   static constexpr float kNever = 1e9f;  // a limit the scene leaves unset
 
   std::vector<engine::Ref<engine::SceneObject>> TrafficCars;  // inactive at start
-  std::vector<engine::Ref<GetPath>> Roads;                     // the pool
+  std::vector<engine::Ref<GetPath>> Roads;                    // the pool
   engine::Ref<GetPath> PreviousRoad, CurrentRoad, NextRoad;
 
-  std::vector<float> Distances;        // km from the route's start to destination i
-  std::vector<std::string> Cities;     // display name of destination i
-  std::vector<std::string> cityImg;    // texture of destination i
+  std::vector<float> Distances;      // km from the route's start to destination i
+  std::vector<std::string> Cities;   // display name of destination i
+  std::vector<std::string> cityImg;  // texture of destination i
 
   float mydistance = 0.f;  // runtime: km driven on this route
   int CityNumber = 0;      // runtime: destination ahead
   int totalPTS = 0;        // runtime: points of this drive
 
-  int roadfloor = 0, roadceil = 9;  // pool range [roadfloor, roadceil) pieces are drawn from
+  int roadfloor = 0, roadceil = 9;         // pool range [roadfloor, roadceil) pieces are drawn from
   float limit1 = kNever, limit2 = kNever;  // km where the range moves on
-  int CarLimit = 0;  // runtime: traffic cars released at start
+  int CarLimit = 0;                        // runtime: traffic cars released at start
 
   engine::Ref<engine::SceneObject> TabelaObj;  // roadside distance sign
   engine::Ref<engine::Text3D> cityName;        // on TabelaObj

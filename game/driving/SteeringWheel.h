@@ -15,8 +15,8 @@ namespace game {
 class SteeringWheel : public engine::Behaviour {
  public:
   engine::Ref<engine::UiGraphic> UI_Element;  // the wheel picture; its rect is the wheel
-  float maximumSteeringAngle = 200.f;  // degrees
-  float wheelReleasedSpeed = 200.f;    // degrees per second back to straight
+  float maximumSteeringAngle = 200.f;         // degrees
+  float wheelReleasedSpeed = 200.f;           // degrees per second back to straight
 
   void PressEvent(const engine::PointerEvent& e);
   void DragEvent(const engine::PointerEvent& e);

@@ -16,8 +16,8 @@ class shakeControl : public engine::Behaviour {
  public:
   engine::ShakeInstance* shake = nullptr;  // the running sustained shake (runtime)
   engine::Ref<PathFollover> myCar;         // found by the tag "Player"
-  float mag = 0.f;  // the sustained shake's starting magnitude
-  float rou = 0.f;  // and roughness
+  float mag = 0.f;                         // the sustained shake's starting magnitude
+  float rou = 0.f;                         // and roughness
 
   void ShakeOnce();
   void ShakeCrash();

@@ -25,7 +25,7 @@ class AtmosphereDirector : public engine::Behaviour {
   engine::Ref<RoadEngine> road;
   engine::Ref<ColorFixer> looks;
   engine::Ref<FogChanger> fog;
-  float sunsetAt = 1e9f;  // km of the route where day turns to sunset
+  float sunsetAt = 1e9f;                      // km of the route where day turns to sunset
   std::vector<ColorFixer::Look> sunsetLooks;  // the city looks at sunset, same order
   std::shared_ptr<engine::Material> sunsetSky;
 

@@ -11,10 +11,10 @@ namespace game {
 class CamCast : public engine::Behaviour {
  public:
   engine::ControlPoints Path;
-  float speed = 0.1f;    // curve parameter per second
-  float percent = 0.f;   // where the flight is
+  float speed = 0.1f;                             // curve parameter per second
+  float percent = 0.f;                            // where the flight is
   engine::Ref<engine::SceneObject> LookAtTarget;  // optional
-  bool lookLine = false;  // without a target, look along the path
+  bool lookLine = false;                          // without a target, look along the path
 
   void onFrame() override;
 };

@@ -30,14 +30,14 @@ class ColorFixer : public engine::Behaviour {
     float sky = 1.f;  // "_AtmosphereThickness"
   };
 
-  engine::Ref<RoadEngine> myRoadEngine;  // found by name "RoadEngine" when left unset
-  std::vector<engine::vec4> FogColor;    // per look
-  std::vector<engine::vec4> SunColor;    // per look
-  std::vector<float> skyvalues;          // per look
+  engine::Ref<RoadEngine> myRoadEngine;      // found by name "RoadEngine" when left unset
+  std::vector<engine::vec4> FogColor;        // per look
+  std::vector<engine::vec4> SunColor;        // per look
+  std::vector<float> skyvalues;              // per look
   std::shared_ptr<engine::Material> SKyMat;  // "_AtmosphereThickness" is driven
   engine::Ref<engine::Light> sun;
 
-  int ColorVal = 0;  // runtime: the current look
+  int ColorVal = 0;                                           // runtime: the current look
   bool fogCheck = false, SunCheck = false, SkyCheck = false;  // runtime: each target reached
 
   // Fills FogColor, SunColor and skyvalues from rows.

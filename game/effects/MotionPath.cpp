@@ -74,9 +74,7 @@ vec3 MotionPath::PointOnPath(float uv) const {
 
 vec3 MotionPath::PointOnNormalizedPath(float uv) const { return PointOnPath(NormalizedUV(uv)); }
 
-vec3 MotionPath::localDirection(float t) const {
-  return vec3(xLUT.evaluate(t), yLUT.evaluate(t), zLUT.evaluate(t));
-}
+vec3 MotionPath::localDirection(float t) const { return vec3(xLUT.evaluate(t), yLUT.evaluate(t), zLUT.evaluate(t)); }
 
 vec3 MotionPath::NormalOnPath(float uv) const { return transform().transformDirection(localDirection(uv)); }
 

@@ -14,8 +14,8 @@ namespace game {
 class MotionPath : public engine::Behaviour {
  public:
   std::vector<engine::vec3> controlPoints;  // local space
-  int samples = 10;                          // per section for the tables; at least 2 is used
-  bool looping = false;                      // runtime: first and last points coincide
+  int samples = 10;                         // per section for the tables; at least 2 is used
+  bool looping = false;                     // runtime: first and last points coincide
 
   // Falls back to a 10 m straight segment when there are fewer than two points, then
   // builds the tables.
@@ -24,11 +24,11 @@ class MotionPath : public engine::Behaviour {
   void Rebuild();
   bool built() const { return built_; }
 
-  float length() const;                 // curve length of the local control points
-  engine::vec3 centerPoint() const;     // average of the local control points
-  float NormalizedUV(float uv) const;   // normalised distance -> curve parameter
-  engine::vec3 PointOnPath(float uv) const;            // world point at t = uv
-  engine::vec3 PointOnNormalizedPath(float uv) const;  // world point at distance uv
+  float length() const;                                 // curve length of the local control points
+  engine::vec3 centerPoint() const;                     // average of the local control points
+  float NormalizedUV(float uv) const;                   // normalised distance -> curve parameter
+  engine::vec3 PointOnPath(float uv) const;             // world point at t = uv
+  engine::vec3 PointOnNormalizedPath(float uv) const;   // world point at distance uv
   engine::vec3 NormalOnPath(float uv) const;            // world direction at t = uv
   engine::vec3 NormalOnNormalizedPath(float uv) const;  // world direction at distance uv
 

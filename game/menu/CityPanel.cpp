@@ -19,7 +19,9 @@ void CityPanel::onEnabled() {
   const int count = static_cast<int>(CityUIs.size());
   const int reached = s.hasKey("LastFinished") ? s.getInt("LastFinished") : -1;
   const int selectable = reached >= 0 ? reached + 1 : -1;
-  if (count > 0) showChoice(!started() && selectable >= 0 ? std::min(selectable, count - 1) : std::clamp(s.getInt("CityStart"), 0, count - 1));
+  if (count > 0)
+    showChoice(!started() && selectable >= 0 ? std::min(selectable, count - 1)
+                                             : std::clamp(s.getInt("CityStart"), 0, count - 1));
   showLocks(selectable);
 }
 

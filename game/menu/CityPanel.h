@@ -20,7 +20,7 @@ class CityPanel : public engine::Behaviour {
   engine::Ref<engine::UiImage> CityImg;
   engine::Ref<engine::SceneObject> VurguArac;  // selection marker
   engine::Ref<engine::SceneObject> Selection;  // optional: a frame that moves with the marker and does not pulse
-  int LastFinished = 0;                         // run time: highest selectable city
+  int LastFinished = 0;                        // run time: highest selectable city
 
   void CityPicker(int x);
 

@@ -32,7 +32,8 @@ Row pickRow(int64_t m, int p) {
 }
 
 bool turkish(const std::string& language) {
-  return language.size() >= 2 && (language[0] == 't' || language[0] == 'T') && (language[1] == 'r' || language[1] == 'R');
+  return language.size() >= 2 && (language[0] == 't' || language[0] == 'T') &&
+         (language[1] == 'r' || language[1] == 'R');
 }
 
 }  // namespace

@@ -206,7 +206,8 @@ void MenuEngine::reportAchievement(const char* settingKey) {
 }
 
 void MenuEngine::reportScore(const char* settingKey, long long score) {
-  if (auto* hooks = object().get<playservicemenu>()) hooks->AddScoreToLeaderboard(engine().settings().text(settingKey), score);
+  if (auto* hooks = object().get<playservicemenu>())
+    hooks->AddScoreToLeaderboard(engine().settings().text(settingKey), score);
 }
 
 void MenuEngine::printbudget() {
@@ -256,8 +257,8 @@ void MenuEngine::ChangeCar(int pick) {
     return;
   }
   const int count = static_cast<int>(Cars.size());
-  currentCar = pick != 0 && from >= 0 && from < count ? std::clamp(currentCar, 0, count - 1)
-                                                      : clampCarNumber(currentCar, count);
+  currentCar =
+      pick != 0 && from >= 0 && from < count ? std::clamp(currentCar, 0, count - 1) : clampCarNumber(currentCar, count);
   // The buy pop-up belongs to the car it was opened for.
   if (currentCar != from && shown(buypop)) CloseBuyPop();
 
@@ -308,13 +309,15 @@ void MenuEngine::ChangeCar(int pick) {
     if (currentCar == kDistanceCar) {
       taps(false);
       show(UnlockBand, true);
-      fitText(UnlockMsg, bandSize_, "DRIVE 500 (" + generalNumber(500.f - s.getFloat("Driven")) +
-                             "km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!");
+      fitText(
+          UnlockMsg, bandSize_,
+          "DRIVE 500 (" + generalNumber(500.f - s.getFloat("Driven")) + "km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!");
     } else if (currentCar == kPassesCar) {
       taps(false);
       show(UnlockBand, true);
-      fitText(UnlockMsg, bandSize_, "MAKE 1000 (" + std::to_string(1000 - s.getInt("Pass")) +
-                             " LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!");
+      fitText(UnlockMsg, bandSize_,
+              "MAKE 1000 (" + std::to_string(1000 - s.getInt("Pass")) +
+                  " LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!");
     } else if (currentCar == kTenCitiesCar) {
       taps(false);
       show(UnlockBand, true);
@@ -407,7 +410,8 @@ void MenuEngine::BuyCar(int method) {
   }
   const int car = buying_;
   s.setInt(carKey(car), 1);
-  engine().trace("garage", "bought " + std::to_string(car) + (budget ? " budget " : " diamonds ") + std::to_string(cost));
+  engine().trace("garage",
+                 "bought " + std::to_string(car) + (budget ? " budget " : " diamonds ") + std::to_string(cost));
   CloseBuyPop();
   currentCar = car;
   ChangeCar(0);
@@ -534,7 +538,8 @@ engine::Routine MenuEngine::WatchReward() {
   co_await engine::nextFrame();
   bool shownSomething = false;
   if (auto* overlays = engine::OverlayList::find(engine()))
-    for (const engine::Overlay& o : overlays->current()) shownSomething = shownSomething || o.kind != engine::OverlayKind::Banner;
+    for (const engine::Overlay& o : overlays->current())
+      shownSomething = shownSomething || o.kind != engine::OverlayKind::Banner;
   setText(shopnote, shownSomething ? "" : kNoVideo);
   if (!shownSomething) engine().trace("garage", std::string("notice ") + kNoVideo);
 }

@@ -13,8 +13,7 @@ const engine::UiEventSystem* uiOf(engine::Engine& e) { return e.system<engine::U
 }  // namespace
 
 void OrbitCamera::onStart() {
-  if (auto* t = TargetLookAt.get())
-    Distance = glm::distance(t->transform().position(), transform().position());
+  if (auto* t = TargetLookAt.get()) Distance = glm::distance(t->transform().position(), transform().position());
   startingDistance = Distance;
   DistanceMax = 4.4f;
   desiredDistance = 4.4f;

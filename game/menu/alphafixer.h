@@ -14,9 +14,9 @@ namespace game {
 class alphafixer : public engine::Behaviour {
  public:
   engine::Ref<engine::UiRawImage> alpharef;
-  engine::Ref<engine::UiText> myt;          // optional
-  engine::Ref<engine::UiImage> myImage;     // optional
-  engine::Ref<engine::UiRawImage> myraw;    // optional
+  engine::Ref<engine::UiText> myt;        // optional
+  engine::Ref<engine::UiImage> myImage;   // optional
+  engine::Ref<engine::UiRawImage> myraw;  // optional
 
   void onFrame() override;
 };

@@ -17,8 +17,8 @@ namespace game {
 class colorspectrum : public engine::Behaviour {
  public:
   std::vector<engine::vec4> colorList;
-  engine::Ref<engine::UiImage> _img;          // optional
-  std::shared_ptr<engine::Material> _mat;     // optional
+  engine::Ref<engine::UiImage> _img;       // optional
+  std::shared_ptr<engine::Material> _mat;  // optional
 
   engine::vec4 currentColor() const { return _color; }
   int currentIndex() const { return colorCount; }

@@ -4,13 +4,13 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/image/image_decode.h"
 #include "engine/log/log.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/overlay_list.h"
 #include "game/ads/AdPolicyHooks.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AddIds.h"
-#include "engine/image/image_decode.h"
 #include "game/promo/Utils.h"
 #include "sdk/packages/package_manager.h"
 
@@ -121,8 +121,7 @@ engine::Routine CrossPromoController::downloadImage(int index, RoutineResult<boo
   // Something that is not a picture would only be a missing icon later: keep the app out.
   if (!engine::isDecodableImage(bytes.data(), bytes.size())) co_return;
   std::string path = Utils::GetImagePath(dataFolder(), inHouse, id);
-  if (!Utils::WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-    co_return;
+  if (!Utils::WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) co_return;
   result.set(true);
 }
 

@@ -33,8 +33,8 @@ class CrossPromoController : public engine::Behaviour {
   static constexpr const char* KEY_VERSION = "Version";
 
   bool ShowAdOnStart = false;
-  float RefreshTime = 5.f;     // seconds of real time between apps while visible
-  std::string DescriptorUrl;   // empty: the "promo.DescriptorUrl" setting
+  float RefreshTime = 5.f;    // seconds of real time between apps while visible
+  std::string DescriptorUrl;  // empty: the "promo.DescriptorUrl" setting
   engine::Ref<engine::SceneObject> PromoWindow;
   engine::Ref<engine::UiButton> PlayBtn;
   engine::Ref<engine::UiButton> OkBtn;

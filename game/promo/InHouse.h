@@ -4,7 +4,15 @@
 
 namespace game {
 
-enum class InHouse : int32_t { TopBanner = 0, SmartBanner = 1, Icon = 2, Big = 3, Native = 4, InhouseAd = 5, AppOpen = 6 };
+enum class InHouse : int32_t {
+  TopBanner = 0,
+  SmartBanner = 1,
+  Icon = 2,
+  Big = 3,
+  Native = 4,
+  InhouseAd = 5,
+  AppOpen = 6
+};
 
 inline const char* InHouseName(InHouse kind) {
   switch (kind) {

@@ -3,28 +3,28 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/settings.h"
+#include "engine/log/log.h"
+#include "engine/ui/ui.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/AppLovinAdsManager.h"
+#include "game/adnetworks/NativeAdsController.h"
 #include "game/adnetworks/NativeAdsManager.h"
-#include "game/ads/AddsCalling.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/Adds.h"
+#include "game/ads/AddsCalling.h"
 #include "game/ads/AdsProvider.h"
 #include "game/ads/AppTracking.h"
 #include "game/ads/GetRegion.h"
 #include "game/ads/IH_AdsManager.h"
 #include "game/promo/CrossPromoController.h"
+#include "game/promo/InHouseSceneWatch.h"
 #include "game/scenes/UiBuild.h"
+#include "game/support/AdsTestPanel.h"
+#include "game/support/AdsTestPanelKey.h"
 #include "game/support/AnalyticsLogger.h"
 #include "game/support/FocusNotifications.h"
 #include "game/support/NotificationController.h"
-#include "game/support/AdsTestPanel.h"
-#include "game/support/AdsTestPanelKey.h"
-#include "game/promo/InHouseSceneWatch.h"
-#include "game/adnetworks/NativeAdsController.h"
-#include "game/ads/AdSettings.h"
-#include "engine/log/log.h"
-#include "engine/core/settings.h"
-#include "engine/ui/ui.h"
 
 namespace game {
 
@@ -71,10 +71,11 @@ CrossPromoController& promoWindow(SceneObject& canvas, const std::string& name, 
   // The icon on the left (no wider than four tenths of the window), the store buttons on
   // the right, clear of the close control in the top-right corner.
   const float icon = std::min(size.y - 20.f, size.x * 0.4f);
-  auto& image = ui::rect(window.object(), "PromoImage", vec2(0.f, 0.5f), vec2(10.f, 0.f), vec2(icon, icon),
-                         vec2(0.f, 0.5f))
-                    .add<engine::UiRawImage>();
-  auto& appName = ui::text(window.object(), "AppName", vec2(0.65f, 0.7f), vec2(0.f), vec2(size.x * 0.4f, 40.f), "", 22.f);
+  auto& image =
+      ui::rect(window.object(), "PromoImage", vec2(0.f, 0.5f), vec2(10.f, 0.f), vec2(icon, icon), vec2(0.f, 0.5f))
+          .add<engine::UiRawImage>();
+  auto& appName =
+      ui::text(window.object(), "AppName", vec2(0.65f, 0.7f), vec2(0.f), vec2(size.x * 0.4f, 40.f), "", 22.f);
   auto& play = ui::button(window.object(), "PlayBtn", vec2(0.78f, 0.3f), vec2(0.f), vec2(130.f, 44.f), "PLAY",
                           vec4(0.15f, 0.6f, 0.25f, 0.95f));
   auto& ok = ui::button(window.object(), "OkBtn", vec2(0.52f, 0.3f), vec2(0.f), vec2(130.f, 44.f), "GET IT",
@@ -90,7 +91,6 @@ CrossPromoController& promoWindow(SceneObject& canvas, const std::string& name, 
   window.object().setActive(false);
   return promo;
 }
-
 
 // The ads test panel: one button per operation; a toggle is green while on and red while
 // off (all start off), the plain actions are grey. F8 opens it.
@@ -127,9 +127,21 @@ SceneObject& testPanel(SceneObject& root, SceneObject& nativePanel) {
       {"REWARDED INTER. UNIT", call(&AdsTestPanel::ToggleRewardedInterID), &panel.RewardedInterstitialButton},
       {"NATIVE BANNER UNIT", call(&AdsTestPanel::ToggleNativeBannerID), &panel.NativeButton},
       {"ADMOB NATIVE", call(&AdsTestPanel::ToggleAdmobNativeID), &panel.AdmobNativeButton},
-      {"TOP BANNER", [self] { if (auto* t = self.get()) t->ToggleBanner(1); }, &panel.ShowTopBanner},
-      {"SMART BANNER", [self] { if (auto* t = self.get()) t->ToggleBanner(2); }, &panel.ShowSmartBanner},
-      {"NO BANNER", [self] { if (auto* t = self.get()) t->ToggleBanner(0); }, &panel.DisableBanner},
+      {"TOP BANNER",
+       [self] {
+         if (auto* t = self.get()) t->ToggleBanner(1);
+       },
+       &panel.ShowTopBanner},
+      {"SMART BANNER",
+       [self] {
+         if (auto* t = self.get()) t->ToggleBanner(2);
+       },
+       &panel.ShowSmartBanner},
+      {"NO BANNER",
+       [self] {
+         if (auto* t = self.get()) t->ToggleBanner(0);
+       },
+       &panel.DisableBanner},
       {"NATIVE ADS PANEL", call(&AdsTestPanel::ToggleNativeAdsController), nullptr},
       {"ADMOB LOG", call(&AdsTestPanel::ToggleAdmobLogger), nullptr},
       {"SHOW IN-HOUSE", call(&AdsTestPanel::ShowInhouse), nullptr},
@@ -138,8 +150,9 @@ SceneObject& testPanel(SceneObject& root, SceneObject& nativePanel) {
   int i = 0;
   for (const Entry& e : entries) {
     const int col = i % 2, row = i / 2;
-    auto& b = ui::button(p, std::string("Btn ") + e.label, vec2(0.f, 1.f), vec2(112.f + 206.f * col, -100.f - 72.f * row),
-                         vec2(196.f, 60.f), e.label, e.field ? AdsTestPanel::kOff : grey, e.press, 16.f);
+    auto& b =
+        ui::button(p, std::string("Btn ") + e.label, vec2(0.f, 1.f), vec2(112.f + 206.f * col, -100.f - 72.f * row),
+                   vec2(196.f, 60.f), e.label, e.field ? AdsTestPanel::kOff : grey, e.press, 16.f);
     rectOf(b.object()).pivot = vec2(0.5f);
     if (e.field) e.field->reset(&b);
     ++i;
@@ -178,7 +191,8 @@ void buildAdLayer(engine::Scene& scene) {
   registry.Big.reset(&promoWindow(canvas, "Big", InHouse::Big, vec2(0.5f), vec2(760.f, 460.f)));
   registry.Native.reset(&promoWindow(canvas, "Native", InHouse::Native, vec2(0.5f, 0.3f), vec2(600.f, 200.f)));
   registry.TopBanner.reset(&promoWindow(canvas, "TopBanner", InHouse::TopBanner, vec2(0.5f, 1.f), vec2(640.f, 90.f)));
-  registry.SmartBanner.reset(&promoWindow(canvas, "SmartBanner", InHouse::SmartBanner, vec2(0.5f, 1.f), vec2(900.f, 90.f)));
+  registry.SmartBanner.reset(
+      &promoWindow(canvas, "SmartBanner", InHouse::SmartBanner, vec2(0.5f, 1.f), vec2(900.f, 90.f)));
   registry.InHouseAd.reset(&promoWindow(canvas, "InHouseAd", InHouse::InhouseAd, vec2(0.5f), vec2(900.f, 560.f)));
   InHouseSceneWatch::of(e);
 

@@ -23,15 +23,15 @@ using engine::vec3;
 
 namespace {
 
-constexpr int kSamples = 100;          // samples of a piece's line (about 5 m apart)
-constexpr float kKmh = 1.f / 3.6f;     // km/h to m/s
+constexpr int kSamples = 100;            // samples of a piece's line (about 5 m apart)
+constexpr float kKmh = 1.f / 3.6f;       // km/h to m/s
 constexpr float kFloorMs = 10.f * kKmh;  // the car's floor speed
 constexpr float kLaneChange = AIC::kLaneChangeSpeed;
 constexpr float kHazards = AIC::kHazardSeconds;
 constexpr float kBrake = AIFrontTrigger::kBrake;
 constexpr float kRecover = AIFrontTrigger::kRecover;
-constexpr float kGain = 4.f;           // lateral speed per metre off the target, 1/s
-constexpr float kEdgeMargin = 0.5f;    // kept inside the road limit
+constexpr float kGain = 4.f;         // lateral speed per metre off the target, 1/s
+constexpr float kEdgeMargin = 0.5f;  // kept inside the road limit
 constexpr float kNoRoad = 1e9f;
 
 // Road limit by lane count, as the car's limiter has it.
@@ -224,9 +224,8 @@ void Autopilot::gatherTraffic() {
   }
   // The prediction keeps sets of cars in 32-bit masks: the nearest 32 are plenty.
   if (observed_.size() > 32) {
-    std::sort(observed_.begin(), observed_.end(), [&](const Mover& a, const Mover& b) {
-      return std::fabs(a.s - me_.s) < std::fabs(b.s - me_.s);
-    });
+    std::sort(observed_.begin(), observed_.end(),
+              [&](const Mover& a, const Mover& b) { return std::fabs(a.s - me_.s) < std::fabs(b.s - me_.s); });
     observed_.resize(32);
   }
 }
@@ -491,8 +490,7 @@ void Autopilot::prepare(Profile& pr) const {
   for (const Block& b : blocks_)
     for (int k = 1; k <= kSteps; ++k)
       if (overlaps(pr.s[k] - me_.halfLen - 1.f, pr.s[k] + me_.halfLen + 1.f, b.s0, b.s1))
-        pr.checks.push_back(
-            {k, b.d0 - me_.halfWidth - 0.25f, b.d1 + me_.halfWidth + 0.25f, 0.f, 0.f, true, -1});
+        pr.checks.push_back({k, b.d0 - me_.halfWidth - 0.25f, b.d1 + me_.halfWidth + 0.25f, 0.f, 0.f, true, -1});
   std::sort(pr.checks.begin(), pr.checks.end(), [](const Check& x, const Check& y) { return x.k < y.k; });
 }
 
@@ -542,8 +540,8 @@ void Autopilot::evaluate(Plan& p, const Profile& pr) const {
       const bool solid = m.solid[k] || (k < kSteps && m.solid[k + 1]);
       if (!solid) continue;
       const float t = k * kStep;
-      const float ds = std::max({std::min(ms, m.lo[k]) - pr.s[k], pr.s[k] - std::max(ms, m.hi[k]), 0.f}) -
-                       me_.halfLen - m.halfLen;
+      const float ds =
+          std::max({std::min(ms, m.lo[k]) - pr.s[k], pr.s[k] - std::max(ms, m.hi[k]), 0.f}) - me_.halfLen - m.halfLen;
       const float dd = std::fabs(m.pd[k] - path[k]) - hw;
       if (ds < lengthMargin + 0.4f * t && dd < sideMargin + 0.04f * t) {
         hitAt = k;
@@ -622,9 +620,9 @@ void Autopilot::choose() {
   if (haveNext_ && me_.s > current_.length - 200.f) addLanes(next_.lanes);
   candidates_.push_back(target_);
   std::sort(candidates_.begin(), candidates_.end());
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
-                                [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
-                    candidates_.end());
+  candidates_.erase(
+      std::unique(candidates_.begin(), candidates_.end(), [](float a, float b) { return std::fabs(a - b) < 0.05f; }),
+      candidates_.end());
 
   predictTraffic(-1, 0);
   Plan best = bestPlan();

@@ -27,11 +27,11 @@ class RoadEngine;
 
 class Autopilot : public engine::Behaviour {
  public:
-  float cruiseKmh = 116.f;     // above 100 for pass awards, short of the radars' 125
-  float maxSteer = 2.f;        // the steering input of a two-thirds-g tilt
-  float sideMargin = 0.3f;     // metres kept clear beside anything solid
-  float lengthMargin = 1.5f;   // metres kept clear ahead of and behind anything solid
-  int replanFrames = 3;        // frames between two choices of manoeuvre
+  float cruiseKmh = 116.f;    // above 100 for pass awards, short of the radars' 125
+  float maxSteer = 2.f;       // the steering input of a two-thirds-g tilt
+  float sideMargin = 0.3f;    // metres kept clear beside anything solid
+  float lengthMargin = 1.5f;  // metres kept clear ahead of and behind anything solid
+  int replanFrames = 3;       // frames between two choices of manoeuvre
 
   void onStart() override;
   void onFrame() override;
@@ -42,8 +42,8 @@ class Autopilot : public engine::Behaviour {
   bool isBraking() const { return braking_; }
   int flashes() const { return flashes_; }
 
-  static constexpr int kSteps = 50;       // prediction steps
-  static constexpr float kStep = 0.1f;    // seconds per prediction step
+  static constexpr int kSteps = 50;     // prediction steps
+  static constexpr float kStep = 0.1f;  // seconds per prediction step
 
  private:
   // One road piece's driving line, sampled evenly in its curve parameter.
@@ -53,7 +53,7 @@ class Autopilot : public engine::Behaviour {
     float start = 0.f;  // distance of its first point from the current piece's start
     float length = 0.f;
     std::vector<engine::vec3> pts;
-    std::vector<float> arc;  // distance along the line at each sample
+    std::vector<float> arc;                  // distance along the line at each sample
     std::vector<engine::vec3> cps, scratch;  // control points as last read
     void build(GetPath& piece, float start);
     float distanceAt(float t) const;  // along the line from its start, t in [0, 1]
@@ -64,21 +64,21 @@ class Autopilot : public engine::Behaviour {
   // A traffic car as the prediction sees it.
   struct Mover {
     AIC* car = nullptr;
-    float s = 0.f, d = 0.f;          // now
-    float v = 0.f, cruise = 0.f;     // m/s
-    float v0 = 0.f;                  // speed now (v runs ahead with the prediction)
+    float s = 0.f, d = 0.f;       // now
+    float v = 0.f, cruise = 0.f;  // m/s
+    float v0 = 0.f;               // speed now (v runs ahead with the prediction)
     float halfLen = 2.f, halfWidth = 0.9f;
     float sensorFrom = 2.f, sensorTo = 18.f, sensorHalfWidth = 0.7f;  // front sensor, from the body's centre
     float rightFrom = 2.f, rightTo = 5.f, rightHalfLen = 6.f;         // right sensor, sideways
-    float waitAt = 0.f;              // it stops at the end of the next piece
-    bool overrun = false;            // on the piece behind, past its line's end
-    float percent0 = 0.f, s0 = 0.f;  // its curve parameter and place now
+    float waitAt = 0.f;                                               // it stops at the end of the next piece
+    bool overrun = false;                                             // on the piece behind, past its line's end
+    float percent0 = 0.f, s0 = 0.f;                                   // its curve parameter and place now
     float laneOffsets[4] = {0.f, 0.f, 0.f, 0.f};
     int lanes = 2, lane = 0;
     // Run-time state of the prediction.
     float dTarget = 0.f, hazard = 0.f;
     bool changing = false, ghost = false, braking = false, sawCar = false;
-    bool sensor = false;             // its front sensor is working (it also runs the car's speed)
+    bool sensor = false;  // its front sensor is working (it also runs the car's speed)
     // Predicted track, one entry per step (index 0 = now).
     float ps[kSteps + 1], pd[kSteps + 1];
     float pv[kSteps + 1];
@@ -159,7 +159,7 @@ class Autopilot : public engine::Behaviour {
   std::vector<float> candidates_;  // lateral targets worth trying
   std::vector<Profile> profiles_;
 
-  float target_ = 0.f;   // lateral offset being steered to
+  float target_ = 0.f;  // lateral offset being steered to
   bool haveTarget_ = false;
   Plan plan_;
   float planAge_ = 0.f;

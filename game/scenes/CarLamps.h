@@ -18,9 +18,9 @@ class CarLamps : public engine::Behaviour {
  public:
   std::shared_ptr<engine::Material> brake, head, left, right;
   engine::Ref<TrafficSignal> leftSignal, rightSignal;  // traffic cars: the signals to follow
-  engine::Ref<PathFollover> driver;                     // the player's car: its brake pedal
-  float brakeDecel = 2.f;   // m/s per second of slowing that counts as braking
-  float holdSeconds = 0.3f;  // a brake lamp stays on at least this long
+  engine::Ref<PathFollover> driver;                    // the player's car: its brake pedal
+  float brakeDecel = 2.f;                              // m/s per second of slowing that counts as braking
+  float holdSeconds = 0.3f;                            // a brake lamp stays on at least this long
 
   // Lamps for a car model made by props::carModel (its lamp children's materials).
   static CarLamps& addTo(engine::SceneObject& car);

@@ -24,10 +24,11 @@ CarShape shapeForName(const std::string& n) {
     CarShape shape;
   };
   // The longest words first: "RALLY HATCH" is a hatch, "SPORT SEDAN" a wagon-backed sports saloon.
-  const Entry table[] = {{"SPORT", CarShape::Wagon},   {"HATCH", CarShape::Hatch},     {"COUPE", CarShape::Coupe},
-                         {"ROADSTER", CarShape::Roadster}, {"GERMAN", CarShape::OldBeetle}, {"AMERICAN", CarShape::OldLiner},
-                         {"TIME", CarShape::Wedge},   {"VAN", CarShape::Van},         {"TRUCK", CarShape::Truck},
-                         {"BUS", CarShape::Bus},      {"SEDAN", CarShape::Sedan}};
+  const Entry table[] = {
+      {"SPORT", CarShape::Wagon},       {"HATCH", CarShape::Hatch},      {"COUPE", CarShape::Coupe},
+      {"ROADSTER", CarShape::Roadster}, {"GERMAN", CarShape::OldBeetle}, {"AMERICAN", CarShape::OldLiner},
+      {"TIME", CarShape::Wedge},        {"VAN", CarShape::Van},          {"TRUCK", CarShape::Truck},
+      {"BUS", CarShape::Bus},           {"SEDAN", CarShape::Sedan}};
   for (const Entry& e : table)
     if (n.find(e.word) != std::string::npos) return e.shape;
   return CarShape::Sedan;
@@ -55,15 +56,15 @@ namespace {
 // The numbers of a profile, as shares of the car's length (z, -0.5 rear .. 0.5 front) and
 // height (y).
 struct Profile {
-  float belt = 0.55f;   // top of the body sides
-  float nose = 0.78f;   // bonnet's front edge, share of the belt
-  float tail = 0.96f;   // boot's rear edge, share of the belt
+  float belt = 0.55f;                                                   // top of the body sides
+  float nose = 0.78f;                                                   // bonnet's front edge, share of the belt
+  float tail = 0.96f;                                                   // boot's rear edge, share of the belt
   float rear0 = -0.36f, rear1 = -0.22f, front1 = 0.1f, front0 = 0.24f;  // glasshouse: base and roof ends
-  float roof = 1.f;     // roof height, share of the car's height
+  float roof = 1.f;                                                     // roof height, share of the car's height
   float topWidth = 0.72f;  // glasshouse width at the roof, share of the car's width
-  float wheel = 0.32f;  // wheel radius, metres
-  float axle = 0.17f;   // axles' distance in from the ends, share of the length
-  bool round = false;   // an old car's rounded body
+  float wheel = 0.32f;     // wheel radius, metres
+  float axle = 0.17f;      // axles' distance in from the ends, share of the length
+  bool round = false;      // an old car's rounded body
   bool spoiler = false;
   bool fins = false;
 };
@@ -71,32 +72,87 @@ struct Profile {
 Profile profileOf(CarShape s) {
   Profile p;
   switch (s) {
-    case CarShape::Hatch: p.tail = 0.98f; p.rear0 = -0.47f; p.rear1 = -0.4f; p.front1 = 0.06f; p.front0 = 0.2f; break;
+    case CarShape::Hatch:
+      p.tail = 0.98f;
+      p.rear0 = -0.47f;
+      p.rear1 = -0.4f;
+      p.front1 = 0.06f;
+      p.front0 = 0.2f;
+      break;
     case CarShape::Sedan: break;
-    case CarShape::Coupe: p.belt = 0.52f; p.nose = 0.7f; p.rear0 = -0.34f; p.rear1 = -0.12f; p.front1 = 0.03f; p.front0 = 0.2f; break;
+    case CarShape::Coupe:
+      p.belt = 0.52f;
+      p.nose = 0.7f;
+      p.rear0 = -0.34f;
+      p.rear1 = -0.12f;
+      p.front1 = 0.03f;
+      p.front0 = 0.2f;
+      break;
     case CarShape::Roadster:
-      p.belt = 0.6f; p.nose = 0.72f; p.rear0 = -0.2f; p.rear1 = -0.14f; p.front1 = -0.02f; p.front0 = 0.1f; p.roof = 0.98f;
+      p.belt = 0.6f;
+      p.nose = 0.72f;
+      p.rear0 = -0.2f;
+      p.rear1 = -0.14f;
+      p.front1 = -0.02f;
+      p.front0 = 0.1f;
+      p.roof = 0.98f;
       p.topWidth = 0.78f;
       break;
     case CarShape::Wagon:
-      p.belt = 0.54f; p.nose = 0.72f; p.rear0 = -0.33f; p.rear1 = -0.2f; p.front1 = 0.07f; p.front0 = 0.22f; p.spoiler = true;
+      p.belt = 0.54f;
+      p.nose = 0.72f;
+      p.rear0 = -0.33f;
+      p.rear1 = -0.2f;
+      p.front1 = 0.07f;
+      p.front0 = 0.22f;
+      p.spoiler = true;
       p.wheel = 0.34f;
       break;
-    case CarShape::OldBeetle: p.round = true; p.wheel = 0.3f; break;
+    case CarShape::OldBeetle:
+      p.round = true;
+      p.wheel = 0.3f;
+      break;
     case CarShape::OldLiner:
-      p.belt = 0.6f; p.nose = 0.92f; p.tail = 0.98f; p.rear0 = -0.25f; p.rear1 = -0.14f; p.front1 = 0.12f; p.front0 = 0.2f;
-      p.fins = true; p.axle = 0.19f;
+      p.belt = 0.6f;
+      p.nose = 0.92f;
+      p.tail = 0.98f;
+      p.rear0 = -0.25f;
+      p.rear1 = -0.14f;
+      p.front1 = 0.12f;
+      p.front0 = 0.2f;
+      p.fins = true;
+      p.axle = 0.19f;
       break;
     case CarShape::Wedge:
-      p.belt = 0.52f; p.nose = 0.55f; p.tail = 1.f; p.rear0 = -0.3f; p.rear1 = -0.1f; p.front1 = 0.05f; p.front0 = 0.26f;
+      p.belt = 0.52f;
+      p.nose = 0.55f;
+      p.tail = 1.f;
+      p.rear0 = -0.3f;
+      p.rear1 = -0.1f;
+      p.front1 = 0.05f;
+      p.front0 = 0.26f;
       p.topWidth = 0.66f;
       break;
     case CarShape::Van:
-      p.belt = 0.5f; p.nose = 0.86f; p.tail = 1.f; p.rear0 = -0.49f; p.rear1 = -0.485f; p.front1 = 0.3f; p.front0 = 0.42f;
-      p.topWidth = 0.9f; p.wheel = 0.34f; p.axle = 0.15f;
+      p.belt = 0.5f;
+      p.nose = 0.86f;
+      p.tail = 1.f;
+      p.rear0 = -0.49f;
+      p.rear1 = -0.485f;
+      p.front1 = 0.3f;
+      p.front0 = 0.42f;
+      p.topWidth = 0.9f;
+      p.wheel = 0.34f;
+      p.axle = 0.15f;
       break;
-    case CarShape::Truck: p.wheel = 0.5f; p.axle = 0.12f; break;
-    case CarShape::Bus: p.wheel = 0.5f; p.axle = 0.14f; break;
+    case CarShape::Truck:
+      p.wheel = 0.5f;
+      p.axle = 0.12f;
+      break;
+    case CarShape::Bus:
+      p.wheel = 0.5f;
+      p.axle = 0.14f;
+      break;
   }
   return p;
 }
@@ -129,8 +185,8 @@ LampSpots lampSpots(CarShape shape, vec3 size) {
           vec3(-w * 0.44f, yf, l * 0.5f + 0.02f), vec3(w * 0.44f, yf, l * 0.5f + 0.02f)};
 }
 
-std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size, const std::shared_ptr<engine::Material>& paint,
-                                      CarShape shape) {
+std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size,
+                                      const std::shared_ptr<engine::Material>& paint, CarShape shape) {
   auto root = SceneObject::make(name);
   SceneObject& model = root->createChild("Model");
   const Profile p = profileOf(shape);
@@ -143,12 +199,15 @@ std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size, const 
     // Boxy: a cab and a box for the lorry, one long body for the bus, both with a window band.
     const bool bus = shape == CarShape::Bus;
     const float cab = bus ? l : l * 0.26f;
-    const std::vector<vec2> front = {{l * 0.5f - cab, clear}, {l * 0.5f - cab, h * (bus ? 1.f : 0.82f)},
-                                     {l * 0.5f - 0.25f, h * (bus ? 1.f : 0.82f)}, {l * 0.5f, h * (bus ? 0.9f : 0.7f)},
+    const std::vector<vec2> front = {{l * 0.5f - cab, clear},
+                                     {l * 0.5f - cab, h * (bus ? 1.f : 0.82f)},
+                                     {l * 0.5f - 0.25f, h * (bus ? 1.f : 0.82f)},
+                                     {l * 0.5f, h * (bus ? 0.9f : 0.7f)},
                                      {l * 0.5f, clear}};
     body.append(meshes::extrudeProfile(front, w, w * 0.97f, 0.1f, vec4(1.f)));
     const float gy0 = h * (bus ? 0.55f : 0.5f), gy1 = h * (bus ? 0.85f : 0.76f);
-    glass.append(meshes::box(vec3(w + 0.02f, gy1 - gy0, 0.06f), glassTint, vec3(0.f, (gy0 + gy1) * 0.5f, l * 0.5f - 0.06f)));
+    glass.append(
+        meshes::box(vec3(w + 0.02f, gy1 - gy0, 0.06f), glassTint, vec3(0.f, (gy0 + gy1) * 0.5f, l * 0.5f - 0.06f)));
     glass.append(meshes::box(vec3(w + 0.03f, gy1 - gy0, cab - 0.6f), glassTint,
                              vec3(0.f, (gy0 + gy1) * 0.5f, l * 0.5f - cab * 0.5f - 0.1f)));
     if (!bus) {
@@ -167,13 +226,15 @@ std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size, const 
     body.append(meshes::box(vec3(w * 0.6f, 0.05f, l * 0.3f), vec4(1.f), vec3(0.f, h * 0.985f, -l * 0.06f)));
   } else {
     const float belt = h * p.belt;
-    const std::vector<vec2> lower = {{-l * 0.5f, clear + 0.08f},        {-l * 0.5f + 0.04f, belt * p.tail},
-                                     {-l * 0.5f + 0.3f, belt},           {l * 0.5f - 0.45f, belt * (0.5f + 0.5f * p.nose) + 0.02f},
-                                     {l * 0.5f, belt * p.nose},          {l * 0.5f, clear + 0.1f},
-                                     {l * 0.5f - 0.12f, clear},          {-l * 0.5f + 0.12f, clear}};
+    const std::vector<vec2> lower = {
+        {-l * 0.5f, clear + 0.08f}, {-l * 0.5f + 0.04f, belt * p.tail},
+        {-l * 0.5f + 0.3f, belt},   {l * 0.5f - 0.45f, belt * (0.5f + 0.5f * p.nose) + 0.02f},
+        {l * 0.5f, belt * p.nose},  {l * 0.5f, clear + 0.1f},
+        {l * 0.5f - 0.12f, clear},  {-l * 0.5f + 0.12f, clear}};
     body.append(meshes::extrudeProfile(lower, w, w * 0.96f, 0.07f, vec4(1.f)));
     const float roof = h * p.roof;
-    const std::vector<vec2> house = {{l * p.rear0, belt - 0.02f}, {l * p.rear1, roof}, {l * p.front1, roof}, {l * p.front0, belt - 0.02f}};
+    const std::vector<vec2> house = {
+        {l * p.rear0, belt - 0.02f}, {l * p.rear1, roof}, {l * p.front1, roof}, {l * p.front0, belt - 0.02f}};
     glass.append(meshes::extrudeProfile(house, w * 0.88f, w * p.topWidth, 0.04f, glassTint));
     // The roof panel and the pillars between the windows in the paint.
     const float roofLen = l * (p.front1 - p.rear1);
@@ -184,11 +245,13 @@ std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size, const 
       body.append(meshes::box(vec3(0.05f, roof - belt, 0.12f), vec4(1.f),
                               vec3(sx * (w * (0.88f + p.topWidth) * 0.25f + 0.01f), (roof + belt) * 0.5f, bz)));
     if (p.spoiler)
-      trim.append(meshes::box(vec3(w * 0.9f, 0.05f, 0.3f), trimTint, vec3(0.f, belt * p.tail + 0.16f, -l * 0.5f + 0.2f)));
+      trim.append(
+          meshes::box(vec3(w * 0.9f, 0.05f, 0.3f), trimTint, vec3(0.f, belt * p.tail + 0.16f, -l * 0.5f + 0.2f)));
     if (p.fins)
       for (float sx : {-1.f, 1.f})
-        body.append(meshes::extrudeProfile({{-l * 0.5f, belt * p.tail}, {-l * 0.5f + 0.05f, belt * p.tail + 0.18f}, {-l * 0.2f, belt}},
-                                           0.08f, 0.06f, 0.f, vec4(1.f)),
+        body.append(meshes::extrudeProfile(
+                        {{-l * 0.5f, belt * p.tail}, {-l * 0.5f + 0.05f, belt * p.tail + 0.18f}, {-l * 0.2f, belt}},
+                        0.08f, 0.06f, 0.f, vec4(1.f)),
                     translate(vec3(sx * (w * 0.5f - 0.06f), 0.f, 0.f)));
   }
   // Bumpers, sills and mirrors in a dark trim.
@@ -197,7 +260,8 @@ std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size, const 
   trim.append(meshes::box(vec3(w * 1.01f, 0.18f, 0.14f), trimTint, vec3(0.f, bumperY, -l * 0.5f)));
   if (shape != CarShape::Bus && shape != CarShape::Truck)
     for (float sx : {-1.f, 1.f})
-      trim.append(meshes::box(vec3(0.16f, 0.1f, 0.1f), trimTint, vec3(sx * (w * 0.5f + 0.06f), h * p.belt + 0.06f, l * p.front0 - 0.1f)));
+      trim.append(meshes::box(vec3(0.16f, 0.1f, 0.1f), trimTint,
+                              vec3(sx * (w * 0.5f + 0.06f), h * p.belt + 0.06f, l * p.front0 - 0.1f)));
   addMesh(model, "Body", std::move(body), paint);
   addMesh(model, "Glass", std::move(glass), Material::make("Glass", vec4(1.f)));
   addMesh(model, "Trim", std::move(trim), Material::make("Trim", vec4(1.f)));

@@ -72,7 +72,8 @@ void addGadgets(SceneObject& model, const CarData& c) {
                     vec3(s.x * 0.45f, s.y * 0.5f, -s.z * 0.51f), vec3(-s.x * 0.45f, s.y * 0.5f, -s.z * 0.51f)}) {
       SceneObject& lamp = lamps.createChild("Lamp");
       lamp.transform().setLocalPosition(at);
-      flashers.FlashObjects.emplace_back(lamp.add<MeshRenderer>(meshes::share(meshes::box(vec3(0.22f, 0.12f, 0.06f))), closed));
+      flashers.FlashObjects.emplace_back(
+          lamp.add<MeshRenderer>(meshes::share(meshes::box(vec3(0.22f, 0.12f, 0.06f))), closed));
     }
     auto& main = lamps.add<FlashMain>();
     main.myflashers.emplace_back(flashers);
@@ -89,7 +90,8 @@ void addGadgets(SceneObject& model, const CarData& c) {
     front.transform().setLocalPosition(vec3(0.f, 0.f, 0.35f));
     SceneObject& back = slider.createChild("ArkaMentese");
     back.transform().setLocalPosition(vec3(0.f, 0.f, -0.35f));
-    part(front, "Glass", vec3(0.f, 0.02f, -0.35f), vec3(s.x * 0.5f, 0.03f, 0.7f), Material::make("SunRoofGlass", vec4(0.1f, 0.12f, 0.15f, 1.f)));
+    part(front, "Glass", vec3(0.f, 0.02f, -0.35f), vec3(s.x * 0.5f, 0.03f, 0.7f),
+         Material::make("SunRoofGlass", vec4(0.1f, 0.12f, 0.15f, 1.f)));
     sr.Kizak.reset(&slider);
     sr.OnMentese.reset(&front);
     sr.ArkaMentese.reset(&back);
@@ -140,8 +142,10 @@ void addGadgets(SceneObject& model, const CarData& c) {
     SceneObject& main = top.createChild("AnaMentese");
     main.transform().setLocalPosition(vec3(0.f, s.y * 0.75f, -s.z * 0.2f));
     SceneObject& fold = main.createChild("ToplamaMentese");
-    SceneObject& frontPart = part(fold, "OnParca", vec3(0.f, s.y * 0.35f, s.z * 0.25f), vec3(s.x * 0.85f, 0.05f, 0.9f), roofMat);
-    SceneObject& rearPart = part(main, "ArkaParca", vec3(0.f, s.y * 0.3f, -0.1f), vec3(s.x * 0.85f, 0.05f, 0.7f), roofMat);
+    SceneObject& frontPart =
+        part(fold, "OnParca", vec3(0.f, s.y * 0.35f, s.z * 0.25f), vec3(s.x * 0.85f, 0.05f, 0.9f), roofMat);
+    SceneObject& rearPart =
+        part(main, "ArkaParca", vec3(0.f, s.y * 0.3f, -0.1f), vec3(s.x * 0.85f, 0.05f, 0.7f), roofMat);
     auto pose = [&](SceneObject& parent, const std::string& name, vec3 at, vec3 euler) -> SceneObject& {
       SceneObject& p = parent.createChild(name);
       p.transform().setLocalPosition(at);

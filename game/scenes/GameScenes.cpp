@@ -2,27 +2,27 @@
 
 #include "engine/core/engine.h"
 #include "engine/overlay/overlay_list.h"
-#include "sdk/sdk_settings.h"
-#include "game/ads/AdPolicySettings.h"
-#include "game/ads/AdSettings.h"
-#include "game/menu/MenuSettings.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "game/ads/AdPolicySettings.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/TimelineAdsController.h"
 #include "game/effects/CamCast.h"
 #include "game/effects/FollowMotionPath.h"
 #include "game/effects/MotionPath.h"
+#include "game/menu/MenuSettings.h"
+#include "game/menu/ResolutionFixer.h"
 #include "game/menu/Splash.h"
-#include "game/scenes/Props.h"
-#include "game/scenes/UiBuild.h"
 #include "game/scenes/AdLayer.h"
-#include "game/ads/TimelineAdsController.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PlayScene.h"
-#include "game/menu/ResolutionFixer.h"
+#include "game/scenes/Props.h"
+#include "game/scenes/UiBuild.h"
+#include "sdk/sdk_settings.h"
 
 namespace game {
 
@@ -56,15 +56,16 @@ void buildSplash(engine::Scene& scene) {
   l.type = engine::LightType::Directional;
   rs.sun = engine::Ref<engine::Light>(l);
   SceneObject& floor = scene.create("Floor");
-  floor.add<engine::MeshRenderer>(engine::meshes::share(engine::meshes::cylinder(7.f, 0.1f, vec4(1.f), {40, true, true})),
-                                  Material::make("Turntable", vec4(0.25f, 0.26f, 0.3f, 1.f)));
+  floor.add<engine::MeshRenderer>(
+      engine::meshes::share(engine::meshes::cylinder(7.f, 0.1f, vec4(1.f), {40, true, true})),
+      Material::make("Turntable", vec4(0.25f, 0.26f, 0.3f, 1.f)));
   // A car circling the turntable on a closed motion path.
   SceneObject& ring = scene.create("CarRing");
   auto& ringPath = ring.add<MotionPath>();
   ringPath.controlPoints = {vec3(0.f, 0.f, -4.f), vec3(4.f, 0.f, 0.f), vec3(0.f, 0.f, 4.f), vec3(-4.f, 0.f, 0.f),
                             vec3(0.f, 0.f, -4.f)};
-  SceneObject& car = scene.adopt(
-      props::carModel("SplashCar", vec3(1.8f, 1.4f, 4.4f), Material::make("SplashPaint", vec4(0.75f, 0.08f, 0.08f, 1.f))));
+  SceneObject& car = scene.adopt(props::carModel("SplashCar", vec3(1.8f, 1.4f, 4.4f),
+                                                 Material::make("SplashPaint", vec4(0.75f, 0.08f, 0.08f, 1.f))));
   auto& mover = car.add<FollowMotionPath>();
   mover.motionPath.reset(&ringPath);
   mover.speed = 3.f;
@@ -83,9 +84,9 @@ void buildSplash(engine::Scene& scene) {
   flight.speed = 1.f / splash.Delay;  // reaches the last point as the splash hands over
   flight.LookAtTarget.reset(&car);
   auto& canvas = ui::canvas(scene, "Canvas");
-  ui::text(canvas, "Title", vec2(0.5f, 0.82f), vec2(0.f), vec2(900.f, 110.f), "KORVANTA", 96.f, vec4(1.f, 0.85f, 0.2f, 1.f));
+  ui::text(canvas, "Title", vec2(0.5f, 0.82f), vec2(0.f), vec2(900.f, 110.f), "KORVANTA", 96.f,
+           vec4(1.f, 0.85f, 0.2f, 1.f));
 }
-
 
 }  // namespace
 

@@ -118,11 +118,16 @@ engine::Mesh terrain(const RoadPieceData& piece, unsigned seed) {
         vec4 col = grass;
         const float e = cols[c];
         const float patch = noise(x, z, 60.f, seed + 31u);
-        if (e < 1.f) col = gravel;
-        else if (y - line.yAt(z) > hills * 0.8f) col = glm::mix(grass, rock, 0.8f);
-        else if (e > 12.f && patch > 0.66f) col = field;
-        else if (e > 12.f && patch < 0.25f) col = ploughed;
-        else col = glm::mix(grass, dry, noise(x, z, 25.f, seed + 3u) * 0.6f);
+        if (e < 1.f)
+          col = gravel;
+        else if (y - line.yAt(z) > hills * 0.8f)
+          col = glm::mix(grass, rock, 0.8f);
+        else if (e > 12.f && patch > 0.66f)
+          col = field;
+        else if (e > 12.f && patch < 0.25f)
+          col = ploughed;
+        else
+          col = glm::mix(grass, dry, noise(x, z, 25.f, seed + 3u) * 0.6f);
         m.colors.push_back(col);
         m.uvs.emplace_back(x * 0.1f, z * 0.1f);
       }

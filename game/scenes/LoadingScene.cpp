@@ -1,11 +1,11 @@
 // The loading scene: a gauge whose needle follows the load of the scene "LName" names.
+#include "game/scenes/LoadingScene.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "game/ads/CallAndShowInterstitial.h"
-#include "game/menu/loadinng.h"
-#include "game/scenes/LoadingScene.h"
-#include "game/scenes/UiBuild.h"
 #include "game/menu/ResolutionFixer.h"
+#include "game/menu/loadinng.h"
+#include "game/scenes/UiBuild.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 // The garage: the car models on a turntable under an orbiting camera, paint swatches, and
 // the menu's interface with its panels.
+#include "game/scenes/MenuScene.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -7,6 +8,9 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/render_settings.h"
 #include "engine/store/store.h"
+#include "game/ads/BannerAd.h"
+#include "game/ads/RewardAd.h"
+#include "game/cabin/SunroofControl.h"
 #include "game/menu/CityPanel.h"
 #include "game/menu/CityVurgu.h"
 #include "game/menu/ColorChanger.h"
@@ -19,11 +23,7 @@
 #include "game/menu/ResolutionFixer.h"
 #include "game/menu/Targetter.h"
 #include "game/menu/playservicemenu.h"
-#include "game/ads/BannerAd.h"
-#include "game/ads/RewardAd.h"
-#include "game/cabin/SunroofControl.h"
 #include "game/scenes/Gadgets.h"
-#include "game/scenes/MenuScene.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/UiBuild.h"
@@ -113,7 +113,8 @@ void buildMainMenu(engine::Scene& scene) {
   std::vector<Ref<SceneObject>> carRefs;
   for (size_t i = 0; i < w.cars.size(); ++i) {
     const CarData& c = w.cars[i];
-    SceneObject& m = cars.addChild(props::carModel("Car " + std::to_string(i), c.size, paint, props::shapeForName(c.name)));
+    SceneObject& m =
+        cars.addChild(props::carModel("Car " + std::to_string(i), c.size, paint, props::shapeForName(c.name)));
     auto& data = m.add<MenuCar>();
     data.Name = c.name;
     data.Price = c.price;
@@ -121,8 +122,10 @@ void buildMainMenu(engine::Scene& scene) {
     data.TS = c.ts;
     data.Acc = c.acc;
     addGadgets(m, c);
-    if (c.has("hazards")) m.createChild("HazarIconPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, -c.size.z * 0.5f));
-    if (c.has("popups")) m.createChild("LightsIcon").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, c.size.z * 0.5f));
+    if (c.has("hazards"))
+      m.createChild("HazarIconPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, -c.size.z * 0.5f));
+    if (c.has("popups"))
+      m.createChild("LightsIcon").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, c.size.z * 0.5f));
     if (c.has("sunroof") || c.has("hardtop") || c.has("sidedoors"))  // the roof button opens those doors
       m.createChild("SunRoofPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 1.1f, 0.f));
     m.setActive(false);
@@ -131,7 +134,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // Paint swatches on a shelf behind the turntable: tap one to paint the car.
   const vec4 swatches[] = {{0.9f, 0.9f, 0.92f, 1.f}, {0.05f, 0.05f, 0.06f, 1.f}, {0.75f, 0.08f, 0.08f, 1.f},
-                           {0.1f, 0.3f, 0.75f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f}, {0.15f, 0.55f, 0.2f, 1.f}};
+                           {0.1f, 0.3f, 0.75f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f},  {0.15f, 0.55f, 0.2f, 1.f}};
   SceneObject& swatchRow = scene.create("Swatches");
   for (size_t i = 0; i < std::size(swatches); ++i) {
     SceneObject& s = swatchRow.createChild("Swatch " + std::to_string(i));
@@ -164,8 +167,10 @@ void buildMainMenu(engine::Scene& scene) {
   auto& top = ui::panel(canvas, "Wallet", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(330.f, 60.f), kPanel);
   top.raycastTarget = false;
   ui::text(top.object(), "BudgetLabel", vec2(0.08f, 0.5f), vec2(0.f), vec2(40.f, 50.f), "$", 28.f, kGold);
-  menu.PlayerBudgetUI.reset(&ui::text(top.object(), "Budget", vec2(0.35f, 0.5f), vec2(0.f), vec2(170.f, 50.f), "0", 28.f, kGold));
-  auto& gemIcon = ui::panel(top.object(), "DiaIcon", vec2(0.66f, 0.5f), vec2(0.f), vec2(22.f, 22.f), vec4(0.4f, 0.85f, 1.f, 1.f));
+  menu.PlayerBudgetUI.reset(
+      &ui::text(top.object(), "Budget", vec2(0.35f, 0.5f), vec2(0.f), vec2(170.f, 50.f), "0", 28.f, kGold));
+  auto& gemIcon =
+      ui::panel(top.object(), "DiaIcon", vec2(0.66f, 0.5f), vec2(0.f), vec2(22.f, 22.f), vec4(0.4f, 0.85f, 1.f, 1.f));
   gemIcon.object().transform().setLocalEuler(vec3(0.f, 0.f, 45.f));
   gemIcon.raycastTarget = false;
   menu.PlayerDiaUI.reset(&ui::text(top.object(), "Dias", vec2(0.85f, 0.5f), vec2(0.f), vec2(100.f, 50.f), "0", 28.f,
@@ -175,10 +180,11 @@ void buildMainMenu(engine::Scene& scene) {
   menu.CarNameUI.reset(&ui::text(canvas, "CarName", vec2(0.5f, 1.f), vec2(0.f, -25.f), vec2(540.f, 56.f), "", 44.f));
   rectOf(menu.CarNameUI->object()).pivot = vec2(0.5f, 1.f);
   auto bar = [&](const std::string& name, const std::string& label, float y) -> MenuBar& {
-    ui::text(canvas, name + "Label", vec2(0.f, 1.f), vec2(30.f, y), vec2(160.f, 30.f), label, 20.f, vec4(0.8f, 0.85f, 0.95f, 1.f),
-             TextAlign::MiddleLeft);
+    ui::text(canvas, name + "Label", vec2(0.f, 1.f), vec2(30.f, y), vec2(160.f, 30.f), label, 20.f,
+             vec4(0.8f, 0.85f, 0.95f, 1.f), TextAlign::MiddleLeft);
     rectOf(*canvas.findChild(name + "Label")).pivot = vec2(0.f, 1.f);
-    auto& back = ui::panel(canvas, name + "Back", vec2(0.f, 1.f), vec2(190.f, y - 8.f), vec2(220.f, 14.f), vec4(0.2f, 0.2f, 0.24f, 0.9f));
+    auto& back = ui::panel(canvas, name + "Back", vec2(0.f, 1.f), vec2(190.f, y - 8.f), vec2(220.f, 14.f),
+                           vec4(0.2f, 0.2f, 0.24f, 0.9f));
     rectOf(back.object()).pivot = vec2(0.f, 1.f);
     auto& fillImg = ui::panel(back.object(), "Fill", vec2(0.f, 0.5f), vec2(0.f), vec2(220.f, 14.f), kGold);
     rectOf(fillImg.object()).pivot = vec2(0.f, 0.5f);
@@ -192,11 +198,11 @@ void buildMainMenu(engine::Scene& scene) {
   ui::text(canvas, "PriceLabel", vec2(0.f, 1.f), vec2(30.f, -180.f), vec2(160.f, 30.f), "PRICE", 20.f,
            vec4(0.8f, 0.85f, 0.95f, 1.f), TextAlign::MiddleLeft);
   rectOf(*canvas.findChild("PriceLabel")).pivot = vec2(0.f, 1.f);
-  menu.CarPriceUI.reset(&ui::text(canvas, "CarPrice", vec2(0.f, 1.f), vec2(190.f, -180.f), vec2(120.f, 30.f), "", 22.f, kGold,
-                                  TextAlign::MiddleLeft));
+  menu.CarPriceUI.reset(&ui::text(canvas, "CarPrice", vec2(0.f, 1.f), vec2(190.f, -180.f), vec2(120.f, 30.f), "", 22.f,
+                                  kGold, TextAlign::MiddleLeft));
   rectOf(menu.CarPriceUI->object()).pivot = vec2(0.f, 1.f);
-  menu.carDiaPriceUI.reset(&ui::text(canvas, "CarDiaPrice", vec2(0.f, 1.f), vec2(310.f, -180.f), vec2(120.f, 30.f), "", 22.f,
-                                     vec4(0.4f, 0.85f, 1.f, 1.f), TextAlign::MiddleLeft));
+  menu.carDiaPriceUI.reset(&ui::text(canvas, "CarDiaPrice", vec2(0.f, 1.f), vec2(310.f, -180.f), vec2(120.f, 30.f), "",
+                                     22.f, vec4(0.4f, 0.85f, 1.f, 1.f), TextAlign::MiddleLeft));
   rectOf(menu.carDiaPriceUI->object()).pivot = vec2(0.f, 1.f);
 
   // Statistics: each scene text is the label the numbers are joined to.
@@ -205,8 +211,8 @@ void buildMainMenu(engine::Scene& scene) {
   std::vector<Ref<engine::UiText>> stats;
   float sy = -240.f;
   for (auto& [name, label] : statRows) {
-    auto& t = ui::text(canvas, name, vec2(0.f, 1.f), vec2(30.f, sy), vec2(420.f, 28.f), label, 18.f, vec4(0.75f, 0.8f, 0.9f, 1.f),
-                       TextAlign::MiddleLeft);
+    auto& t = ui::text(canvas, name, vec2(0.f, 1.f), vec2(30.f, sy), vec2(420.f, 28.f), label, 18.f,
+                       vec4(0.75f, 0.8f, 0.9f, 1.f), TextAlign::MiddleLeft);
     rectOf(t.object()).pivot = vec2(0.f, 1.f);
     stats.emplace_back(t);
     sy -= 30.f;
@@ -218,8 +224,9 @@ void buildMainMenu(engine::Scene& scene) {
 
   // Browsing.
   auto arrow = [&](const char* name, float x, const char* label, int pick) -> engine::UiButton& {
-    auto& b = ui::button(canvas, name, vec2(0.5f, 0.5f), vec2(x, -60.f), vec2(80.f, 100.f), label, kButton,
-                         [&menu, pick] { menu.ChangeCar(pick); }, 48.f);
+    auto& b = ui::button(
+        canvas, name, vec2(0.5f, 0.5f), vec2(x, -60.f), vec2(80.f, 100.f), label, kButton,
+        [&menu, pick] { menu.ChangeCar(pick); }, 48.f);
     auto& h = b.object().add<PickColor>();
     h.ActiveColor = kButton;
     h.InactiveColor = vec4(0.2f, 0.2f, 0.22f, 0.5f);
@@ -234,42 +241,54 @@ void buildMainMenu(engine::Scene& scene) {
   menu.rightArrow.reset(right.object().get<PickColor>());
 
   // The main button takes its taps through the "SpecialCheck" image.
-  auto& main = ui::button(canvas, "SpecialCheck", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(300.f, 90.f), "RACE", kGreen,
-                          [&menu] { menu.UnlockPlay(); }, 40.f);
+  auto& main = ui::button(
+      canvas, "SpecialCheck", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(300.f, 90.f), "RACE", kGreen,
+      [&menu] { menu.UnlockPlay(); }, 40.f);
   main.object().add<engine::UiMainAction>();
   menu.PlayUnlock.reset(main.object().get<engine::UiImage>());
   menu.raceunlocktext.reset(main.object().child(0)->get<engine::UiText>());
   // Between GADGETS and MORE GAMES, clear of both.
-  auto& band = ui::panel(canvas, "UnlockBand", vec2(0.5f, 0.f), vec2(0.f, 150.f), vec2(860.f, 50.f), vec4(0.6f, 0.1f, 0.1f, 0.9f));
+  auto& band = ui::panel(canvas, "UnlockBand", vec2(0.5f, 0.f), vec2(0.f, 150.f), vec2(860.f, 50.f),
+                         vec4(0.6f, 0.1f, 0.1f, 0.9f));
   band.raycastTarget = false;
   menu.UnlockMsg.reset(&ui::text(band.object(), "UnlockMsg", vec2(0.5f), vec2(0.f), vec2(840.f, 46.f), "", 20.f));
   menu.UnlockBand.reset(&band.object());
 
-  auto& cont = ui::button(canvas, "ContinueButton", vec2(0.f, 0.f), vec2(30.f, 40.f), vec2(260.f, 90.f), "CONTINUE", kButton,
-                          [&menu] { menu.continueGame(); }, 26.f);
+  auto& cont = ui::button(
+      canvas, "ContinueButton", vec2(0.f, 0.f), vec2(30.f, 40.f), vec2(260.f, 90.f), "CONTINUE", kButton,
+      [&menu] { menu.continueGame(); }, 26.f);
   rectOf(*cont.object().child(0)).setAnchoredPosition(vec2(0.f, 14.f));
-  menu.DrivenKm.reset(&ui::text(cont.object(), "DrivenKm", vec2(0.5f, 0.f), vec2(0.f, 8.f), vec2(240.f, 30.f), "", 18.f));
+  menu.DrivenKm.reset(
+      &ui::text(cont.object(), "DrivenKm", vec2(0.5f, 0.f), vec2(0.f, 8.f), vec2(240.f, 30.f), "", 18.f));
   rectOf(menu.DrivenKm->object()).pivot = vec2(0.5f, 0.f);
   menu.ContinueButton.reset(&cont);
 
-  ui::button(canvas, "OptionsButton", vec2(1.f, 0.f), vec2(-30.f, 40.f), vec2(170.f, 60.f), "OPTIONS", kButton,
-             [&menu] { menu.ToggleOptions(); }, 22.f);
-  ui::button(canvas, "ShopButton", vec2(1.f, 0.f), vec2(-30.f, 110.f), vec2(170.f, 60.f), "SHOP", kButton,
-             [&menu] { menu.ShopToggle(); }, 22.f);
-  ui::button(canvas, "MoreGames", vec2(1.f, 0.f), vec2(-30.f, 180.f), vec2(170.f, 60.f), "MORE GAMES", kButton,
-             [&menu] { menu.Market(); }, 20.f);
+  ui::button(
+      canvas, "OptionsButton", vec2(1.f, 0.f), vec2(-30.f, 40.f), vec2(170.f, 60.f), "OPTIONS", kButton,
+      [&menu] { menu.ToggleOptions(); }, 22.f);
+  ui::button(
+      canvas, "ShopButton", vec2(1.f, 0.f), vec2(-30.f, 110.f), vec2(170.f, 60.f), "SHOP", kButton,
+      [&menu] { menu.ShopToggle(); }, 22.f);
+  ui::button(
+      canvas, "MoreGames", vec2(1.f, 0.f), vec2(-30.f, 180.f), vec2(170.f, 60.f), "MORE GAMES", kButton,
+      [&menu] { menu.Market(); }, 20.f);
   // Under the follow offer, out of the car name's way.
-  ui::button(canvas, "Facebook", vec2(1.f, 1.f), vec2(-20.f, -220.f), vec2(60.f, 60.f), "f", kButton, [&menu] { menu.facebook(); }, 30.f);
-  ui::button(canvas, "Youtube", vec2(1.f, 1.f), vec2(-90.f, -220.f), vec2(60.f, 60.f), "YT", kRed, [&menu] { menu.Youtube(); }, 22.f);
-  ui::button(canvas, "Hazarders", vec2(0.f, 0.f), vec2(30.f, 150.f), vec2(170.f, 50.f), "GADGETS", kButton,
-             [&menu] { menu.ToggleHaarders(); }, 20.f);
+  ui::button(
+      canvas, "Facebook", vec2(1.f, 1.f), vec2(-20.f, -220.f), vec2(60.f, 60.f), "f", kButton,
+      [&menu] { menu.facebook(); }, 30.f);
+  ui::button(
+      canvas, "Youtube", vec2(1.f, 1.f), vec2(-90.f, -220.f), vec2(60.f, 60.f), "YT", kRed, [&menu] { menu.Youtube(); },
+      22.f);
+  ui::button(
+      canvas, "Hazarders", vec2(0.f, 0.f), vec2(30.f, 150.f), vec2(170.f, 50.f), "GADGETS", kButton,
+      [&menu] { menu.ToggleHaarders(); }, 20.f);
 
   // Gadget icons that follow their anchors on the displayed car. Targetter places an icon
   // relative to the canvas centre, so the icons are anchored there.
   SceneObject& gadgetIcons = ui::fill(canvas, "GadgetIcons");
   auto icon = [&](const char* name, const char* label) -> Targetter& {
-    auto& b = ui::button(gadgetIcons, name, vec2(0.5f), vec2(0.f), vec2(64.f, 64.f), label, vec4(0.95f, 0.6f, 0.05f, 0.9f),
-                         nullptr, 16.f);
+    auto& b = ui::button(gadgetIcons, name, vec2(0.5f), vec2(0.f), vec2(64.f, 64.f), label,
+                         vec4(0.95f, 0.6f, 0.05f, 0.9f), nullptr, 16.f);
     auto& t = b.object().add<Targetter>();
     t.UI_Element.reset(b.object().get<engine::UiRect>());
     b.object().setActive(false);
@@ -287,46 +306,67 @@ void buildMainMenu(engine::Scene& scene) {
 
   auto& shop = ui::panel(canvas, "ShopMenu", vec2(0.5f), vec2(0.f), vec2(600.f, 360.f), kPanel);
   ui::text(shop.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(560.f, 50.f), "SHOP", 36.f);
-  ui::text(shop.object(), "Info", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(560.f, 40.f), "WATCH A VIDEO FOR A REWARD", 22.f);
+  ui::text(shop.object(), "Info", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(560.f, 40.f), "WATCH A VIDEO FOR A REWARD",
+           22.f);
   SceneObject& rewardButtons = ui::rect(shop.object(), "RewardButtons", vec2(0.5f), vec2(0.f, 10.f), vec2(520.f, 80.f));
   // Centred on the quarter points, side by side. Reward kinds: 0 a diamond, 1 a unit of budget.
-  auto& videoBudget = ui::button(rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
-                                 "+1 BUDGET", kGold, [&reward, &menu] { reward.Video(1); menu.RewardRequested(); }, 22.f);
+  auto& videoBudget = ui::button(
+      rewardButtons, "VideoBudget", vec2(0.25f, 0.5f), vec2(0.f), vec2(240.f, 70.f), "+1 BUDGET", kGold,
+      [&reward, &menu] {
+        reward.Video(1);
+        menu.RewardRequested();
+      },
+      22.f);
   rectOf(videoBudget.object()).pivot = vec2(0.5f);
-  auto& videoDiamond = ui::button(rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f),
-                                  "+1 DIAMOND", vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward, &menu] { reward.Video(0); menu.RewardRequested(); }, 22.f);
+  auto& videoDiamond = ui::button(
+      rewardButtons, "VideoDiamond", vec2(0.75f, 0.5f), vec2(0.f), vec2(240.f, 70.f), "+1 DIAMOND",
+      vec4(0.3f, 0.7f, 0.95f, 0.95f),
+      [&reward, &menu] {
+        reward.Video(0);
+        menu.RewardRequested();
+      },
+      22.f);
   rectOf(videoDiamond.object()).pivot = vec2(0.5f);
   reward.ToggleButtons.reset(&rewardButtons);
   menu.shopnote.reset(&ui::text(shop.object(), "Note", vec2(0.5f, 0.f), vec2(0.f, 105.f), vec2(540.f, 50.f), "", 17.f,
                                 vec4(0.95f, 0.8f, 0.4f, 1.f)));
-  ui::button(shop.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed, [&menu] { menu.ShopToggle(); });
+  ui::button(shop.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed,
+             [&menu] { menu.ShopToggle(); });
   shop.object().setActive(false);
   menu.ShopMenu.reset(&shop.object());
 
   auto& buy = ui::panel(canvas, "BuyPop", vec2(0.5f), vec2(0.f), vec2(560.f, 320.f), kPanel);
-  menu.buyname.reset(&ui::text(buy.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(520.f, 50.f), "UNLOCK THIS CAR", 32.f));
-  auto& byBudget = ui::button(buy.object(), "BuyBudget", vec2(0.5f), vec2(-130.f, 0.f), vec2(220.f, 80.f), "", kGold,
-                              [&menu] { menu.BuyCar(1); }, 30.f);
+  menu.buyname.reset(
+      &ui::text(buy.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -40.f), vec2(520.f, 50.f), "UNLOCK THIS CAR", 32.f));
+  auto& byBudget = ui::button(
+      buy.object(), "BuyBudget", vec2(0.5f), vec2(-130.f, 0.f), vec2(220.f, 80.f), "", kGold,
+      [&menu] { menu.BuyCar(1); }, 30.f);
   menu.ptspricebuy.reset(byBudget.object().child(0)->get<engine::UiText>());
-  auto& byDia = ui::button(buy.object(), "BuyDiamonds", vec2(0.5f), vec2(130.f, 0.f), vec2(220.f, 80.f), "",
-                           vec4(0.3f, 0.7f, 0.95f, 0.95f), [&menu] { menu.BuyCar(0); }, 30.f);
+  auto& byDia = ui::button(
+      buy.object(), "BuyDiamonds", vec2(0.5f), vec2(130.f, 0.f), vec2(220.f, 80.f), "", vec4(0.3f, 0.7f, 0.95f, 0.95f),
+      [&menu] { menu.BuyCar(0); }, 30.f);
   menu.diapricebuy.reset(byDia.object().child(0)->get<engine::UiText>());
-  ui::button(buy.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed, [&menu] { menu.CloseBuyPop(); });
+  ui::button(buy.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(200.f, 60.f), "CLOSE", kRed,
+             [&menu] { menu.CloseBuyPop(); });
   buy.object().setActive(false);
   menu.buypop.reset(&buy.object());
 
-  auto& funds = ui::panel(canvas, "InsufficientFunds", vec2(0.5f), vec2(0.f), vec2(480.f, 220.f), vec4(0.35f, 0.05f, 0.05f, 0.95f));
+  auto& funds = ui::panel(canvas, "InsufficientFunds", vec2(0.5f), vec2(0.f), vec2(480.f, 220.f),
+                          vec4(0.35f, 0.05f, 0.05f, 0.95f));
   ui::text(funds.object(), "Text", vec2(0.5f), vec2(0.f, 30.f), vec2(440.f, 60.f), "NOT ENOUGH MONEY", 30.f);
-  ui::button(funds.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 30.f), vec2(200.f, 60.f), "OK", kButton, [&menu] { menu.CloseInfFund(); });
+  ui::button(funds.object(), "Close", vec2(0.5f, 0.f), vec2(0.f, 30.f), vec2(200.f, 60.f), "OK", kButton,
+             [&menu] { menu.CloseInfFund(); });
   funds.object().setActive(false);
   menu.insfunds.reset(&funds.object());
 
   auto& privacy = ui::panel(canvas, "PrivacyNotice", vec2(0.5f), vec2(0.f), vec2(640.f, 300.f), kPanel);
   ui::text(privacy.object(), "Text", vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(600.f, 100.f),
            "WE USE ADS TO KEEP THE GAME FREE.\nSEE OUR PRIVACY POLICY.", 22.f);
-  ui::button(privacy.object(), "Policy", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "PRIVACY POLICY", kButton,
-             [&menu] { menu.PrivacyPolicy(); }, 20.f);
-  ui::button(privacy.object(), "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "OK", kGreen, [&menu] { menu.ClosePrivacy(); })
+  ui::button(
+      privacy.object(), "Policy", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "PRIVACY POLICY", kButton,
+      [&menu] { menu.PrivacyPolicy(); }, 20.f);
+  ui::button(privacy.object(), "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "OK", kGreen,
+             [&menu] { menu.ClosePrivacy(); })
       .object()
       .add<engine::UiMainAction>();
   menu.PrivacyOb.reset(&privacy.object());
@@ -334,8 +374,12 @@ void buildMainMenu(engine::Scene& scene) {
   auto& insta = ui::panel(canvas, "InstaFollower", vec2(1.f, 1.f), vec2(-20.f, -95.f), vec2(300.f, 110.f), kPanel);
   rectOf(insta.object()).pivot = vec2(1.f, 1.f);
   ui::text(insta.object(), "Text", vec2(0.5f, 1.f), vec2(0.f, -22.f), vec2(280.f, 30.f), "FOLLOW US, GET A CAR!", 18.f);
-  ui::button(insta.object(), "Follow", vec2(0.5f, 0.f), vec2(-60.f, 12.f), vec2(140.f, 46.f), "FOLLOW", kGreen, [&menu] { menu.instagram(); }, 18.f);
-  ui::button(insta.object(), "Close", vec2(0.5f, 0.f), vec2(85.f, 12.f), vec2(90.f, 46.f), "X", kRed, [&menu] { menu.CloseInsta(); }, 18.f);
+  ui::button(
+      insta.object(), "Follow", vec2(0.5f, 0.f), vec2(-60.f, 12.f), vec2(140.f, 46.f), "FOLLOW", kGreen,
+      [&menu] { menu.instagram(); }, 18.f);
+  ui::button(
+      insta.object(), "Close", vec2(0.5f, 0.f), vec2(85.f, 12.f), vec2(90.f, 46.f), "X", kRed,
+      [&menu] { menu.CloseInsta(); }, 18.f);
   menu.InstaFollower.reset(&insta.object());
 
   // City selection: one button per destination, selectable up to one past the furthest
@@ -351,8 +395,9 @@ void buildMainMenu(engine::Scene& scene) {
   for (size_t i = 0; i < w.cities.size(); ++i) {
     const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
     std::string label = i == 0 ? "START" : w.cities[i - 1].name;
-    auto& b = ui::panel(cp, "City " + std::to_string(i), vec2(0.f, 1.f),
-                        vec2(132.5f + 195.f * col, -125.f - 70.f * row), vec2(185.f, 60.f), vec4(0.2f, 0.2f, 0.24f, 0.9f));
+    auto& b =
+        ui::panel(cp, "City " + std::to_string(i), vec2(0.f, 1.f), vec2(132.5f + 195.f * col, -125.f - 70.f * row),
+                  vec2(185.f, 60.f), vec4(0.2f, 0.2f, 0.24f, 0.9f));
     rectOf(b.object()).pivot = vec2(0.5f);
     ui::text(b.object(), "Text", vec2(0.5f), vec2(0.f, 6.f), vec2(180.f, 40.f), label, 17.f);
     // What opens a locked start: driving past the city before it (the panel shows or hides it).
@@ -372,38 +417,46 @@ void buildMainMenu(engine::Scene& scene) {
   // The selection marker lies over a city button (both pivot on their centres, so moving it
   // to a button's position covers that button, and its pulse grows evenly); it starts on
   // the first, where a fresh drive begins.
-  auto& marker = ui::panel(cp, "VurguArac", vec2(0.f, 1.f), vec2(132.5f, -125.f), vec2(185.f, 60.f), vec4(1.f, 0.85f, 0.2f, 0.35f));
+  auto& marker = ui::panel(cp, "VurguArac", vec2(0.f, 1.f), vec2(132.5f, -125.f), vec2(185.f, 60.f),
+                           vec4(1.f, 0.85f, 0.2f, 0.35f));
   rectOf(marker.object()).pivot = vec2(0.5f);
   marker.raycastTarget = false;
   marker.object().add<CityVurgu>().m.reset(&marker);
   cityPanel.VurguArac.reset(&marker.object());
   // A steady frame round the chosen city: the pulse starts invisible, the frame does not.
   SceneObject& frame = ui::rect(cp, "Selection", vec2(0.f, 1.f), vec2(132.5f, -125.f), vec2(185.f, 60.f), vec2(0.5f));
-  const std::pair<vec2, vec2> edges[] = {{vec2(0.5f, 1.f), vec2(189.f, 3.f)}, {vec2(0.5f, 0.f), vec2(189.f, 3.f)},
-                                         {vec2(0.f, 0.5f), vec2(3.f, 64.f)}, {vec2(1.f, 0.5f), vec2(3.f, 64.f)}};
+  const std::pair<vec2, vec2> edges[] = {{vec2(0.5f, 1.f), vec2(189.f, 3.f)},
+                                         {vec2(0.5f, 0.f), vec2(189.f, 3.f)},
+                                         {vec2(0.f, 0.5f), vec2(3.f, 64.f)},
+                                         {vec2(1.f, 0.5f), vec2(3.f, 64.f)}};
   for (const auto& [at, size] : edges) ui::panel(frame, "Edge", at, vec2(0.f), size, kGold).raycastTarget = false;
   cityPanel.Selection.reset(&frame);
-  ui::button(cp, "Start", vec2(1.f, 0.f), vec2(-30.f, 30.f), vec2(300.f, 80.f), "START", kGreen, [&menu] { menu.StartGame(); }, 34.f)
+  ui::button(
+      cp, "Start", vec2(1.f, 0.f), vec2(-30.f, 30.f), vec2(300.f, 80.f), "START", kGreen, [&menu] { menu.StartGame(); },
+      34.f)
       .object()
       .add<engine::UiMainAction>();
-  ui::button(cp, "Close", vec2(1.f, 0.f), vec2(-30.f, 125.f), vec2(300.f, 60.f), "BACK", kRed, [&menu] { menu.ToggleCityPanel(); });
+  ui::button(cp, "Close", vec2(1.f, 0.f), vec2(-30.f, 125.f), vec2(300.f, 60.f), "BACK", kRed,
+             [&menu] { menu.ToggleCityPanel(); });
   cp.setActive(false);
   menu.CityPanel.reset(&cp);
 
   // Dialogs hold the screen while shown: drawn over every garage widget, above a dimmed
   // backdrop that takes the taps meant for what is behind.
-  for (SceneObject* dialog : {&privacy.object(), &cp, &shop.object(), &buy.object(), &funds.object(), menu.Options.get(),
-                              canvas.findChild("RadioStations")})
+  for (SceneObject* dialog : {&privacy.object(), &cp, &shop.object(), &buy.object(), &funds.object(),
+                              menu.Options.get(), canvas.findChild("RadioStations")})
     if (dialog) {
       engine::UiModal::make(*dialog);
       // Escape (a pad's B) closes the dialog on top as its CLOSE / BACK / OK does.
       for (const char* name : {"Close", "Done"})
-        if (SceneObject* close = dialog->findChild(name); close && close->get<engine::UiButton>()) close->add<engine::UiBackAction>();
+        if (SceneObject* close = dialog->findChild(name); close && close->get<engine::UiButton>())
+          close->add<engine::UiBackAction>();
     }
 
   // Short messages (a link that cannot be opened) show over everything, dialogs too.
   SceneObject& noticeCanvas = ui::canvas(scene, "NoticeCanvas", 10);
-  auto& notice = ui::panel(noticeCanvas, "Notice", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(640.f, 48.f), vec4(0.1f, 0.1f, 0.12f, 0.92f));
+  auto& notice = ui::panel(noticeCanvas, "Notice", vec2(0.5f, 1.f), vec2(0.f, -100.f), vec2(640.f, 48.f),
+                           vec4(0.1f, 0.1f, 0.12f, 0.92f));
   notice.raycastTarget = false;
   menu.NoticeMsg.reset(&ui::text(notice.object(), "Text", vec2(0.5f), vec2(0.f), vec2(620.f, 44.f), "", 20.f, kGold));
   notice.object().setActive(false);

@@ -41,8 +41,8 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
       .get<engine::UiRect>()
       ->pivot = vec2(0.5f, 1.f);
   auto label = [&](const std::string& text, float y) {
-    ui::text(p, text + "Label", vec2(0.f, 1.f), vec2(30.f, y), vec2(180.f, 50.f), text, 22.f, vec4(0.8f, 0.85f, 0.95f, 1.f),
-             engine::TextAlign::MiddleLeft)
+    ui::text(p, text + "Label", vec2(0.f, 1.f), vec2(30.f, y), vec2(180.f, 50.f), text, 22.f,
+             vec4(0.8f, 0.85f, 0.95f, 1.f), engine::TextAlign::MiddleLeft)
         .object()
         .get<engine::UiRect>()
         ->pivot = vec2(0.f, 1.f);
@@ -50,27 +50,30 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
   label("STEERING", -80.f);
   const char* methods[] = {"TILT", "WHEEL", "ARROWS"};
   for (int m = 0; m < 3; ++m)
-    options.Controllers.emplace_back(
-        choice(p, std::string("Steer") + methods[m], vec2(210.f + 160.f * m, -80.f), methods[m], [&options, m] { options.PickController(m); }));
+    options.Controllers.emplace_back(choice(p, std::string("Steer") + methods[m], vec2(210.f + 160.f * m, -80.f),
+                                            methods[m], [&options, m] { options.PickController(m); }));
   label("QUALITY", -150.f);
   const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
   for (int q = 0; q < 3; ++q)
-    options.Qualities.emplace_back(
-        choice(p, std::string("Quality") + levels[q], vec2(210.f + 160.f * q, -150.f), levels[q], [&options, q] { options.PickQuality(q); }));
+    options.Qualities.emplace_back(choice(p, std::string("Quality") + levels[q], vec2(210.f + 160.f * q, -150.f),
+                                          levels[q], [&options, q] { options.PickQuality(q); }));
   label("SENSITIVITY", -220.f);
-  SceneObject& sliderObj = ui::rect(p, "Sensitivity", vec2(0.f, 1.f), vec2(210.f, -235.f), vec2(470.f, 20.f), vec2(0.f, 1.f));
+  SceneObject& sliderObj =
+      ui::rect(p, "Sensitivity", vec2(0.f, 1.f), vec2(210.f, -235.f), vec2(470.f, 20.f), vec2(0.f, 1.f));
   auto& slider = ui::slider(sliderObj, kOff, vec4(0.15f, 0.55f, 0.25f, 1.f), vec4(0.92f, 0.92f, 0.95f, 1.f));
   slider.setRange(0.f, 1.f);
   slider.onValueChanged.addListener([&options](float) { options.SensDepolizer(); });
   options.Sensitivity.reset(&slider);
   label("CABIN", -290.f);
   options.Hands.reset(&choice(p, "Hands", vec2(210.f, -290.f), "HANDS", [&options] { options.ToggleHands(1); }));
-  options.Mirrors.reset(&choice(p, "Mirrors", vec2(370.f, -290.f), "MIRRORS", [&options] { options.ToggleMirrors(1); }));
+  options.Mirrors.reset(
+      &choice(p, "Mirrors", vec2(370.f, -290.f), "MIRRORS", [&options] { options.ToggleMirrors(1); }));
   options.Mute.reset(&choice(p, "Mute", vec2(530.f, -290.f), "MUTE", [&options] { options.ToggleMute(1); }));
-  ui::button(p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
-             [&options] { options.ToggleRAdioStations(); }, 20.f);
-  ui::button(p, "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "CLOSE", vec4(0.75f, 0.15f, 0.12f, 0.95f),
-             std::move(close));
+  ui::button(
+      p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
+      [&options] { options.ToggleRAdioStations(); }, 20.f);
+  ui::button(p, "Close", vec2(0.5f, 0.f), vec2(130.f, 40.f), vec2(220.f, 60.f), "CLOSE",
+             vec4(0.75f, 0.15f, 0.12f, 0.95f), std::move(close));
   p.setActive(false);
   options.RadioStations.reset(&buildStationList(canvas, options));
   return p;
@@ -84,8 +87,8 @@ SceneObject& buildStationList(SceneObject& canvas, Options& options) {
       .object()
       .get<engine::UiRect>()
       ->pivot = vec2(0.5f, 1.f);
-  ui::text(p, "Hint", vec2(0.5f, 1.f), vec2(0.f, -58.f), vec2(600.f, 30.f), "TICK THE STATIONS YOU WANT, DRAG TO SCROLL", 16.f,
-           vec4(0.75f, 0.8f, 0.9f, 1.f))
+  ui::text(p, "Hint", vec2(0.5f, 1.f), vec2(0.f, -58.f), vec2(600.f, 30.f),
+           "TICK THE STATIONS YOU WANT, DRAG TO SCROLL", 16.f, vec4(0.75f, 0.8f, 0.9f, 1.f))
       .object()
       .get<engine::UiRect>()
       ->pivot = vec2(0.5f, 1.f);
@@ -107,8 +110,9 @@ SceneObject& buildStationList(SceneObject& canvas, Options& options) {
   picker.MenuParent.reset(&rows);
   scroll.contentHeight = kRow * static_cast<float>(stations.size()) + 5.f;
 
-  ui::button(p, "Done", vec2(0.5f, 0.f), vec2(0.f, 25.f), vec2(220.f, 60.f), "DONE", kOn,
-             [&options] { options.ToggleRAdioStations(); }, 22.f);
+  ui::button(
+      p, "Done", vec2(0.5f, 0.f), vec2(0.f, 25.f), vec2(220.f, 60.f), "DONE", kOn,
+      [&options] { options.ToggleRAdioStations(); }, 22.f);
   p.setActive(false);
   return p;
 }

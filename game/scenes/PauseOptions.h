@@ -1,7 +1,7 @@
 #pragma once
 // The options panel of the play scene, reached from the pause menu. It lies over the
-// pause menu, whose own texts and buttons step aside meanwhile; when play goes on (RESUME, Escape) while it or its station list is still
-// open, it closes them, the list first so its choice of stations is applied as DONE does.
+// pause menu, whose own texts and buttons step aside meanwhile; when play goes on (RESUME, Escape) while it or its
+// station list is still open, it closes them, the list first so its choice of stations is applied as DONE does.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -14,7 +14,7 @@ class Options;
 class PauseOptions : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> PauseMenu;
-  engine::Ref<engine::SceneObject> Panel;         // carries Options
+  engine::Ref<engine::SceneObject> Panel;  // carries Options
   engine::Ref<engine::SceneObject> StationList;
 
   void Open();   // the pause menu's OPTIONS button

@@ -36,22 +36,26 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   auto& speed = ui::text(dash.object(), "SpeedText", vec2(0.15f, 0.5f), vec2(0.f), vec2(110.f, 70.f), "0", 46.f,
                          vec4(0.5f, 0.95f, 1.f, 1.f));
   ui::text(dash.object(), "KmhLabel", vec2(0.15f, 0.f), vec2(0.f, 4.f), vec2(110.f, 18.f), "KM/H", 14.f);
-  auto& onOff = ui::text(dash.object(), "RadioOnOffText", vec2(0.64f, 0.78f), vec2(0.f), vec2(270.f, 26.f), "Radio Off", 20.f,
-                         vec4(1.f, 0.85f, 0.3f, 1.f));
+  auto& onOff = ui::text(dash.object(), "RadioOnOffText", vec2(0.64f, 0.78f), vec2(0.f), vec2(270.f, 26.f), "Radio Off",
+                         20.f, vec4(1.f, 0.85f, 0.3f, 1.f));
   auto& song = ui::text(dash.object(), "SongName", vec2(0.64f, 0.46f), vec2(0.f), vec2(270.f, 26.f), "", 16.f);
   auto& mb = ui::text(dash.object(), "RadioSpendedMB", vec2(0.64f, 0.16f), vec2(0.f), vec2(270.f, 22.f), "", 14.f,
                       vec4(0.7f, 0.75f, 0.8f, 1.f));
-  auto& rpmBack = ui::panel(dash.object(), "RpmBack", vec2(0.5f, 1.f), vec2(0.f, 4.f), vec2(420.f, 6.f), vec4(0.15f, 0.15f, 0.18f, 1.f));
+  auto& rpmBack = ui::panel(dash.object(), "RpmBack", vec2(0.5f, 1.f), vec2(0.f, 4.f), vec2(420.f, 6.f),
+                            vec4(0.15f, 0.15f, 0.18f, 1.f));
   rpmBack.raycastTarget = false;
-  auto& rpmFill = ui::panel(rpmBack.object(), "RPMFill", vec2(0.f, 0.5f), vec2(0.f), vec2(420.f, 6.f), vec4(1.f, 0.4f, 0.1f, 1.f));
+  auto& rpmFill =
+      ui::panel(rpmBack.object(), "RPMFill", vec2(0.f, 0.5f), vec2(0.f), vec2(420.f, 6.f), vec4(1.f, 0.4f, 0.1f, 1.f));
   rpmFill.object().get<engine::UiRect>()->pivot = vec2(0.f, 0.5f);
   rpmFill.fillMethod = engine::FillMethod::Horizontal;
   rpmFill.raycastTarget = false;
 
   // Radio volume in the side menu.
   if (SceneObject* items = canvas.findChild("SideMenu/ToggleItems")) {
-    SceneObject& vol = ui::rect(*items, "VolSlider", vec2(0.f, 0.f), vec2(6.f, -16.f), vec2(225.f, 14.f), vec2(0.f, 1.f));
-    auto& slider = ui::slider(vol, vec4(0.25f, 0.27f, 0.3f, 0.95f), vec4(0.95f, 0.7f, 0.15f, 1.f), vec4(0.92f, 0.92f, 0.95f, 1.f));
+    SceneObject& vol =
+        ui::rect(*items, "VolSlider", vec2(0.f, 0.f), vec2(6.f, -16.f), vec2(225.f, 14.f), vec2(0.f, 1.f));
+    auto& slider =
+        ui::slider(vol, vec4(0.25f, 0.27f, 0.3f, 0.95f), vec4(0.95f, 0.7f, 0.15f, 1.f), vec4(0.92f, 0.92f, 0.95f, 1.f));
     slider.setRange(0.f, 1.f);
     slider.setValueWithoutNotify(0.8f);
     if (auto* controls = canvas.get<RadioHudControls>())
@@ -91,12 +95,13 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
       // anticlockwise: the face is the disc's underside turned up, which shows it mirrored.
       SceneObject& face = g.createChild("Face");
       face.transform().setLocalEuler(vec3(0.f, 0.f, 180.f));
-      face.add<engine::MeshRenderer>(meshes::share(meshes::cylinder(0.05f, 0.004f, vec4(1.f), {24, true, true})), dialMat);
+      face.add<engine::MeshRenderer>(meshes::share(meshes::cylinder(0.05f, 0.004f, vec4(1.f), {24, true, true})),
+                                     dialMat);
       SceneObject& pivot = g.createChild("Needle");
       pivot.transform().setLocalPosition(vec3(0.f, 0.004f, 0.f));
       SceneObject& arm = pivot.createChild("Arm");
-      arm.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(0.004f, 0.002f, 0.04f), vec4(1.f), vec3(0.f, 0.f, 0.018f))),
-                                    needleMat);
+      arm.add<engine::MeshRenderer>(
+          meshes::share(meshes::box(vec3(0.004f, 0.002f, 0.04f), vec4(1.f), vec3(0.f, 0.f, 0.018f))), needleMat);
       return pivot;
     };
     radio.SpeedoMeter.reset(&dial("Speedometer", -0.075f));

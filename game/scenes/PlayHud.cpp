@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/settings.h"
 #include "engine/ui/ui.h"
+#include "game/ads/RewardAd.h"
 #include "game/driving/ButtonPress.h"
 #include "game/driving/ButtonRelease.h"
 #include "game/driving/HudButtonRotator.h"
@@ -14,16 +15,15 @@
 #include "game/driving/RoadMateriaer.h"
 #include "game/driving/SteeringWheel.h"
 #include "game/driving/shakeControl.h"
-#include "game/ads/RewardAd.h"
 #include "game/effects/ShownTrace.h"
-#include "game/ui/SleepwithAlpha.h"
 #include "game/effects/waitndisable.h"
-#include "game/ui/HeightChanger.h"
-#include "game/ui/WidthChanger.h"
 #include "game/scenes/Autopilot.h"
 #include "game/scenes/DesktopControls.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/UiBuild.h"
+#include "game/ui/HeightChanger.h"
+#include "game/ui/SleepwithAlpha.h"
+#include "game/ui/WidthChanger.h"
 
 namespace game::play {
 
@@ -151,23 +151,27 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   backdrop.raycastTarget = false;
   auto& fader = unlocked.add<SleepwithAlpha>();
   fader.myelement.reset(&backdrop);
-  auto& photo = ui::rect(unlocked, "cityfoto", vec2(0.5f, 0.6f), vec2(0.f), vec2(300.f, 130.f)).add<engine::UiRawImage>();
+  auto& photo =
+      ui::rect(unlocked, "cityfoto", vec2(0.5f, 0.6f), vec2(0.f), vec2(300.f, 130.f)).add<engine::UiRawImage>();
   photo.raycastTarget = false;
-  auto& cityText = ui::text(unlocked, "unlockedcityname", vec2(0.5f, 0.f), vec2(0.f, 10.f), vec2(440.f, 50.f), "", 34.f);
+  auto& cityText =
+      ui::text(unlocked, "unlockedcityname", vec2(0.5f, 0.f), vec2(0.f, 10.f), vec2(440.f, 50.f), "", 34.f);
   unlocked.setActive(false);
 
   // Steering: a wheel, two arrows, or tilt; the method comes from the options.
-  auto& wheelImg = ui::panel(canvas, "Wheel", vec2(0.f, 0.f), vec2(40.f, 40.f), vec2(240.f, 240.f),
-                             vec4(0.2f, 0.2f, 0.22f, 0.85f));
+  auto& wheelImg =
+      ui::panel(canvas, "Wheel", vec2(0.f, 0.f), vec2(40.f, 40.f), vec2(240.f, 240.f), vec4(0.2f, 0.2f, 0.22f, 0.85f));
   wheelImg.sprite = "wheel";
   auto& wheel = wheelImg.object().add<SteeringWheel>();
   wheel.UI_Element.reset(&wheelImg);
   controls.mywheel.reset(&wheel);
   SceneObject& arrows = ui::rect(canvas, "Arrows", vec2(0.f, 0.f), vec2(30.f, 30.f), vec2(320.f, 150.f));
-  holdButton(arrows, "Left", vec2(0.f, 0.5f), vec2(0.f), vec2(150.f, 150.f), "<", kButton,
-             [&controls] { controls.LeftPressed(); }, [&controls] { controls.LeftReleased(); });
-  holdButton(arrows, "Right", vec2(1.f, 0.5f), vec2(0.f), vec2(150.f, 150.f), ">", kButton,
-             [&controls] { controls.RightPressed(); }, [&controls] { controls.RightReleased(); });
+  holdButton(
+      arrows, "Left", vec2(0.f, 0.5f), vec2(0.f), vec2(150.f, 150.f), "<", kButton,
+      [&controls] { controls.LeftPressed(); }, [&controls] { controls.LeftReleased(); });
+  holdButton(
+      arrows, "Right", vec2(1.f, 0.5f), vec2(0.f), vec2(150.f, 150.f), ">", kButton,
+      [&controls] { controls.RightPressed(); }, [&controls] { controls.RightReleased(); });
   controls.Arrows.reset(&arrows);
 
   // Pedals and the brake's two spots share one anchor, so moving the brake to a spot's
@@ -180,8 +184,10 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
     ev.addPointerDown([down](const engine::PointerEvent&) { down(); });
     ev.addPointerUp([up](const engine::PointerEvent&) { up(); });
   };
-  wire(gas, [&controls] { controls.GasPressed(); }, [&controls] { controls.GasReleased(); });
-  wire(brake, [&controls] { controls.BrakePressed(); }, [&controls] { controls.BrakeReleased(); });
+  wire(
+      gas, [&controls] { controls.GasPressed(); }, [&controls] { controls.GasReleased(); });
+  wire(
+      brake, [&controls] { controls.BrakePressed(); }, [&controls] { controls.BrakeReleased(); });
   controls.GasPedal.reset(&gas);
   controls.BrakePedal.reset(&brake);
   controls.brakeLeftPos.reset(&ui::rect(canvas, "BrakeLeftPos", bottom, vec2(-545.f, 125.f), vec2(10.f)));
@@ -189,11 +195,13 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
 
   ui::button(canvas, "FlashButton", vec2(1.f, 0.f), vec2(-20.f, 240.f), vec2(130.f, 60.f), "FLASH", kButton,
              [&controls] { controls.SellektorAc(); });
-  ui::button(canvas, "PauseButton", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(90.f, 60.f), "II", kPanel,
-             [&hud] { hud.pauseToggle(); }, 30.f);
+  ui::button(
+      canvas, "PauseButton", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(90.f, 60.f), "II", kPanel,
+      [&hud] { hud.pauseToggle(); }, 30.f);
 
   // Side menu: a button that turns, a background that grows, radio and cruise buttons.
-  SceneObject& side = ui::rect(canvas, "SideMenu", vec2(0.f, 1.f), vec2(20.f, -20.f), vec2(341.f, 281.f), vec2(0.f, 1.f));
+  SceneObject& side =
+      ui::rect(canvas, "SideMenu", vec2(0.f, 1.f), vec2(20.f, -20.f), vec2(341.f, 281.f), vec2(0.f, 1.f));
   auto& bg = ui::panel(side, "Background", vec2(0.f, 1.f), vec2(0.f), vec2(104.f, 67.f), kPanel);
   bg.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
   bg.raycastTarget = false;
@@ -202,8 +210,9 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   auto& widthAnim = bg.object().add<WidthChanger>();
   widthAnim.TargetVal = 104.f;
   // The button turns about its centre, so it stays in place while it turns.
-  auto& toggle = ui::button(side, "ToggleButton", vec2(0.f, 1.f), vec2(52.f, -33.5f), vec2(84.f, 55.f), "=", kButton,
-                            [&hud] { hud.Toggle(); }, 30.f);
+  auto& toggle = ui::button(
+      side, "ToggleButton", vec2(0.f, 1.f), vec2(52.f, -33.5f), vec2(84.f, 55.f), "=", kButton,
+      [&hud] { hud.Toggle(); }, 30.f);
   toggle.object().get<engine::UiRect>()->pivot = vec2(0.5f);
   auto& rotator = toggle.object().add<HudButtonRotator>();
   rotator.setEnabled(false);
@@ -211,14 +220,19 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   timerImg.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
   timerImg.fillMethod = engine::FillMethod::Horizontal;
   timerImg.setFillAmount(0.f);
-  SceneObject& items = ui::rect(side, "ToggleItems", vec2(0.f, 1.f), vec2(104.f, 0.f), vec2(237.f, 67.f), vec2(0.f, 1.f));
+  SceneObject& items =
+      ui::rect(side, "ToggleItems", vec2(0.f, 1.f), vec2(104.f, 0.f), vec2(237.f, 67.f), vec2(0.f, 1.f));
   auto& radioBtn = ui::button(items, "RadioButton", vec2(0.f, 0.5f), vec2(6.f, 0.f), vec2(110.f, 55.f), "RADIO", kPanel,
                               [&hud] { hud.RadioToggle(); });
-  SceneObject& sliding = ui::rect(items, "SlidingButtons", vec2(0.f, 0.5f), vec2(120.f, 0.f), vec2(112.f, 55.f), vec2(0.f, 0.5f));
-  ui::button(sliding, "Prev", vec2(0.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), "<<", kPanel, [&hud] { hud.NextStation(-1); });
-  ui::button(sliding, "Next", vec2(1.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), ">>", kPanel, [&hud] { hud.NextStation(1); });
+  SceneObject& sliding =
+      ui::rect(items, "SlidingButtons", vec2(0.f, 0.5f), vec2(120.f, 0.f), vec2(112.f, 55.f), vec2(0.f, 0.5f));
+  ui::button(sliding, "Prev", vec2(0.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), "<<", kPanel,
+             [&hud] { hud.NextStation(-1); });
+  ui::button(sliding, "Next", vec2(1.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), ">>", kPanel,
+             [&hud] { hud.NextStation(1); });
   sliding.setActive(false);
-  SceneObject& sleepers = ui::rect(side, "ToggleSleepers", vec2(0.f, 1.f), vec2(0.f, -67.f), vec2(341.f, 214.f), vec2(0.f, 1.f));
+  SceneObject& sleepers =
+      ui::rect(side, "ToggleSleepers", vec2(0.f, 1.f), vec2(0.f, -67.f), vec2(341.f, 214.f), vec2(0.f, 1.f));
   auto& cruiseBtn = ui::button(sleepers, "CruiseButton", vec2(0.f, 1.f), vec2(10.f, -40.f), vec2(150.f, 55.f), "CRUISE",
                                kPanel, [&hud] { hud.CruiseControl(); });
   cruiseBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
@@ -235,7 +249,8 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   items.setActive(false);
   sleepers.setActive(false);
 
-  auto& cruiseIndicator = ui::panel(canvas, "CarCruiseObject", vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(120.f, 36.f), kGreen);
+  auto& cruiseIndicator =
+      ui::panel(canvas, "CarCruiseObject", vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(120.f, 36.f), kGreen);
   ui::text(cruiseIndicator.object(), "Text", vec2(0.5f), vec2(0.f), vec2(120.f, 36.f), "CRUISE", 20.f);
   cruiseIndicator.raycastTarget = false;
   cruiseIndicator.object().add<ShownTrace>();
@@ -249,18 +264,21 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
     vec2 anchor;
     int direction;
   };
-  for (const SeatArrow& a : {SeatArrow{"SeatBack", "BACK", vec2(0.12f, 0.5f), -1}, SeatArrow{"SeatFwd", "FWD", vec2(0.37f, 0.5f), 1},
-                             SeatArrow{"SeatDown", "DOWN", vec2(0.63f, 0.5f), -2}, SeatArrow{"SeatUp", "UP", vec2(0.88f, 0.5f), 2}}) {
+  for (const SeatArrow& a :
+       {SeatArrow{"SeatBack", "BACK", vec2(0.12f, 0.5f), -1}, SeatArrow{"SeatFwd", "FWD", vec2(0.37f, 0.5f), 1},
+        SeatArrow{"SeatDown", "DOWN", vec2(0.63f, 0.5f), -2}, SeatArrow{"SeatUp", "UP", vec2(0.88f, 0.5f), 2}}) {
     int dir = a.direction;
-    holdButton(seatHud.object(), a.name, a.anchor, vec2(0.f), vec2(90.f, 90.f), a.label, kButton,
-               [&hud, dir] { hud.MoveSeat(dir); }, [&hud] { hud.ReleaseSeat(); });
+    holdButton(
+        seatHud.object(), a.name, a.anchor, vec2(0.f), vec2(90.f, 90.f), a.label, kButton,
+        [&hud, dir] { hud.MoveSeat(dir); }, [&hud] { hud.ReleaseSeat(); });
   }
   seatHud.object().setActive(false);
 
   // Crash screen with the paid continue.
   // Tall enough for the video offer under the buttons, and clear of the dashboard's
   // display at the bottom of the screen.
-  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f, 10.f), vec2(600.f, 500.f), vec4(0.25f, 0.03f, 0.03f, 0.9f));
+  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f, 10.f), vec2(600.f, 500.f),
+                          vec4(0.25f, 0.03f, 0.03f, 0.9f));
   ui::text(crash.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(560.f, 50.f), "CRASHED!", 44.f);
   // Why CONTINUE is grey (no diamond, or the time ran out).
   auto& hint = ui::text(crash.object(), "ContinueHint", vec2(0.5f, 0.f), vec2(0.f, 410.f), vec2(560.f, 30.f), "", 22.f,
@@ -279,7 +297,8 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
     v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
     hud.crashTexts.emplace_back(v);
   }
-  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 180.f), vec2(240.f, 8.f), kGreen);  // the time left to continue, over the button
+  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 180.f), vec2(240.f, 8.f),
+                             kGreen);  // the time left to continue, over the button
   countImg.fillMethod = engine::FillMethod::Horizontal;
   hud.CountImg.reset(&countImg);
   auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 90.f), vec2(240.f, 80.f), "",
@@ -289,8 +308,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   // The button's first child holds its text, whose first child holds an image.
   auto* contText = cont.object().child(0)->get<engine::UiText>();
   contText->text = "CONTINUE  1";
-  auto& gem = ui::panel(*cont.object().child(0), "Gem", vec2(1.f, 0.5f), vec2(-20.f, 0.f), vec2(26.f, 26.f),
-                        vec4(1.f));
+  auto& gem = ui::panel(*cont.object().child(0), "Gem", vec2(1.f, 0.5f), vec2(-20.f, 0.f), vec2(26.f, 26.f), vec4(1.f));
   gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
   gem.raycastTarget = false;
   hud.CountinueBut.reset(&cont);
@@ -299,8 +317,9 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   // No diamond: one for a video, through the same reward as the garage's shop.
   auto& reward = canvas.add<RewardAd>();
   SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 15.f), vec2(420.f, 60.f));
-  ui::button(offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 60.f), "WATCH A VIDEO: +1 DIAMOND",
-             vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 24.f);
+  ui::button(
+      offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 60.f), "WATCH A VIDEO: +1 DIAMOND",
+      vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 24.f);
   offer.setActive(false);
   reward.ToggleButtons.reset(&offer);
   hud.rewardOffer.reset(&offer);
@@ -317,13 +336,13 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   std::vector<Ref<engine::UiText>> stats;
   const Stat rows[] = {{"DIAMONDS", 300}, {"BUDGET", 260}, {"NEXT CITY", 220}, {"DRIVEN KM", 180}, {"EARNED", 140}};
   for (const Stat& s : rows) {
-    ui::text(pause.object(), std::string(s.label) + "Label", vec2(0.f, 0.f), vec2(30.f, s.y), vec2(200.f, 36.f), s.label,
-             22.f, vec4(0.75f, 0.8f, 0.9f, 1.f), TextAlign::MiddleLeft)
+    ui::text(pause.object(), std::string(s.label) + "Label", vec2(0.f, 0.f), vec2(30.f, s.y), vec2(200.f, 36.f),
+             s.label, 22.f, vec4(0.75f, 0.8f, 0.9f, 1.f), TextAlign::MiddleLeft)
         .object()
         .get<engine::UiRect>()
         ->pivot = vec2(0.f, 0.5f);
-    auto& v = ui::text(pause.object(), std::string(s.label) + "Value", vec2(1.f, 0.f), vec2(-30.f, s.y), vec2(300.f, 36.f),
-                       "", 24.f, vec4(1.f), TextAlign::MiddleRight);
+    auto& v = ui::text(pause.object(), std::string(s.label) + "Value", vec2(1.f, 0.f), vec2(-30.f, s.y),
+                       vec2(300.f, 36.f), "", 24.f, vec4(1.f), TextAlign::MiddleRight);
     v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
     stats.emplace_back(v);
   }

@@ -25,8 +25,9 @@ void buildPauseOptions(SceneObject& canvas) {
   // Opened from the pause menu, whose buttons step aside: the keys walk the panel's instead.
   panel.add<engine::UiFocusScope>();
   if (guard.StationList) guard.StationList->add<engine::UiFocusScope>();
-  auto& open = ui::button(*pause, "Options", vec2(1.f, 1.f), vec2(-15.f, -15.f), vec2(130.f, 46.f), "OPTIONS",
-                          vec4(0.16f, 0.36f, 0.62f, 0.95f), [&guard] { guard.Open(); }, 20.f);
+  auto& open = ui::button(
+      *pause, "Options", vec2(1.f, 1.f), vec2(-15.f, -15.f), vec2(130.f, 46.f), "OPTIONS",
+      vec4(0.16f, 0.36f, 0.62f, 0.95f), [&guard] { guard.Open(); }, 20.f);
   open.object().get<engine::UiRect>()->pivot = vec2(1.f, 1.f);
 }
 

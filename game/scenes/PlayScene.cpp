@@ -112,7 +112,8 @@ void buildPlayScene(engine::Scene& scene) {
     SceneObject& atmo = scene.create("Atmosphere");
     auto& fixer = atmo.add<ColorFixer>();
     fixer.myRoadEngine.reset(&road);
-    const ColorFixer::Look looks[] = {  // CityNumber mod 5: fog, sun, sky thickness
+    const ColorFixer::Look looks[] = {
+        // CityNumber mod 5: fog, sun, sky thickness
         {engine::vec4(0.72f, 0.80f, 0.88f, 1.f), engine::vec4(1.00f, 0.96f, 0.88f, 1.f), 1.0f},  // clear
         {engine::vec4(0.82f, 0.78f, 0.66f, 1.f), engine::vec4(1.00f, 0.88f, 0.70f, 1.f), 1.4f},  // dusty
         {engine::vec4(0.58f, 0.65f, 0.74f, 1.f), engine::vec4(0.80f, 0.86f, 1.00f, 1.f), 2.2f},  // overcast

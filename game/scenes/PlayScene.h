@@ -22,7 +22,7 @@ struct RoadPool {
   std::vector<engine::Ref<GetPath>> pieces;
   std::vector<engine::Ref<engine::MeshRenderer>> surfaces;
   std::shared_ptr<engine::Material> lowmat, highmat;  // for the surface switch on "Canvas"
-  props::Palette palette;  // the land's and the scenery's shared looks
+  props::Palette palette;                             // the land's and the scenery's shared looks
 };
 
 RoadPool buildRoadPool(engine::Scene& scene);

@@ -4,20 +4,20 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/path/path_curve.h"
 #include "engine/physics/physics.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text3d.h"
-#include "engine/path/path_curve.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEnv.h"
+#include "game/scenes/CarLamps.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
+#include "game/scenes/WheelSpin.h"
 #include "game/scenes/WorldData.h"
 #include "game/scenes/WorldLook.h"
-#include "game/scenes/CarLamps.h"
-#include "game/scenes/WheelSpin.h"
 #include "game/traffic/AIC.h"
 #include "game/traffic/AIFrontTrigger.h"
 #include "game/traffic/AiRightTrigger.h"
@@ -84,7 +84,7 @@ RoadPool buildRoadPool(engine::Scene& scene) {
     auto& env = piece.add<RoadEnv>();
     for (size_t s = 0; s < data.sceneries.size(); ++s) {
       SceneObject& set = piece.addChild(props::scenery(data, data.sceneries[s], static_cast<unsigned>(i * 31 + s),
-                                                               static_cast<unsigned>(i), pool.palette));
+                                                       static_cast<unsigned>(i), pool.palette));
       // The first set stands until the road controller picks one: the piece a drive
       // starts on is laid without a pick.
       set.setActive(s == 0);
@@ -121,11 +121,11 @@ RoadPool buildRoadPool(engine::Scene& scene) {
   look.nature = pool.palette.nature;
   look.windows = pool.palette.windows;
   look.looks = {
-      {vec3(50.f, -30.f, 0.f), vec4(1.f), vec4(1.f)},                                                 // clear
-      {vec3(36.f, 40.f, 0.f), vec4(1.14f, 1.0f, 0.7f, 1.f), vec4(1.08f, 1.f, 0.78f, 1.f)},         // dusty
-      {vec3(66.f, 10.f, 0.f), vec4(0.8f, 0.9f, 0.86f, 1.f), vec4(0.82f, 0.9f, 0.86f, 1.f)},         // overcast
-      {vec3(26.f, -60.f, 0.f), vec4(1.18f, 0.86f, 0.6f, 1.f), vec4(1.25f, 0.85f, 0.55f, 1.f)},      // warm, autumn
-      {vec3(44.f, 150.f, 0.f), vec4(0.94f, 1.03f, 0.95f, 1.f), vec4(0.9f, 1.02f, 0.95f, 1.f)},      // hazy
+      {vec3(50.f, -30.f, 0.f), vec4(1.f), vec4(1.f)},                                           // clear
+      {vec3(36.f, 40.f, 0.f), vec4(1.14f, 1.0f, 0.7f, 1.f), vec4(1.08f, 1.f, 0.78f, 1.f)},      // dusty
+      {vec3(66.f, 10.f, 0.f), vec4(0.8f, 0.9f, 0.86f, 1.f), vec4(0.82f, 0.9f, 0.86f, 1.f)},     // overcast
+      {vec3(26.f, -60.f, 0.f), vec4(1.18f, 0.86f, 0.6f, 1.f), vec4(1.25f, 0.85f, 0.55f, 1.f)},  // warm, autumn
+      {vec3(44.f, 150.f, 0.f), vec4(0.94f, 1.03f, 0.95f, 1.f), vec4(0.9f, 1.02f, 0.95f, 1.f)},  // hazy
   };
   look.sunset = {vec3(9.f, 200.f, 0.f), vec4(1.08f, 0.8f, 0.68f, 1.f), vec4(1.f, 0.78f, 0.66f, 1.f)};
   pool.lowmat = lowmat;
@@ -168,8 +168,10 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
     // models vary within them.
     const bool big = i % 4 == 3;
     const vec3 size = big ? vec3(2.4f, 2.8f, 9.f) : vec3(1.8f, 1.45f, 4.4f);
-    const Kind kinds[] = {{props::CarShape::Sedan, {1.8f, 1.45f, 4.4f}}, {props::CarShape::Hatch, {1.74f, 1.5f, 4.2f}},
-                          {props::CarShape::Van, {1.9f, 1.95f, 4.4f}},   {props::CarShape::Wagon, {1.8f, 1.42f, 4.4f}}};
+    const Kind kinds[] = {{props::CarShape::Sedan, {1.8f, 1.45f, 4.4f}},
+                          {props::CarShape::Hatch, {1.74f, 1.5f, 4.2f}},
+                          {props::CarShape::Van, {1.9f, 1.95f, 4.4f}},
+                          {props::CarShape::Wagon, {1.8f, 1.42f, 4.4f}}};
     const Kind kind = big ? Kind{i % 8 == 7 ? props::CarShape::Bus : props::CarShape::Truck, vec3(2.45f, 2.9f, 9.f)}
                           : kinds[static_cast<size_t>(i) % std::size(kinds)];
 
@@ -212,10 +214,9 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
     lamps.rightSignal.reset(rightLamp.get<TrafficSignal>());
 
     SceneObject& plate = body.createChild("Plate");
-    plate.transform().setLocalPosition(vec3(0.f, kind.shape == props::CarShape::Truck || kind.shape == props::CarShape::Bus
-                                                     ? 0.62f
-                                                     : 0.52f,
-                                            -size.z * 0.5f - 0.1f));
+    plate.transform().setLocalPosition(
+        vec3(0.f, kind.shape == props::CarShape::Truck || kind.shape == props::CarShape::Bus ? 0.62f : 0.52f,
+             -size.z * 0.5f - 0.1f));
     // No turn: a world text reads from its -Z side, which is where the car behind is.
     auto& text = plate.add<engine::Text3D>("34 KD 512");
     text.anchor = engine::TextAnchor::MiddleCenter;

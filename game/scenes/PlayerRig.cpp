@@ -14,14 +14,14 @@
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
 #include "game/menu/GameCarPick.h"
+#include "game/menu/ResolutionFixer.h"
 #include "game/menu/colorloader.h"
 #include "game/scenes/CabinLayer.h"
 #include "game/scenes/CarLamps.h"
-#include "game/scenes/WheelSpin.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
+#include "game/scenes/WheelSpin.h"
 #include "game/scenes/WorldData.h"
-#include "game/menu/ResolutionFixer.h"
 
 namespace game::play {
 

@@ -17,9 +17,9 @@ class PropPlacer : public engine::Behaviour {
  public:
   struct Spot {
     engine::Ref<engine::SceneObject> prop;
-    float t = 0.5f;          // along the piece's driving line
-    float side = 0.f;        // metres right of the line (negative: left); scaled by lanes if sideOfRoad
-    bool sideOfRoad = false; // side is measured from the road's edge
+    float t = 0.5f;           // along the piece's driving line
+    float side = 0.f;         // metres right of the line (negative: left); scaled by lanes if sideOfRoad
+    bool sideOfRoad = false;  // side is measured from the road's edge
     float yaw = 0.f;
   };
   engine::Ref<RoadEngine> road;

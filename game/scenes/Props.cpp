@@ -118,7 +118,8 @@ std::unique_ptr<SceneObject> roadSurface(const RoadPieceData& piece, MeshRendere
     m.append(meshes::ribbon(k, 0.3f, 0.3f, kerb));
     auto g = offsetLine(line, side * (half + 0.6f + land::RoadLine::kShoulder * 0.5f));
     for (auto& p : g) p.y -= 0.04f;
-    m.append(meshes::ribbon(g, land::RoadLine::kShoulder * 0.5f + 0.05f, land::RoadLine::kShoulder * 0.5f + 0.05f, gravel));
+    m.append(
+        meshes::ribbon(g, land::RoadLine::kShoulder * 0.5f + 0.05f, land::RoadLine::kShoulder * 0.5f + 0.05f, gravel));
   }
   // Crash barriers where the road swings or climbs: posts every 4 m and a steel rail.
   float swing = 0.f;
@@ -140,8 +141,8 @@ std::unique_ptr<SceneObject> roadSurface(const RoadPieceData& piece, MeshRendere
   }
   SceneObject& f = addMesh(*root, "Furniture", std::move(m), flat("RoadFurniture", vec4(1.f)));
   f.get<MeshRenderer>()->castShadows = false;
-  if (!barriers.positions.empty()) addMesh(*root, "Barriers", std::move(barriers), flat("Barrier", vec4(1.f)))
-      .get<MeshRenderer>()->detail = 1;
+  if (!barriers.positions.empty())
+    addMesh(*root, "Barriers", std::move(barriers), flat("Barrier", vec4(1.f))).get<MeshRenderer>()->detail = 1;
   return root;
 }
 
@@ -164,19 +165,23 @@ std::unique_ptr<SceneObject> accidentScene(int lanes) {
 std::unique_ptr<SceneObject> diamond() {
   auto root = SceneObject::make("Diamond");
   Mesh gem = meshes::cylinder(0.5f, 0.8f, vec4(1.f), {6, false, true});
-  addMesh(*root, "Gem", std::move(gem), flat("Gem", vec4(0.3f, 0.85f, 1.f, 1.f))).transform().setLocalPosition({0, 1, 0});
+  addMesh(*root, "Gem", std::move(gem), flat("Gem", vec4(0.3f, 0.85f, 1.f, 1.f)))
+      .transform()
+      .setLocalPosition({0, 1, 0});
   return root;
 }
 
 std::unique_ptr<SceneObject> radar() {
   auto root = SceneObject::make("Radar");
-  addMesh(*root, "Pole", meshes::cylinder(0.08f, 3.f, vec4(1.f), {8, false, true}), flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f)))
+  addMesh(*root, "Pole", meshes::cylinder(0.08f, 3.f, vec4(1.f), {8, false, true}),
+          flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f)))
       .transform()
       .setLocalPosition({0, 1.5f, 0});
   addMesh(*root, "Box", meshes::box(vec3(0.5f, 0.6f, 0.4f)), flat("Radar", vec4(0.2f, 0.2f, 0.22f, 1.f)))
       .transform()
       .setLocalPosition({0, 3.2f, 0});
-  SceneObject& flash = addMesh(*root, "Flash", meshes::box(vec3(0.3f, 0.3f, 0.1f)), flat("Flash", vec4(1.f, 1.f, 0.9f, 1.f)));
+  SceneObject& flash =
+      addMesh(*root, "Flash", meshes::box(vec3(0.3f, 0.3f, 0.1f)), flat("Flash", vec4(1.f, 1.f, 0.9f, 1.f)));
   flash.transform().setLocalPosition({0, 3.2f, -0.25f});
   flash.setActive(false);
   return root;
@@ -184,7 +189,8 @@ std::unique_ptr<SceneObject> radar() {
 
 std::unique_ptr<SceneObject> warningSign() {
   auto root = SceneObject::make("Tabela");
-  addMesh(*root, "Pole", meshes::cylinder(0.06f, 2.2f, vec4(1.f), {8, false, true}), flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f)))
+  addMesh(*root, "Pole", meshes::cylinder(0.06f, 2.2f, vec4(1.f), {8, false, true}),
+          flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f)))
       .transform()
       .setLocalPosition({0, 1.1f, 0});
   addMesh(*root, "Plate", meshes::quad(vec2(1.2f, 1.2f)), flat("Warning", vec4(0.95f, 0.85f, 0.1f, 1.f)))
@@ -197,7 +203,9 @@ std::unique_ptr<SceneObject> distanceSign() {
   auto root = SceneObject::make("TabelaObj");
   auto grey = flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f));
   for (float x : {-2.2f, 2.2f})
-    addMesh(*root, "Leg", meshes::cylinder(0.1f, 4.f, vec4(1.f), {8, false, true}), grey).transform().setLocalPosition({x, 2.f, 0});
+    addMesh(*root, "Leg", meshes::cylinder(0.1f, 4.f, vec4(1.f), {8, false, true}), grey)
+        .transform()
+        .setLocalPosition({x, 2.f, 0});
   addMesh(*root, "Board", meshes::quad(vec2(5.f, 2.2f)), flat("SignBoard", vec4(0.1f, 0.35f, 0.7f, 1.f)))
       .transform()
       .setLocalPosition({0, 4.5f, 0.01f});

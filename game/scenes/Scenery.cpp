@@ -55,14 +55,16 @@ struct Builder {
     const vec4 trunk(0.36f, 0.25f, 0.15f, 1.f), needles(0.13f, uni(0.3f, 0.4f), 0.17f, 1.f);
     nature[d].append(meshes::cylinder(0.16f * h / 7.f + 0.08f, h * 0.3f, trunk, {5, false, false}),
                      at(p + vec3(0.f, h * 0.15f - 0.2f, 0.f)));
-    nature[d].append(meshes::cone(h * 0.24f, h * 0.6f, needles, 7, false), at(p + vec3(0.f, h * 0.2f, 0.f), uni(0, 90)));
+    nature[d].append(meshes::cone(h * 0.24f, h * 0.6f, needles, 7, false),
+                     at(p + vec3(0.f, h * 0.2f, 0.f), uni(0, 90)));
     nature[d].append(meshes::cone(h * 0.17f, h * 0.45f, needles * vec4(1.1f, 1.1f, 1.1f, 1.f), 7, false),
                      at(p + vec3(0.f, h * 0.55f, 0.f), uni(0, 90)));
   }
   void broadleaf(int d, vec3 p, float h, bool tall = false) {
     const vec4 trunk(0.38f, 0.27f, 0.16f, 1.f);
     const vec4 leaves = tall ? vec4(0.32f, uni(0.5f, 0.6f), 0.2f, 1.f) : vec4(0.2f, uni(0.4f, 0.52f), 0.16f, 1.f);
-    nature[d].append(meshes::cylinder(0.2f, h * 0.5f, trunk, {5, false, false}), at(p + vec3(0.f, h * 0.25f - 0.2f, 0.f)));
+    nature[d].append(meshes::cylinder(0.2f, h * 0.5f, trunk, {5, false, false}),
+                     at(p + vec3(0.f, h * 0.25f - 0.2f, 0.f)));
     const vec3 squash = tall ? vec3(0.55f, 1.6f, 0.55f) : vec3(1.f, 0.8f, 1.f);
     nature[d].append(meshes::blob(h * 0.32f, leaves, static_cast<unsigned>(rng()), 0.22f, squash),
                      at(p + vec3(0.f, h * (tall ? 0.6f : 0.68f), 0.f), uni(0, 180)));
@@ -75,9 +77,9 @@ struct Builder {
   }
   void rock(int d, vec3 p, float r) {
     const float g = uni(0.42f, 0.56f);
-    nature[d].append(meshes::blob(r, vec4(g, g * 0.97f, g * 0.92f, 1.f), static_cast<unsigned>(rng()), 0.35f,
-                                  vec3(1.3f, 0.6f, 1.f)),
-                     at(p + vec3(0.f, r * 0.15f, 0.f), uni(0, 180)));
+    nature[d].append(
+        meshes::blob(r, vec4(g, g * 0.97f, g * 0.92f, 1.f), static_cast<unsigned>(rng()), 0.35f, vec3(1.3f, 0.6f, 1.f)),
+        at(p + vec3(0.f, r * 0.15f, 0.f), uni(0, 180)));
   }
   void house(int d, vec3 p, float yaw) {
     const float w = uni(6.f, 9.f), dd = uni(6.f, 8.f), h = uni(3.f, 5.5f);
@@ -93,12 +95,14 @@ struct Builder {
   void block(int d, vec3 p, float w, float dd, float h, vec4 wall) {
     const glm::mat4 m = at(p - vec3(0.f, 0.5f, 0.f));
     built[d].append(meshes::box(vec3(w, h + 0.5f, dd), wall, vec3(0.f, (h + 0.5f) * 0.5f, 0.f)), m);
-    built[d].append(meshes::box(vec3(w + 0.4f, 0.5f, dd + 0.4f), wall * vec4(0.8f, 0.8f, 0.8f, 1.f), vec3(0.f, h + 0.5f, 0.f)), m);
+    built[d].append(
+        meshes::box(vec3(w + 0.4f, 0.5f, dd + 0.4f), wall * vec4(0.8f, 0.8f, 0.8f, 1.f), vec3(0.f, h + 0.5f, 0.f)), m);
     // Window bands a little proud of the walls: one box per floor round the block.
     const int floors = std::max(1, static_cast<int>(h / 3.2f) - 1);
     for (int f = 0; f < floors; ++f) {
       const float y = 2.2f + static_cast<float>(f) * 3.2f;
-      windows[std::min(d + 1, kSteps - 1)].append(meshes::box(vec3(w + 0.1f, 1.3f, dd + 0.1f), vec4(1.f), vec3(0.f, y, 0.f)), m);
+      windows[std::min(d + 1, kSteps - 1)].append(
+          meshes::box(vec3(w + 0.1f, 1.3f, dd + 0.1f), vec4(1.f), vec3(0.f, y, 0.f)), m);
     }
   }
   void lampPost(int d, vec3 p, float side) {
@@ -119,7 +123,8 @@ struct Builder {
       glm::mat4 m = glm::translate(glm::mat4(1.f), mid + vec3(0.f, 0.75f, 0.f));
       m = m * glm::mat4_cast(engine::lookRotation(dir / std::max(len, 1e-3f)));
       built[d].append(meshes::box(vec3(0.06f, 0.12f, len), wood), m);
-      built[d].append(meshes::box(vec3(0.06f, 0.12f, len), wood), glm::translate(glm::mat4(1.f), vec3(0.f, -0.4f, 0.f)) * m);
+      built[d].append(meshes::box(vec3(0.06f, 0.12f, len), wood),
+                      glm::translate(glm::mat4(1.f), vec3(0.f, -0.4f, 0.f)) * m);
     }
   }
   void powerLine(int d, float side, float e) {
@@ -160,14 +165,20 @@ std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const s
   auto trees = [&](int n, float e0, float e1, float pineShare) {
     b.scatter(n, e0, e1, [&](int d, vec3 p) {
       const float r = b.uni(0.f, 1.f);
-      if (r < pineShare) b.pine(d, p, b.uni(6.f, 12.f));
-      else if (r < pineShare + (1.f - pineShare) * 0.3f) b.broadleaf(d, p, b.uni(8.f, 13.f), true);
-      else b.broadleaf(d, p, b.uni(5.f, 9.f));
+      if (r < pineShare)
+        b.pine(d, p, b.uni(6.f, 12.f));
+      else if (r < pineShare + (1.f - pineShare) * 0.3f)
+        b.broadleaf(d, p, b.uni(8.f, 13.f), true);
+      else
+        b.broadleaf(d, p, b.uni(5.f, 9.f));
     });
   };
-  auto bushes = [&](int n, float e0, float e1) { b.scatter(n, e0, e1, [&](int d, vec3 p) { b.bush(std::max(d, 1), p); }); };
+  auto bushes = [&](int n, float e0, float e1) {
+    b.scatter(n, e0, e1, [&](int d, vec3 p) { b.bush(std::max(d, 1), p); });
+  };
   auto rocks = [&](int n, float e0, float e1, float r0, float r1) {
-    b.scatter(n, e0, e1, [&](int d, vec3 p) { b.rock(d, p, b.uni(r0, r1)); }, r1 * 1.8f);
+    b.scatter(
+        n, e0, e1, [&](int d, vec3 p) { b.rock(d, p, b.uni(r0, r1)); }, r1 * 1.8f);
   };
   auto lamps = [&](float spacing, int d) {
     for (float z = 10.f; z < 495.f; z += spacing)
@@ -185,17 +196,23 @@ std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const s
     b.fence(2, 1.f, 9.f, 60.f, 420.f);
     b.powerLine(1, 1.f, 24.f);
   } else if (kind == "village") {
-    b.scatter(16, 3.f, 40.f, [&](int d, vec3 p) { b.house(std::min(d, 2), p, b.uni(-12.f, 12.f)); }, 6.f);
+    b.scatter(
+        16, 3.f, 40.f, [&](int d, vec3 p) { b.house(std::min(d, 2), p, b.uni(-12.f, 12.f)); }, 6.f);
     trees(34, 6.f, 120.f, 0.3f);
     bushes(20, 3.f, 40.f);
     b.fence(2, -1.f, 5.f, 120.f, 380.f);
     lamps(70.f, 1);
   } else if (kind == "town") {
-    b.scatter(24, 2.f, 36.f, [&](int d, vec3 p) {
-      if (b.uni(0.f, 1.f) < 0.35f) b.house(std::min(d, 2), p, 0.f);
-      else b.block(std::min(d, 2), p, b.uni(8.f, 14.f), b.uni(8.f, 12.f), b.uni(7.f, 16.f),
-                   vec4(b.uni(0.7f, 0.92f), b.uni(0.66f, 0.85f), b.uni(0.58f, 0.75f), 1.f));
-    }, 7.5f);
+    b.scatter(
+        24, 2.f, 36.f,
+        [&](int d, vec3 p) {
+          if (b.uni(0.f, 1.f) < 0.35f)
+            b.house(std::min(d, 2), p, 0.f);
+          else
+            b.block(std::min(d, 2), p, b.uni(8.f, 14.f), b.uni(8.f, 12.f), b.uni(7.f, 16.f),
+                    vec4(b.uni(0.7f, 0.92f), b.uni(0.66f, 0.85f), b.uni(0.58f, 0.75f), 1.f));
+        },
+        7.5f);
     trees(18, 4.f, 60.f, 0.2f);
     bushes(12, 2.f, 20.f);
     lamps(40.f, 1);
@@ -205,27 +222,38 @@ std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const s
     bushes(28, 2.f, 60.f);
     b.powerLine(1, -1.f, 30.f);
   } else if (kind == "city") {
-    b.scatter(36, 2.f, 50.f, [&](int d, vec3 p) {
-      const float tall = b.uni(0.f, 1.f);
-      const float g = b.uni(0.55f, 0.85f);
-      b.block(std::min(d, 2), p, b.uni(10.f, 18.f), b.uni(10.f, 18.f), tall < 0.3f ? b.uni(40.f, 70.f) : b.uni(14.f, 36.f),
-              vec4(g, g * b.uni(0.95f, 1.02f), g * b.uni(0.92f, 1.08f), 1.f));
-    }, 9.5f);
+    b.scatter(
+        36, 2.f, 50.f,
+        [&](int d, vec3 p) {
+          const float tall = b.uni(0.f, 1.f);
+          const float g = b.uni(0.55f, 0.85f);
+          b.block(std::min(d, 2), p, b.uni(10.f, 18.f), b.uni(10.f, 18.f),
+                  tall < 0.3f ? b.uni(40.f, 70.f) : b.uni(14.f, 36.f),
+                  vec4(g, g * b.uni(0.95f, 1.02f), g * b.uni(0.92f, 1.08f), 1.f));
+        },
+        9.5f);
     trees(12, 3.f, 14.f, 0.f);
     lamps(35.f, 1);
   } else {  // industry
-    b.scatter(14, 3.f, 50.f, [&](int d, vec3 p) {
-      b.block(std::min(d, 2), p, b.uni(16.f, 30.f), b.uni(12.f, 20.f), b.uni(6.f, 11.f), vec4(0.6f, 0.62f, 0.64f, 1.f));
-    }, 16.f);
+    b.scatter(
+        14, 3.f, 50.f,
+        [&](int d, vec3 p) {
+          b.block(std::min(d, 2), p, b.uni(16.f, 30.f), b.uni(12.f, 20.f), b.uni(6.f, 11.f),
+                  vec4(0.6f, 0.62f, 0.64f, 1.f));
+        },
+        16.f);
     b.scatter(8, 30.f, 80.f, [&](int d, vec3 p) {
       const float h = b.uni(18.f, 34.f);
       b.built[d].append(engine::meshes::cylinder(1.2f, h, vec4(0.62f, 0.45f, 0.4f, 1.f), {8, false, true}),
                         at(p + vec3(0.f, h * 0.5f - 0.5f, 0.f)));
     });
-    b.scatter(6, 15.f, 60.f, [&](int d, vec3 p) {
-      b.built[d].append(engine::meshes::cylinder(5.f, 7.f, vec4(0.82f, 0.82f, 0.8f, 1.f), {12, false, true}),
-                        at(p + vec3(0.f, 3.f, 0.f)));
-    }, 6.f);
+    b.scatter(
+        6, 15.f, 60.f,
+        [&](int d, vec3 p) {
+          b.built[d].append(engine::meshes::cylinder(5.f, 7.f, vec4(0.82f, 0.82f, 0.8f, 1.f), {12, false, true}),
+                            at(p + vec3(0.f, 3.f, 0.f)));
+        },
+        6.f);
     b.fence(2, 1.f, 6.f, 40.f, 460.f);
     b.powerLine(1, -1.f, 22.f);
     bushes(10, 2.f, 30.f);

@@ -122,8 +122,8 @@ bool WorldData::load(const std::string& dir, WorldData& w, std::string* error) {
 
 WorldData WorldData::builtIn() {
   WorldData w;
-  const char* names[] = {"GEBZE", "IZMIT", "SAKARYA", "DUZCE", "BOLU", "GEREDE", "KIZILCAHAMAM", "ANKARA",
-                         "KIRIKKALE", "YOZGAT", "BOZKIR", "KAYSERI"};
+  const char* names[] = {"GEBZE",        "IZMIT",  "SAKARYA",   "DUZCE",  "BOLU",   "GEREDE",
+                         "KIZILCAHAMAM", "ANKARA", "KIRIKKALE", "YOZGAT", "BOZKIR", "KAYSERI"};
   float d = 0.f;
   for (const char* n : names) w.cities.push_back({n, d += 20.f, engine::vec3(0.6f)});
   for (int i = 0; i < 22; ++i) {

@@ -30,7 +30,8 @@ void WorldLook::apply(float k) {
     target = looks[static_cast<size_t>(((city % static_cast<int>(looks.size())) + static_cast<int>(looks.size())) %
                                        static_cast<int>(looks.size()))];
   }
-  sunNow_ = k >= 1.f ? engine::eulerToQuat(target.sunEuler) : glm::slerp(sunNow_, engine::eulerToQuat(target.sunEuler), k);
+  sunNow_ =
+      k >= 1.f ? engine::eulerToQuat(target.sunEuler) : glm::slerp(sunNow_, engine::eulerToQuat(target.sunEuler), k);
   if (engine::Light* l = sun.get()) l->transform().setRotation(sunNow_);
   landNow_ = glm::mix(landNow_, target.land, k);
   natureNow_ = glm::mix(natureNow_, target.nature, k);

@@ -52,8 +52,7 @@ void AdsTestPanel::CheckBannerStatus() {
       SetColor(DisableBanner, kOff);
       if (adds) adds->Banner = Adds::BannerType::SmartBanner;
       break;
-    default:
-      break;  // an unknown mode leaves everything as it is
+    default: break;  // an unknown mode leaves everything as it is
   }
 }
 

@@ -52,8 +52,8 @@ class Singleton : public engine::Behaviour {
         _instance = &component;
         engine::SceneObject& object = engine.persistentScene().adopt(std::move(made));
         engine.keepAcrossLoads(object);
-        engine::Log::info("[Singleton] An instance of " + TypeName() + " is needed in the scene, so '" +
-                          object.name() + " (SceneObject)' was created with keepAcrossLoads.");
+        engine::Log::info("[Singleton] An instance of " + TypeName() + " is needed in the scene, so '" + object.name() +
+                          " (SceneObject)' was created with keepAcrossLoads.");
       } else {
         engine::Log::info("[Singleton] Using instance already created: " + _instance->object().name());
       }
@@ -67,7 +67,7 @@ class Singleton : public engine::Behaviour {
   static std::string TypeName() {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
     constexpr std::string_view prefix = "game::";
     if (name.starts_with(prefix)) name.erase(0, prefix.size());

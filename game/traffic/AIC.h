@@ -29,8 +29,8 @@ class AIC : public engine::Behaviour {
   engine::Ref<GetPath> myRoad;
   engine::ControlPoints Path;
   float percent = 0.f;
-  float speed = 0.f;       // m/s
-  float startSpeed = 0.f;  // runtime: cruising speed
+  float speed = 0.f;                           // m/s
+  float startSpeed = 0.f;                      // runtime: cruising speed
   std::vector<float> SpeedLimits{15.f, 25.f};  // cruising speed bounds, m/s
   engine::Ref<RoadEngine> rengine;             // runtime: found by name "RoadEngine"
   float LaneOffset = 0.f;                      // sideways offset of the body, + = right
@@ -39,9 +39,9 @@ class AIC : public engine::Behaviour {
   engine::Ref<TrafficSignal> RightSignal, LeftSignal;
   engine::Ref<AIFrontTrigger> ug;  // runtime: the front sensor registers itself
 
-  engine::Ref<engine::Text3D> myPlate;              // optional
-  std::shared_ptr<engine::Material> bodyColor;      // optional
-  std::vector<engine::vec4> colors;                 // paint choices
+  engine::Ref<engine::Text3D> myPlate;          // optional
+  std::shared_ptr<engine::Material> bodyColor;  // optional
+  std::vector<engine::vec4> colors;             // paint choices
 
   void Cekil();
   void ChangeLane();

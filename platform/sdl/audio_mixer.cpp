@@ -272,9 +272,9 @@ void AudioMixer::mixBlock(float* out, size_t frames) {
     for (const auto& stream : current_->streams) {
       const size_t got = std::min(frames, stream->readAudio(scratch_.data(), frames));
       for (size_t i = 0; i < got; ++i) {
-        const float g = i < ramp ? streamGainNow_ + (target - streamGainNow_) * static_cast<float>(i + 1) /
-                                                        static_cast<float>(ramp)
-                                 : target;
+        const float g =
+            i < ramp ? streamGainNow_ + (target - streamGainNow_) * static_cast<float>(i + 1) / static_cast<float>(ramp)
+                     : target;
         out[2 * i] += scratch_[2 * i] * g;
         out[2 * i + 1] += scratch_[2 * i + 1] * g;
       }
@@ -293,8 +293,8 @@ void AudioMixer::publishFeedback() {
       if (!((v.stopping && p.gain <= 0.f) || (v.oneShot && p.finished))) ++sounding;
     }
   fb.voiceCount = sounding;
-  back_ = static_cast<uint8_t>(middle_.exchange(static_cast<uint8_t>(back_ | kFresh), std::memory_order_acq_rel) &
-                               ~kFresh);
+  back_ =
+      static_cast<uint8_t>(middle_.exchange(static_cast<uint8_t>(back_ | kFresh), std::memory_order_acq_rel) & ~kFresh);
 }
 
 void AudioMixer::mix(float* out, size_t frames) {

@@ -11,10 +11,10 @@
 // the audio thread takes the newest plan, hands the one it is done with back through a
 // second pointer to be freed on the main thread, and reports its voices' positions
 // through a triple buffer of fixed size.
-#include <cstddef>
-#include <cstdint>
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,14 +35,14 @@ class AudioStream {
 // One clip being played, as the model sees it this frame.
 struct ClipState {
   std::shared_ptr<const engine::AudioClip> clip;
-  double time = 0.0;  // seconds into the clip
-  float volume = 1.f;  // on top of the source's gain (one-shot volume scale)
+  double time = 0.0;      // seconds into the clip
+  float volume = 1.f;     // on top of the source's gain (one-shot volume scale)
   bool advancing = true;  // the position moves on (not paused by the source or globally)
 };
 
 // One audio source of the model.
 struct SourceState {
-  uint64_t key = 0;  // identity of the source across frames
+  uint64_t key = 0;      // identity of the source across frames
   bool playing = false;  // `main` is playing (or paused)
   ClipState main;
   bool loop = false;
@@ -59,7 +59,7 @@ struct MixSnapshot {
 
 class AudioMixer {
  public:
-  static constexpr size_t kMaxVoices = 128;     // more at once are not started
+  static constexpr size_t kMaxVoices = 128;        // more at once are not started
   static constexpr size_t kMaxBlockFrames = 4096;  // a longer mix() is done in blocks of this
 
   explicit AudioMixer(int sampleRate);
@@ -85,8 +85,8 @@ class AudioMixer {
  private:
   // One voice as the plan has it (immutable once published).
   struct PlannedVoice {
-    uint64_t id = 0;  // never reused; 0 is no voice
-    size_t slot = 0;  // where the audio thread keeps its state
+    uint64_t id = 0;                                // never reused; 0 is no voice
+    size_t slot = 0;                                // where the audio thread keeps its state
     std::shared_ptr<const engine::AudioClip> clip;  // alive while the plan is
     bool oneShot = false;
     double seekFrames = 0.0;  // where to (re)start in the clip

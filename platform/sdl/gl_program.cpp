@@ -72,7 +72,11 @@ GLint GlProgram::location(const char* u) {
   return l;
 }
 
-void GlProgram::set(const char* u, const glm::mat3& m) { glUniformMatrix3fv(location(u), 1, GL_FALSE, glm::value_ptr(m)); }
-void GlProgram::set(const char* u, const glm::mat4& m) { glUniformMatrix4fv(location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::set(const char* u, const glm::mat3& m) {
+  glUniformMatrix3fv(location(u), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::set(const char* u, const glm::mat4& m) {
+  glUniformMatrix4fv(location(u), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 }  // namespace platform

@@ -53,7 +53,8 @@ MeshCache::Entry MeshCache::upload(const std::shared_ptr<const engine::Mesh>& me
     // One vertex per corner so each face keeps its own normal.
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
       const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
-      const engine::vec3 n = engine::safeNormalize(glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]));
+      const engine::vec3 n =
+          engine::safeNormalize(glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]));
       for (uint32_t i : {a, b, c}) {
         idx.push_back(static_cast<uint32_t>(idx.size()));
         put(i, n);

@@ -122,13 +122,12 @@ void OverlayRenderer::fullScreen(const engine::Overlay& o) {
   const float unit = std::max(10.f, size.y / 36.f);
   const float cx = cardLo.x + cardSize.x * 0.5f;
   float top = cardLo.y + cardSize.y - unit * 1.4f;
-  top -= text(o.title, {cx, 0.f}, top, static_cast<int>(unit * 2.6f), true, vec4(1.f, 0.82f, 0.2f, 1.f), 1) +
-         unit * 0.8f;
+  top -=
+      text(o.title, {cx, 0.f}, top, static_cast<int>(unit * 2.6f), true, vec4(1.f, 0.82f, 0.2f, 1.f), 1) + unit * 0.8f;
   const int wrap = static_cast<int>(cardSize.x * 0.9f);
   for (size_t i = 0; i < o.lines.size(); ++i) {
     const vec4 colour = i == 0 ? vec4(0.85f, 0.88f, 0.95f, 1.f) : vec4(1.f);
-    top -= text(o.lines[i], {cx, 0.f}, top, static_cast<int>(unit * (i == 0 ? 1.1f : 1.35f)), i != 0, colour, 1,
-                wrap) +
+    top -= text(o.lines[i], {cx, 0.f}, top, static_cast<int>(unit * (i == 0 ? 1.1f : 1.35f)), i != 0, colour, 1, wrap) +
            unit * 0.5f;
   }
   if (!o.countdown.empty()) {

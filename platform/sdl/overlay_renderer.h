@@ -35,8 +35,8 @@ class OverlayRenderer {
  private:
   void box(engine::vec2 lo, engine::vec2 hi, engine::vec4 color, int shape);
   // A line of text with its top at `top`, placed by `align` (0 left of x, 1 centred on x).
-  float text(const std::string& s, engine::vec2 at, float top, int pixelSize, bool bold, engine::vec4 color,
-             int align, int wrapWidth = 0);
+  float text(const std::string& s, engine::vec2 at, float top, int pixelSize, bool bold, engine::vec4 color, int align,
+             int wrapWidth = 0);
   void fullScreen(const engine::Overlay& o);
   void banner(const engine::Overlay& o);
 

@@ -34,7 +34,8 @@ float fbm(float fx, float fy, int basePeriod, int octaves, uint32_t seed) {
   float sum = 0.f, amp = 0.5f, norm = 0.f;
   int period = basePeriod;
   for (int o = 0; o < octaves; ++o) {
-    sum += amp * tiled(fx * static_cast<float>(period), fy * static_cast<float>(period), period, seed + static_cast<uint32_t>(o));
+    sum += amp * tiled(fx * static_cast<float>(period), fy * static_cast<float>(period), period,
+                       seed + static_cast<uint32_t>(o));
     norm += amp;
     amp *= 0.5f;
     period *= 2;
@@ -50,7 +51,8 @@ std::vector<uint8_t> asphaltPixels(int size) {
   std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float fx = static_cast<float>(x) / static_cast<float>(size), fy = static_cast<float>(y) / static_cast<float>(size);
+      const float fx = static_cast<float>(x) / static_cast<float>(size),
+                  fy = static_cast<float>(y) / static_cast<float>(size);
       // Patches of older and newer tarmac, fine grain, a few light stones.
       float v = 0.78f + 0.22f * fbm(fx, fy, 4, 3, 11u);
       v += 0.18f * (cell(x, y, size, 5u) - 0.5f);
@@ -68,7 +70,8 @@ std::vector<uint8_t> cloudPixels(int size) {
   std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float fx = static_cast<float>(x) / static_cast<float>(size), fy = static_cast<float>(y) / static_cast<float>(size);
+      const float fx = static_cast<float>(x) / static_cast<float>(size),
+                  fy = static_cast<float>(y) / static_cast<float>(size);
       const float n = fbm(fx, fy, 4, 5, 23u);
       // Puffy tops, flat-ish bases: cover from a threshold, shading from the noise.
       const float cover = std::clamp((n - 0.5f) * 4.f, 0.f, 1.f);

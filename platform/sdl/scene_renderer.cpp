@@ -391,8 +391,8 @@ GlProgram* SceneRenderer::litVariant(int flags, std::string* error) {
   auto& slot = lit_[static_cast<size_t>(flags)];
   if (slot) return slot.get();
   std::string defines = "#version 330 core\n";
-  const std::pair<int, const char*> names[] = {{kTex, "TEX"},     {kText, "TEXT"},   {kShadow, "SHADOW"},
-                                               {kFog, "FOG"},     {kGrade, "GRADE"}, {kTwoSided, "TWO_SIDED"}};
+  const std::pair<int, const char*> names[] = {{kTex, "TEX"}, {kText, "TEXT"},   {kShadow, "SHADOW"},
+                                               {kFog, "FOG"}, {kGrade, "GRADE"}, {kTwoSided, "TWO_SIDED"}};
   for (const auto& [bit, name] : names)
     if (flags & bit) defines += std::string("#define ") + name + "\n";
   auto p = std::make_unique<GlProgram>();
@@ -495,11 +495,8 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
       glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case engine::CameraClear::DepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case engine::CameraClear::Nothing:
-      break;
+    case engine::CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case engine::CameraClear::Nothing: break;
   }
 
   const vec3 camPos = cam.transform().position();
@@ -548,7 +545,8 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
       continue;
     }
     const engine::Material* m = r->material.get();
-    const bool transparent = m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos);
+    const bool transparent =
+        m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos);
     // Opaque ones near to far by their centre, so the early depth test skips most hidden
     // pixels (the wide ground, whose centre is far, comes after what stands on it);
     // blended ones back to front. The cabin after everything, over its own depth.

@@ -67,7 +67,7 @@ struct RenderStats {
 
 class SceneRenderer {
  public:
-  static constexpr int kTargetWidth = 512;  // target textures: this wide, as tall as the aspect says
+  static constexpr int kTargetWidth = 512;           // target textures: this wide, as tall as the aspect says
   static constexpr float kTextPixelsPerUnit = 10.f;  // Text3D: font pixels per world unit at characterSize 1
   static constexpr int kDefaultTextSize = 13;
   static constexpr float kFlatHeight = 0.05f;  // meshes less tall than this cast no shadow

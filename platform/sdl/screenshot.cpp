@@ -17,8 +17,7 @@ std::string ScreenshotPlan::pathFor(uint64_t frame) const {
   return (std::filesystem::path(dir) / name).string();
 }
 
-bool ScreenshotPlan::parse(const std::string& dir, const std::string& frames, ScreenshotPlan& out,
-                           std::string* error) {
+bool ScreenshotPlan::parse(const std::string& dir, const std::string& frames, ScreenshotPlan& out, std::string* error) {
   out = ScreenshotPlan{};
   if (frames.empty()) return true;
   if (dir.empty()) {

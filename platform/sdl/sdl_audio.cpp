@@ -126,8 +126,7 @@ SdlAudio::SdlAudio() {
   mixer_ = std::make_unique<AudioMixer>(rate);
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    engine::Log::warning(std::string("audio: cannot open the sound device (") + SDL_GetError() +
-                         "), playing silently");
+    engine::Log::warning(std::string("audio: cannot open the sound device (") + SDL_GetError() + "), playing silently");
     return;
   }
   if (have.freq != rate) mixer_ = std::make_unique<AudioMixer>(have.freq);
@@ -135,8 +134,7 @@ SdlAudio::SdlAudio() {
   // without a device the platform plays them on the headless device (headless_audio.h).
   RadioOutputHook::get().attach(mixer_.get());
   engine::setRadioOutput(&RadioOutputHook::get());
-  engine::Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(have.freq) +
-                    " Hz");
+  engine::Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(have.freq) + " Hz");
   SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -191,14 +191,9 @@ bool SdlInput::handle(const SDL_Event& ev) {
       }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      padButton(ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN);
-      return true;
-    case SDL_CONTROLLERAXISMOTION:
-      padAxis(ev.caxis.axis, ev.caxis.value);
-      return true;
-    default:
-      return false;
+    case SDL_CONTROLLERBUTTONUP: padButton(ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN); return true;
+    case SDL_CONTROLLERAXISMOTION: padAxis(ev.caxis.axis, ev.caxis.value); return true;
+    default: return false;
   }
 }
 

@@ -32,7 +32,9 @@ bool envFlag(const char* name, bool fallback) {
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a drag of the window) is not a leap in the game
 constexpr double kFpsReportSeconds = 5.0;
 
-double now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // SDL's video, event and controller subsystems for the run. Only these are started and
 // stopped again, so whoever else uses SDL in the process keeps theirs.
@@ -109,8 +111,7 @@ struct SdlPlatform::State {
     std::ostringstream line;
     line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
          << st.drawCalls + renderer->uiDrawCalls() << ", triangles " << st.triangles << ", voices "
-         << audio->mixer().voiceCount() << ", audio peak " << std::round(audio->mixer().peak() * 100.f) / 100.f
-         << ")";
+         << audio->mixer().voiceCount() << ", audio peak " << std::round(audio->mixer().peak() * 100.f) / 100.f << ")";
     std::cerr << line.str() << std::endl;
     fpsStart = now();
     fpsFrames = 0;

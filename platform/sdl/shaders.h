@@ -4,29 +4,29 @@
 namespace platform::shaders {
 
 // Shared by the lit, sky and text programs: the camera colour-grading switch.
-#define KORVANTA_GRADE_GLSL                                                  \
-  "uniform int uGrade;\n"                                                    \
-  "vec3 grade(vec3 c) {\n"                                                   \
-  "  if (uGrade == 0) return c;\n"                                           \
-  "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"                         \
-  "  c = mix(vec3(l), c, 1.25);\n"                                           \
-  "  c = (c - 0.5) * 1.12 + 0.5;\n"                                          \
-  "  return clamp(c * vec3(1.05, 1.0, 0.94), 0.0, 1.0);\n"                   \
+#define KORVANTA_GRADE_GLSL                                \
+  "uniform int uGrade;\n"                                  \
+  "vec3 grade(vec3 c) {\n"                                 \
+  "  if (uGrade == 0) return c;\n"                         \
+  "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"       \
+  "  c = mix(vec3(l), c, 1.25);\n"                         \
+  "  c = (c - 0.5) * 1.12 + 0.5;\n"                        \
+  "  return clamp(c * vec3(1.05, 1.0, 0.94), 0.0, 1.0);\n" \
   "}\n"
 
-#define KORVANTA_FOG_GLSL                                                    \
-  "uniform int uFogMode;\n" /* 0 off, 1 linear, 2 exp, 3 exp squared */     \
-  "uniform vec3 uFogParams;\n" /* start, end, density */                     \
-  "uniform vec3 uFogColor;\n"                                                \
-  "float fogVisibility(float d) {\n"                                         \
-  "  if (uFogMode == 1) {\n"                                                 \
-  "    float span = uFogParams.y - uFogParams.x;\n"                          \
-  "    if (span <= 0.0) return d < uFogParams.y ? 1.0 : 0.0;\n"              \
-  "    return clamp((uFogParams.y - d) / span, 0.0, 1.0);\n"                 \
-  "  }\n"                                                                    \
-  "  if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);\n"   \
+#define KORVANTA_FOG_GLSL                                                                       \
+  "uniform int uFogMode;\n"    /* 0 off, 1 linear, 2 exp, 3 exp squared */                      \
+  "uniform vec3 uFogParams;\n" /* start, end, density */                                        \
+  "uniform vec3 uFogColor;\n"                                                                   \
+  "float fogVisibility(float d) {\n"                                                            \
+  "  if (uFogMode == 1) {\n"                                                                    \
+  "    float span = uFogParams.y - uFogParams.x;\n"                                             \
+  "    if (span <= 0.0) return d < uFogParams.y ? 1.0 : 0.0;\n"                                 \
+  "    return clamp((uFogParams.y - d) / span, 0.0, 1.0);\n"                                    \
+  "  }\n"                                                                                       \
+  "  if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);\n"                      \
   "  if (uFogMode == 3) { float k = uFogParams.z * d; return clamp(exp(-k * k), 0.0, 1.0); }\n" \
-  "  return 1.0;\n"                                                          \
+  "  return 1.0;\n"                                                                             \
   "}\n"
 
 // The lit program comes in variants, picked per draw by #defines put before the

@@ -79,7 +79,8 @@ void UiRenderer::render(engine::Engine& e, int w, int h) {
     if (const auto clip = engine::uiClipRect(g->object())) {
       glEnable(GL_SCISSOR_TEST);
       clipping = true;
-      const int x0 = static_cast<int>(std::floor(clip->min.x * sx)), y0 = static_cast<int>(std::floor(clip->min.y * sy));
+      const int x0 = static_cast<int>(std::floor(clip->min.x * sx)),
+                y0 = static_cast<int>(std::floor(clip->min.y * sy));
       const int x1 = static_cast<int>(std::ceil(clip->max.x * sx)), y1 = static_cast<int>(std::ceil(clip->max.y * sy));
       glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else if (clipping) {

@@ -19,7 +19,8 @@ void applyConfig(ConsentSimulation& sim, const nlohmann::json& c) {
     if (c.contains(key) && c[key].is_number()) out = c[key].get<double>();
   };
   if (c.contains("geography") && c["geography"].is_string()) sim.inRegion = c["geography"].get<std::string>() == "eea";
-  if (c.contains("formAvailable") && c["formAvailable"].is_boolean()) sim.formAvailable = c["formAvailable"].get<bool>();
+  if (c.contains("formAvailable") && c["formAvailable"].is_boolean())
+    sim.formAvailable = c["formAvailable"].get<bool>();
   number("updateLatency", sim.updateLatency);
   number("formLatency", sim.formLatency);
   number("formSeconds", sim.formSeconds);

@@ -55,15 +55,15 @@ struct FormError {
 
 // How the stand-in behaves; the configuration file sets it, tests may change it.
 struct ConsentSimulation {
-  bool inRegion = false;         // "geography": "eea" | "other"
-  bool formAvailable = true;     // a form is set up for the app
-  double updateLatency = 0.5;    // real seconds
+  bool inRegion = false;       // "geography": "eea" | "other"
+  bool formAvailable = true;   // a form is set up for the app
+  double updateLatency = 0.5;  // real seconds
   double formLatency = 0.5;
-  double formSeconds = 4.0;      // the form is answered after this long on screen (<= 0: only by input)
+  double formSeconds = 4.0;        // the form is answered after this long on screen (<= 0: only by input)
   std::string answer = "consent";  // "consent" or "decline" obtain consent; "close" leaves it required
-  std::string updateError;       // non-empty: every update fails with this message
-  std::string formLoadError;     // non-empty: every form load fails with this message
-  std::string showError;         // non-empty: every show fails with this message
+  std::string updateError;         // non-empty: every update fails with this message
+  std::string formLoadError;       // non-empty: every form load fails with this message
+  std::string showError;           // non-empty: every show fails with this message
 };
 
 using UpdateCallback = std::function<void(const FormError*)>;  // null: success

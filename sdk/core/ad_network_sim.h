@@ -56,10 +56,10 @@ struct NetworkTuning {
   double initLatency = 0.3;        // real seconds until initialisation completes
   int64_t paidValueMicros = 1000;  // paid events: value in millionths of the currency
   std::string currency = "USD";
-  double expireSeconds = 0;        // a loaded ad stops being showable after this; 0: never
-  bool requireSdkKey = true;       // second network: a missing or malformed key fails
-  std::string countryCode = "US";  // second network: reported at initialisation
-  double timeoutSeconds = 8;       // a load forced to time out answers after this
+  double expireSeconds = 0;                // a loaded ad stops being showable after this; 0: never
+  bool requireSdkKey = true;               // second network: a missing or malformed key fails
+  std::string countryCode = "US";          // second network: reported at initialisation
+  double timeoutSeconds = 8;               // a load forced to time out answers after this
   std::optional<LoadOutcome> loadOutcome;  // every load of the network ends this way
   bool failShow = false;                   // every show of the network fails
 };

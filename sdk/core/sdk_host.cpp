@@ -27,7 +27,8 @@ class FocusRelay : public engine::Behaviour {
 
 SdkHost::SdkHost(engine::Engine& engine) : engine_(engine) {
   engine_.persistentScene().create("~SdkHost").add<FocusRelay>(*this);
-  overlaySource_ = engine::OverlayList::of(engine_).addSource([this](std::vector<engine::Overlay>& out) { publish(out); });
+  overlaySource_ =
+      engine::OverlayList::of(engine_).addSource([this](std::vector<engine::Overlay>& out) { publish(out); });
 }
 
 SdkHost::~SdkHost() {
@@ -126,9 +127,8 @@ void SdkHost::pump() {
     due.assign(std::make_move_iterator(it), std::make_move_iterator(items_.end()));
     items_.erase(it, items_.end());
   }
-  std::sort(due.begin(), due.end(), [](const Item& a, const Item& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& item : due) {
     try {
       item.fn();
@@ -214,8 +214,8 @@ std::vector<BannerOnScreen> SdkHost::bannersOnScreen() const {
   return out;
 }
 
-void SdkHost::traceAd(std::string_view verb, std::string_view network, std::string_view format,
-                      std::string_view unit, std::string_view detail) {
+void SdkHost::traceAd(std::string_view verb, std::string_view network, std::string_view format, std::string_view unit,
+                      std::string_view detail) {
   std::string text(verb);
   for (std::string_view part : {network, format, unit, detail}) {
     if (part.empty()) continue;

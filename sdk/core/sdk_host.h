@@ -24,7 +24,7 @@ namespace engine {
 class Engine;
 class Device;
 class Input;
-}
+}  // namespace engine
 
 namespace sdk {
 

@@ -192,11 +192,14 @@ void MaxSdk::createMRec(const std::string& unit, BannerPosition position) { crea
 void MaxSdk::showMRec(const std::string& unit) { setViewShown(true, unit, true); }
 void MaxSdk::hideMRec(const std::string& unit) { setViewShown(true, unit, false); }
 void MaxSdk::destroyMRec(const std::string& unit) { destroyView(true, unit); }
-std::optional<BannerOnScreen> MaxSdk::bannerOnScreen(const std::string& unit) const { return viewOnScreen(false, unit); }
+std::optional<BannerOnScreen> MaxSdk::bannerOnScreen(const std::string& unit) const {
+  return viewOnScreen(false, unit);
+}
 std::optional<BannerOnScreen> MaxSdk::mrecOnScreen(const std::string& unit) const { return viewOnScreen(true, unit); }
 
 void MaxSdk::traceView(bool isMrec, const std::string& unit, bool wasOnScreen, bool isOnScreen) {
-  if (wasOnScreen != isOnScreen) host_.traceAd(isOnScreen ? "shown" : "hidden", kNetwork, isMrec ? "mrec" : "banner", unit);
+  if (wasOnScreen != isOnScreen)
+    host_.traceAd(isOnScreen ? "shown" : "hidden", kNetwork, isMrec ? "mrec" : "banner", unit);
 }
 
 void MaxSdk::createView(bool isMrec, const std::string& unit, BannerPosition position) {
@@ -268,15 +271,42 @@ std::optional<BannerOnScreen> MaxSdk::viewOnScreen(bool isMrec, const std::strin
   const int left = 0, centreX = (sw - r.width) / 2, right = sw - r.width;
   const int top = sh - r.height, centreY = (sh - r.height) / 2, bottom = 0;
   switch (it->second.position) {
-    case BannerPosition::TopLeft: r.x = left; r.y = top; break;
-    case BannerPosition::TopCenter: r.x = centreX; r.y = top; break;
-    case BannerPosition::TopRight: r.x = right; r.y = top; break;
-    case BannerPosition::Centered: r.x = centreX; r.y = centreY; break;
-    case BannerPosition::CenterLeft: r.x = left; r.y = centreY; break;
-    case BannerPosition::CenterRight: r.x = right; r.y = centreY; break;
-    case BannerPosition::BottomLeft: r.x = left; r.y = bottom; break;
-    case BannerPosition::BottomCenter: r.x = centreX; r.y = bottom; break;
-    case BannerPosition::BottomRight: r.x = right; r.y = bottom; break;
+    case BannerPosition::TopLeft:
+      r.x = left;
+      r.y = top;
+      break;
+    case BannerPosition::TopCenter:
+      r.x = centreX;
+      r.y = top;
+      break;
+    case BannerPosition::TopRight:
+      r.x = right;
+      r.y = top;
+      break;
+    case BannerPosition::Centered:
+      r.x = centreX;
+      r.y = centreY;
+      break;
+    case BannerPosition::CenterLeft:
+      r.x = left;
+      r.y = centreY;
+      break;
+    case BannerPosition::CenterRight:
+      r.x = right;
+      r.y = centreY;
+      break;
+    case BannerPosition::BottomLeft:
+      r.x = left;
+      r.y = bottom;
+      break;
+    case BannerPosition::BottomCenter:
+      r.x = centreX;
+      r.y = bottom;
+      break;
+    case BannerPosition::BottomRight:
+      r.x = right;
+      r.y = bottom;
+      break;
   }
   return r;
 }

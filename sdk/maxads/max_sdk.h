@@ -60,7 +60,7 @@ struct AdInfo {
   std::string adFormat;  // "INTER", "REWARDED", "BANNER", "MREC"
   std::string networkName = kNetwork;
   std::string placement;
-  double revenue = 0;    // in the currency's units
+  double revenue = 0;  // in the currency's units
   std::string revenuePrecision = "estimated";
 };
 
@@ -74,7 +74,17 @@ struct SdkConfiguration {
   std::string countryCode;
 };
 
-enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class BannerPosition {
+  TopLeft,
+  TopCenter,
+  TopRight,
+  Centered,
+  CenterLeft,
+  CenterRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
 
 struct FullScreenEvents {
   Event<const std::string&, const AdInfo&> onLoaded;

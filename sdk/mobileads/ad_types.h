@@ -21,12 +21,12 @@ struct AdRequest {
 // Error codes of load and show errors.
 enum ErrorCode : int {
   kInternalError = 0,
-  kInvalidRequest = 1,   // empty or unknown unit, unit of another format
+  kInvalidRequest = 1,  // empty or unknown unit, unit of another format
   kNetworkError = 2,
   kNoFill = 3,
-  kAdReused = 4,         // show: the ad was shown before
-  kAdNotReady = 5,       // show: expired
-  kAnotherAdShowing = 6, // show: the screen is taken
+  kAdReused = 4,          // show: the ad was shown before
+  kAdNotReady = 5,        // show: expired
+  kAnotherAdShowing = 6,  // show: the screen is taken
 };
 
 struct AdError {

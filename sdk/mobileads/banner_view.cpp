@@ -16,8 +16,8 @@ BannerView::BannerView(MobileAds& ads, std::string unit, AdSize size, AdPosition
       y_(y),
       dp_(size.resolve(ads.engine().device())) {}
 
-std::shared_ptr<BannerView> BannerView::make(engine::Engine& engine, std::string unit, AdSize size,
-                                             AdPosition position, int x, int y) {
+std::shared_ptr<BannerView> BannerView::make(engine::Engine& engine, std::string unit, AdSize size, AdPosition position,
+                                             int x, int y) {
   MobileAds& ads = MobileAds::of(engine);
   std::shared_ptr<BannerView> view(new BannerView(ads, std::move(unit), size, position, x, y));
   std::weak_ptr<BannerView> weak = view;
@@ -115,13 +115,34 @@ std::optional<BannerOnScreen> BannerView::screenRect() const {
   const int left = 0, centreX = (sw - r.width) / 2, right = sw - r.width;
   const int top = sh - r.height, centreY = (sh - r.height) / 2, bottom = 0;
   switch (position_) {
-    case AdPosition::Top: r.x = centreX; r.y = top; break;
-    case AdPosition::Bottom: r.x = centreX; r.y = bottom; break;
-    case AdPosition::TopLeft: r.x = left; r.y = top; break;
-    case AdPosition::TopRight: r.x = right; r.y = top; break;
-    case AdPosition::BottomLeft: r.x = left; r.y = bottom; break;
-    case AdPosition::BottomRight: r.x = right; r.y = bottom; break;
-    case AdPosition::Center: r.x = centreX; r.y = centreY; break;
+    case AdPosition::Top:
+      r.x = centreX;
+      r.y = top;
+      break;
+    case AdPosition::Bottom:
+      r.x = centreX;
+      r.y = bottom;
+      break;
+    case AdPosition::TopLeft:
+      r.x = left;
+      r.y = top;
+      break;
+    case AdPosition::TopRight:
+      r.x = right;
+      r.y = top;
+      break;
+    case AdPosition::BottomLeft:
+      r.x = left;
+      r.y = bottom;
+      break;
+    case AdPosition::BottomRight:
+      r.x = right;
+      r.y = bottom;
+      break;
+    case AdPosition::Center:
+      r.x = centreX;
+      r.y = centreY;
+      break;
     case AdPosition::Custom:
       r.x = static_cast<int>(std::lround(x_ * scale));
       r.y = sh - static_cast<int>(std::lround(y_ * scale)) - r.height;

@@ -25,8 +25,7 @@ class MobileAds;
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
  public:
-  static std::shared_ptr<BannerView> create(engine::Engine& engine, std::string unit, AdSize size,
-                                            AdPosition position);
+  static std::shared_ptr<BannerView> create(engine::Engine& engine, std::string unit, AdSize size, AdPosition position);
   // At a custom place: x, y in dp from the screen's top-left corner.
   static std::shared_ptr<BannerView> create(engine::Engine& engine, std::string unit, AdSize size, int x, int y);
   ~BannerView();

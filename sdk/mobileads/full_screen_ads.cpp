@@ -15,8 +15,7 @@ bool FullScreenAd::expired() const {
 
 bool FullScreenAd::canShowAd() const { return !destroyed_ && !shown_ && !expired(); }
 
-void FullScreenAd::startLoad(MobileAds& ads, const std::string& format, const std::string& unit, Made make,
-                             Done done) {
+void FullScreenAd::startLoad(MobileAds& ads, const std::string& format, const std::string& unit, Made make, Done done) {
   const LoadPlan plan = ads.simulation().planLoad(format, unit);
   ads.host().postAfter(plan.latency, [&ads, format, unit, plan, make = std::move(make), done = std::move(done)] {
     SdkHost& host = ads.host();
@@ -81,13 +80,13 @@ void FullScreenAd::present(std::function<void(const Reward&)> onReward, Reward r
   raise([value](FullScreenAd& ad) { ad.onPaid(value); });
 }
 
-InterstitialAd::InterstitialAd(MobileAds& ads, std::string unit)
-    : FullScreenAd(ads, "interstitial", std::move(unit)) {}
+InterstitialAd::InterstitialAd(MobileAds& ads, std::string unit) : FullScreenAd(ads, "interstitial", std::move(unit)) {}
 
 void InterstitialAd::load(engine::Engine& engine, const std::string& unit, const AdRequest&, LoadCallback done) {
   MobileAds& ads = MobileAds::of(engine);
   startLoad(
-      ads, "interstitial", unit, [&ads, unit] { return std::shared_ptr<InterstitialAd>(new InterstitialAd(ads, unit)); },
+      ads, "interstitial", unit,
+      [&ads, unit] { return std::shared_ptr<InterstitialAd>(new InterstitialAd(ads, unit)); },
       [done = std::move(done)](std::shared_ptr<FullScreenAd> ad, const LoadAdError* error) {
         if (done) done(std::static_pointer_cast<InterstitialAd>(ad), error);
       });
@@ -129,8 +128,8 @@ void RewardedInterstitialAd::load(engine::Engine& engine, const std::string& uni
 AppOpenAd::AppOpenAd(MobileAds& ads, std::string unit, ScreenOrientation orientation)
     : FullScreenAd(ads, "app_open", std::move(unit)), orientation_(orientation) {}
 
-void AppOpenAd::load(engine::Engine& engine, const std::string& unit, ScreenOrientation orientation,
-                     const AdRequest&, LoadCallback done) {
+void AppOpenAd::load(engine::Engine& engine, const std::string& unit, ScreenOrientation orientation, const AdRequest&,
+                     LoadCallback done) {
   MobileAds& ads = MobileAds::of(engine);
   startLoad(
       ads, "app_open", unit,

@@ -11,8 +11,7 @@ bool isInstalled(engine::Engine& engine, std::string_view packageId) noexcept {
     if (!apps.is_array()) return false;
     for (const auto& app : apps)
       if (app.is_string() && app.get_ref<const std::string&>() == packageId) return true;
-  } catch (...) {
-  }
+  } catch (...) {}
   return false;
 }
 

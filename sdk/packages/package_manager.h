@@ -12,7 +12,7 @@
 namespace engine {
 class Engine;
 class Settings;
-}
+}  // namespace engine
 
 namespace sdk::packages {
 

@@ -163,7 +163,8 @@ TEST_F(AdLayerFlow, F8OpensTheTestPanelWhoseButtonsWork) {
 
 TEST_F(AdLayerFlow, TheSettingsFileForcesANetworksTimeOut) {
   TempDir dir;
-  const json timeOut = {{"sdk.mobileads", {{"units", {{kInterstitial, {{"outcome", "time-out"}}}}}, {"timeoutSeconds", 3}}}};
+  const json timeOut = {
+      {"sdk.mobileads", {{"units", {{kInterstitial, {{"outcome", "time-out"}}}}}, {"timeoutSeconds", 3}}}};
   const GameRun r = play(dir, services.settings(timeOut), "", 400);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string failed = std::string("ad failed mobileads interstitial ") + kInterstitial + " time-out";

@@ -57,8 +57,9 @@ TEST_F(FullScreenAd, TheInterstitialHoldsTheDriveForAsLongAsItIsUp) {
   ASSERT_GE(roadWithAd, 0) << ad.dump();
   ASSERT_GE(roadPlain, 0) << plain.dump();
   EXPECT_NEAR(static_cast<double>(roadWithAd - roadPlain), static_cast<double>(down - up), 20.0)
-      << "with the ad: road at " << roadWithAd << ", ad up " << up << ".." << down << "; without: " << roadPlain
-      << "\n" << ad.dump() << "\nwithout:\n" << plain.dump();
+      << "with the ad: road at " << roadWithAd << ", ad up " << up << ".." << down << "; without: " << roadPlain << "\n"
+      << ad.dump() << "\nwithout:\n"
+      << plain.dump();
 }
 
 TEST_F(FullScreenAd, EscapeClosesTheAdAndDoesNotPauseTheDrive) {
@@ -86,7 +87,7 @@ TEST_F(FullScreenAd, APausedDriveStaysPausedAfterAnAppOpenAd) {
                              "900 key down p\n902 key up p\n"
                              "1000 focus 0\n1020 focus 1\n";
   const GameRun r = play(dir, services.settings(), script, 2800,
-                     {"--autopilot", "--set", "Show_Ads=i:1", "--set", "Miss_Second_Ad=i:1"});
+                         {"--autopilot", "--set", "Show_Ads=i:1", "--set", "Miss_Second_Ad=i:1"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string appOpenDown = std::string("ad hidden mobileads app_open ") + kAppOpen;
   ASSERT_EQ(r.frameOf("adpolicy banner request", 900), 900) << "the pause menu's banner:\n" << r.dump();

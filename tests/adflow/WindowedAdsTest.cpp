@@ -63,8 +63,8 @@ class WindowedAds : public ::testing::Test {
     std::string shots;
     for (const auto& [s, name] : at) shots += std::to_string(s) + "=" + dir.file(name + ".png") + ";";
     env.set("KORVANTA_SCREENSHOT_AT", shots);
-    std::vector<std::string> args = {"--frames", std::to_string(frames), "--data-dir", dir.file("data"), "--settings",
-                                     dir.file("settings.json"), "--input", dir.file("input.txt")};
+    std::vector<std::string> args = {"--frames",   std::to_string(frames),    "--data-dir", dir.file("data"),
+                                     "--settings", dir.file("settings.json"), "--input",    dir.file("input.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
     const auto r = testing_support::runKorvanta(args, 300);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -92,8 +92,9 @@ TEST_F(WindowedAds, TheInterstitialCoversTheDriveWithItsCloseControl) {
 }
 
 TEST_F(WindowedAds, ABannerOverThePauseMenuAndTheTestPanel) {
-  const std::string script = std::string(kRaceThenStart) + "15s key down p\n15.05s key up p\n"
-                                                           "17s key down f8\n17.05s key up f8\n";
+  const std::string script = std::string(kRaceThenStart) +
+                             "15s key down p\n15.05s key up p\n"
+                             "17s key down f8\n17.05s key up f8\n";
   auto p = run(script, {{16.5, "pause"}, {17.5, "panel"}}, 18 * 60, {"--set", "Show_Ads=i:1"});
   // The banner: a yellow box at the top centre.
   EXPECT_GT(p["pause"].share(520, 0, 760, 50, 255, 217, 51, 30), 0.4);

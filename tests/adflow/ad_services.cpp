@@ -44,16 +44,22 @@ const char* replyName(Reply r) {
 }
 
 Services::Services() {
-  ids = {{"AdmobInterstitialId", kInterstitial}, {"AdmobBannerId", kBanner}, {"AdmobAOId", kAppOpen},
-         {"AdmobRVId", kRewarded},           {"AdmobRVInt", kRewardedInterstitial}, {"AdmobNativeBannerId", kBanner},
-         {"ad_provider", "admob"},           {"ad_miss_count", "1"}};
+  ids = {{"AdmobInterstitialId", kInterstitial},
+         {"AdmobBannerId", kBanner},
+         {"AdmobAOId", kAppOpen},
+         {"AdmobRVId", kRewarded},
+         {"AdmobRVInt", kRewardedInterstitial},
+         {"AdmobNativeBannerId", kBanner},
+         {"ad_provider", "admob"},
+         {"ad_miss_count", "1"}};
 }
 
 void Services::serve(Reply reply) {
   const std::string geoPath = std::string("/geo/") + kIp + "/json/";
-  const json descriptor = {{"AppsList-Android",
-                            {{{"AppTitle", "Harbour Run"}, {"IconUrl", server.url("/icon1.png")}, {"Id", "com.velmoric.harbour"}},
-                             {{"AppTitle", "Night Bus"}, {"IconUrl", server.url("/icon2.png")}, {"Id", "com.velmoric.nightbus"}}}}};
+  const json descriptor = {
+      {"AppsList-Android",
+       {{{"AppTitle", "Harbour Run"}, {"IconUrl", server.url("/icon1.png")}, {"Id", "com.velmoric.harbour"}},
+        {{"AppTitle", "Night Bus"}, {"IconUrl", server.url("/icon2.png")}, {"Id", "com.velmoric.nightbus"}}}}};
   struct Doc {
     std::string path, body, type;
   };
@@ -81,14 +87,10 @@ void Services::serve(Reply reply) {
 
 json Services::settings(const json& extra) const {
   json s = {
-      {"ads.JsonLink", server.url("/ids.json")},
-      {"ads.PublicIpUrl", server.url("/ip")},
-      {"ads.GeoLocationUrl", server.url("/geo/")},
-      {"promo.DescriptorUrl", server.url("/promo.json")},
-      {"ads.http.connectTimeoutMs", 1000},
-      {"ads.http.totalTimeoutMs", 2000},
-      {"ads.http.lowSpeedTimeoutMs", 1500},
-      {"device.installedApps", json::array()},
+      {"ads.JsonLink", server.url("/ids.json")},   {"ads.PublicIpUrl", server.url("/ip")},
+      {"ads.GeoLocationUrl", server.url("/geo/")}, {"promo.DescriptorUrl", server.url("/promo.json")},
+      {"ads.http.connectTimeoutMs", 1000},         {"ads.http.totalTimeoutMs", 2000},
+      {"ads.http.lowSpeedTimeoutMs", 1500},        {"device.installedApps", json::array()},
   };
   s.merge_patch(extra);
   return s;
@@ -130,12 +132,12 @@ std::string GameRun::dump() const {
 }
 
 GameRun play(const testing_support::TempDir& dir, const json& settings, const std::string& script, int frames,
-         const std::vector<std::string>& extra) {
+             const std::vector<std::string>& extra) {
   dir.write("settings.json", settings.dump());
   dir.write("input.txt", script);
-  std::vector<std::string> args = {"--headless", "--wait-downloads", "--trace", "--print-store",
-                                   "--frames", std::to_string(frames), "--data-dir", dir.file("data"),
-                                   "--settings", dir.file("settings.json"), "--input", dir.file("input.txt")};
+  std::vector<std::string> args = {"--headless", "--wait-downloads",        "--trace",    "--print-store",
+                                   "--frames",   std::to_string(frames),    "--data-dir", dir.file("data"),
+                                   "--settings", dir.file("settings.json"), "--input",    dir.file("input.txt")};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto r = testing_support::runKorvanta(args, 240);
   GameRun run;

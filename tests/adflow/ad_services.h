@@ -58,6 +58,6 @@ struct GameRun {
 
 // Runs korvanta --headless --wait-downloads --trace --print-store with the script.
 GameRun play(const testing_support::TempDir& dir, const nlohmann::json& settings, const std::string& script, int frames,
-         const std::vector<std::string>& extra = {});
+             const std::vector<std::string>& extra = {});
 
 }  // namespace adflow

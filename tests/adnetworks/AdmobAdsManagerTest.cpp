@@ -33,12 +33,12 @@ TEST(AdmobStartUp, ConfiguresTheSdkLoadsEveryFormatInOrderAndTheAppOpenAdTwoGame
             sdk::mobileads::TagForChildDirectedTreatment::Unspecified);
   w.seconds(1.9);
   EXPECT_TRUE(ads.isInitialized());
-  EXPECT_EQ(tracesStartingWith(w, "ad loaded mobileads"),
-            (std::vector<std::string>{adTrace("loaded", "mobileads", "interstitial", Units::Interstitial),
-                                      adTrace("loaded", "mobileads", "interstitial", Units::Interstitial),
-                                      adTrace("loaded", "mobileads", "rewarded", Units::Rewarded),
-                                      adTrace("loaded", "mobileads", "rewarded_interstitial",
-                                              Units::RewardedInterstitial)}));
+  EXPECT_EQ(
+      tracesStartingWith(w, "ad loaded mobileads"),
+      (std::vector<std::string>{adTrace("loaded", "mobileads", "interstitial", Units::Interstitial),
+                                adTrace("loaded", "mobileads", "interstitial", Units::Interstitial),
+                                adTrace("loaded", "mobileads", "rewarded", Units::Rewarded),
+                                adTrace("loaded", "mobileads", "rewarded_interstitial", Units::RewardedInterstitial)}));
   EXPECT_TRUE(a.isInterstitialLoaded());
   EXPECT_TRUE(a.isSecondInterstitialLoaded());
   EXPECT_TRUE(a.isRewardedLoaded());

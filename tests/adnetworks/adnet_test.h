@@ -6,11 +6,11 @@
 
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/AppLovinAdsManager.h"
+#include "game/promo/CrossPromoController.h"
 #include "sdk/core/ad_network_sim.h"
 #include "sdk/core/sdk_host.h"
 #include "sdk/maxads/max_sdk.h"
 #include "sdk/mobileads/mobile_ads.h"
-#include "game/promo/CrossPromoController.h"
 #include "support/ad_fixture.h"
 
 namespace adnet_test {

@@ -126,9 +126,9 @@ TEST(AddsSwitches, PercentageAndInhouse) {
   struct PercentCase {
     std::optional<std::string> text;
     Adds::AdsPercentage want;
-  } percents[] = {{"50", Adds::AdsPercentage::P50},  {"50%", Adds::AdsPercentage::P100},
+  } percents[] = {{"50", Adds::AdsPercentage::P50},     {"50%", Adds::AdsPercentage::P100},
                   {"fifty", Adds::AdsPercentage::P100}, {" 50", Adds::AdsPercentage::P100},
-                  {"100", Adds::AdsPercentage::P100}, {std::nullopt, Adds::AdsPercentage::P100}};
+                  {"100", Adds::AdsPercentage::P100},   {std::nullopt, Adds::AdsPercentage::P100}};
   for (const auto& c : percents) {
     adds.Ads = c.want == Adds::AdsPercentage::P50 ? Adds::AdsPercentage::P100 : Adds::AdsPercentage::P50;
     adds.SetAdsPercentage(c.text);

@@ -150,11 +150,14 @@ TEST(AdsProviderMissCount, WholeThirtyTwoBitNumbersOnly) {
   struct Case {
     std::optional<std::string> text;
     int32_t want;
-  } cases[] = {{"2", 2},          {" 7 ", 7},     {"-1", -1},     {"+3", 3},       {"+-3", 0},
-               {"1.5", 0},        {"abc", 0},     {"", 0},        {"3x", 0},       {"2147483647", 2147483647},
-               {"2147483648", 0}, {"-2147483648", -2147483648LL}, {std::nullopt, 0}};
-  for (const auto& c : cases)
-    EXPECT_EQ(AdsProvider::ParseMissCount(c.text), c.want) << c.text.value_or("<absent>");
+  } cases[] = {{"2", 2},          {" 7 ", 7},
+               {"-1", -1},        {"+3", 3},
+               {"+-3", 0},        {"1.5", 0},
+               {"abc", 0},        {"", 0},
+               {"3x", 0},         {"2147483647", 2147483647},
+               {"2147483648", 0}, {"-2147483648", -2147483648LL},
+               {std::nullopt, 0}};
+  for (const auto& c : cases) EXPECT_EQ(AdsProvider::ParseMissCount(c.text), c.want) << c.text.value_or("<absent>");
 }
 
 TEST_F(AdsProviderTest, BodiesOfTheWrongShapeAssignNothing) {

@@ -40,8 +40,9 @@ TEST(RunnerOptions, BadArgumentsAreRefusedWithOneLine) {
 TEST(RunnerOptions, DeviceFactsAndStoredValues) {
   app::Options o;
   std::string error;
-  const char* argv[] = {"korvanta", "--headless", "--device", "memory=1024", "--device", "screen=800x480",
-                        "--device", "language=tr", "--set", "Name=s:a=b", "--set", "Sens=f:0.5", "--frames", "3"};
+  const char* argv[] = {
+      "korvanta",    "--headless", "--device",   "memory=1024", "--device",   "screen=800x480", "--device",
+      "language=tr", "--set",      "Name=s:a=b", "--set",       "Sens=f:0.5", "--frames",       "3"};
   ASSERT_TRUE(app::parseOptions(14, argv, o, error)) << error;
   EXPECT_EQ(o.device.systemMemoryMB, 1024);
   EXPECT_EQ(o.device.screenWidth, 800);
@@ -97,8 +98,8 @@ TEST(Runner, TraceNamesScenesAndLogLinesByFrame) {
 TEST(Runner, StartSceneAndScriptedQuit) {
   TempDir dir;
   dir.write("quit.txt", "# stop early\n3 quit\n");
-  auto r = runKorvanta({"--headless", "--data-dir", dir.path(), "--scene", "MainMenu", "--input", dir.file("quit.txt"),
-                        "--trace"});
+  auto r = runKorvanta(
+      {"--headless", "--data-dir", dir.path(), "--scene", "MainMenu", "--input", dir.file("quit.txt"), "--trace"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("0 scene MainMenu"), std::string::npos);
   EXPECT_EQ(r.err.find("scene Splash"), std::string::npos);

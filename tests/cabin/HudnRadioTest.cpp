@@ -21,7 +21,7 @@ TEST(RadioDataText, OneDecimalWithoutLeadingZero) {
     float mb;
     const char* text;
   } cases[] = {
-      {0.f, ".0 MB"},    {0.42f, ".4 MB"},  {0.96f, "1.0 MB"},       {1.5f + 0.2f, "1.7 MB"},
+      {0.f, ".0 MB"},      {0.42f, ".4 MB"}, {0.96f, "1.0 MB"},     {1.5f + 0.2f, "1.7 MB"},
       {12.34f, "12.3 MB"}, {0.05f, ".1 MB"}, {250.99f, "251.0 MB"}, {-0.42f, "-.4 MB"},
   };
   for (const Case& c : cases) EXPECT_EQ(game::radioDataText(c.mb), c.text) << c.mb;

@@ -37,11 +37,9 @@ void serveTone(LocalHttpServer& server, const std::string& path) {
   ASSERT_FALSE(audio.empty());
   server.route(path, [audio](const HttpRequest&, HttpConnection& c) {
     if (!c.send("ICY 200 OK\r\nicy-name: Test FM\r\ncontent-type: audio/mpeg\r\nicy-metaint: 2000\r\n\r\n")) return;
-    radio_test::IcyBody body(audio, 2000, [](size_t n) {
-      return n % 2 ? std::string(1, '\0') : radio_test::titleBlock(kTitle);
-    });
-    while (c.send(body.next(4096))) {
-    }
+    radio_test::IcyBody body(audio, 2000,
+                             [](size_t n) { return n % 2 ? std::string(1, '\0') : radio_test::titleBlock(kTitle); });
+    while (c.send(body.next(4096))) {}
   });
 }
 

@@ -20,8 +20,7 @@ using cabin_test::RadioRig;
 TEST(StationData, ShippedFileHasThirtyFiveStreamsInOrder) {
   std::vector<game::StationInfo> s;
   std::string error;
-  ASSERT_TRUE(game::loadStations(engine::assetPath("radio/stations.json"), s, &error))
-      << error;
+  ASSERT_TRUE(game::loadStations(engine::assetPath("radio/stations.json"), s, &error)) << error;
   ASSERT_EQ(s.size(), static_cast<size_t>(game::kDefaultStationCount));
   for (const auto& st : s) {
     EXPECT_FALSE(st.name.empty());

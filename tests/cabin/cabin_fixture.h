@@ -39,7 +39,9 @@ class FakeStation : public game::RadioStation {
   void Stop() override { on = false; }
   bool isAudioPlaying() const override { return on && audio; }
   uint64_t totalDataSize() const override { return bytes; }
-  std::vector<engine::RadioTrack> playedRecords() const override { return on ? songs : std::vector<engine::RadioTrack>{}; }
+  std::vector<engine::RadioTrack> playedRecords() const override {
+    return on ? songs : std::vector<engine::RadioTrack>{};
+  }
 };
 
 inline std::string stationName(int i) { return "Station " + std::to_string(i); }

@@ -20,11 +20,11 @@ namespace {
 
 // What a drive's trace says happened ("<frame> <word> <text>" lines), in order.
 struct Drive {
-  std::vector<std::string> events;  // "road", "pass <award>", "radar"
+  std::vector<std::string> events;   // "road", "pass <award>", "radar"
   std::vector<std::string> crashes;  // names of what the car ran into
   std::vector<std::string> errors;
   int pieces = 0;
-  int awards = 0;    // their sum
+  int awards = 0;  // their sum
   int topAward = 0;
   int fines = 0;
 };

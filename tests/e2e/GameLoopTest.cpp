@@ -37,8 +37,8 @@ TEST(GameLoop, SplashMenuDrivePauseMenuContinue) {
   auto r = runKorvanta({"--headless", "--frames", "1500", "--data-dir", dir.path(), "--input", dir.file("loop.txt"),
                         "--trace", "--print-store"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(scenesOf(r.err), (std::vector<std::string>{"Splash", "MainMenu", "Loading", "PlayScene", "MainMenu", "Loading",
-                                                       "PlayScene"}))
+  EXPECT_EQ(scenesOf(r.err), (std::vector<std::string>{"Splash", "MainMenu", "Loading", "PlayScene", "MainMenu",
+                                                       "Loading", "PlayScene"}))
       << r.err;
   auto j = nlohmann::json::parse(r.lastLine());
   // The continued drive started half a kilometre past where the first one was left.

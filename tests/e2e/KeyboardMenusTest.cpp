@@ -41,13 +41,13 @@ TEST(KeyboardMenus, KeysAloneTakeThePlayerFromTheGarageToTheRoadAndThroughThePau
     return std::to_string(frame) + " key down " + name + "\n" + std::to_string(frame + 1) + " key up " + name + "\n";
   };
   // Three cities passed before: four starts to choose from.
-  dir.write("keys.txt", key(280, "return")      // OK on the first run's privacy notice
+  dir.write("keys.txt", key(280, "return")        // OK on the first run's privacy notice
                             + key(300, "return")  // RACE: the city panel
                             + key(330, "left") + key(335, "left") + key(340, "return")  // the second city
                             + key(345, "right") + key(350, "right") + key(355, "down") + key(360, "return")  // START
                             + "600 key down left\n640 key up left\n"  // on the road the arrows steer
-                            + key(700, "escape")                       // pause
-                            + key(750, "return"));                     // RESUME
+                            + key(700, "escape")                      // pause
+                            + key(750, "return"));                    // RESUME
   auto r = runKorvanta({"--headless", "--frames", "900", "--data-dir", dir.path(), "--input", dir.file("keys.txt"),
                         "--set", "LastFinished=i:2", "--trace", "--print-store"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -56,24 +56,30 @@ TEST(KeyboardMenus, KeysAloneTakeThePlayerFromTheGarageToTheRoadAndThroughThePau
   int playAt = -1;
   for (const Line& l : lines(r.err)) {
     if (l.word == "scene" && l.text == "PlayScene") playAt = l.frame;
-    if (l.word == "focus" || (l.word == "scene" && l.text != "Loading") || l.word == "pause") seen.push_back(l.word + " " + l.text);
+    if (l.word == "focus" || (l.word == "scene" && l.text != "Loading") || l.word == "pause")
+      seen.push_back(l.word + " " + l.text);
     // Driving, nothing takes the focus: the arrows held at 600 steer.
-    if (l.word == "focus" && playAt >= 0 && l.frame < 700) ADD_FAILURE() << "focus while driving at " << l.frame << ": " << l.text;
+    if (l.word == "focus" && playAt >= 0 && l.frame < 700)
+      ADD_FAILURE() << "focus while driving at " << l.frame << ": " << l.text;
   }
   const std::vector<std::string> expected = {
-      "scene Splash", "scene MainMenu",
-      "focus Close",          // the privacy notice opens on its OK
+      "scene Splash",
+      "scene MainMenu",
+      "focus Close",  // the privacy notice opens on its OK
       "focus press Close",
-      "focus SpecialCheck",   // the garage on RACE
+      "focus SpecialCheck",  // the garage on RACE
       "focus press SpecialCheck",
-      "focus Start",          // the city panel on START
-      "focus 2", "focus 1",   // the nearest city to the left, then the one beside it
+      "focus Start",  // the city panel on START
+      "focus 2",
+      "focus 1",  // the nearest city to the left, then the one beside it
       "focus press 1",
-      "focus 2", "focus Close", "focus Start",  // across to BACK, down to START
+      "focus 2",
+      "focus Close",
+      "focus Start",  // across to BACK, down to START
       "focus press Start",
       "scene PlayScene",
       "pause shown",
-      "focus Resume",         // the pause menu on RESUME
+      "focus Resume",  // the pause menu on RESUME
       "focus press Resume",
       "pause hidden",
   };

@@ -45,8 +45,8 @@ TEST(PlayDesktopFirstRun, TheFirstRunSteersByKeysAndArrowsWithoutATiltSensorAndB
 TEST(PlayDesktopFirstRun, TheFirstDriveShowsTheControlsHintUntilTheFirstInputOrAFewSeconds) {
   struct Case {
     const char* what;
-    int at;              // frames into the drive of the input, or of the time-out
-    std::string input;   // at that frame; none: the hint times out
+    int at;             // frames into the drive of the input, or of the time-out
+    std::string input;  // at that frame; none: the hint times out
   } cases[] = {
       {"no input: gone after eight seconds", 8 * 60, ""},
       {"a key at two seconds", 120, "0 key down up\n"},

@@ -25,7 +25,8 @@ float yaw(PlayDrive& d) {
 TEST(PlayLookAround, MouseDragAndLookKeysTurnTheViewWhichSpringsBack) {
   // A drag to the right, 300 pixels over 15 frames, over open road.
   std::string drag = "0 mouse move 700 420\n1 mouse down\n";
-  for (int i = 1; i <= 15; ++i) drag += std::to_string(1 + i) + " mouse move " + std::to_string(700 + 20 * i) + " 420\n";
+  for (int i = 1; i <= 15; ++i)
+    drag += std::to_string(1 + i) + " mouse move " + std::to_string(700 + 20 * i) + " 420\n";
   drag += "17 mouse up\n";
   struct Case {
     const char* what;

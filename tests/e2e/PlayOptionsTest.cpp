@@ -59,7 +59,9 @@ TEST(PlayOptions, ThePauseMenusOptionsApplyEachChoiceToTheRunningDrive) {
     const char* button;
     int method;
     bool wheel, arrows, tilt;
-  } steers[] = {{"SteerWHEEL", 1, true, false, false}, {"SteerTILT", 0, false, false, true}, {"SteerARROWS", 2, false, true, false}};
+  } steers[] = {{"SteerWHEEL", 1, true, false, false},
+                {"SteerTILT", 0, false, false, true},
+                {"SteerARROWS", 2, false, true, false}};
   for (const Steer& s : steers) {
     SCOPED_TRACE(s.button);
     d.press(kPanel + s.button);

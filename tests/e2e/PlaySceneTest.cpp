@@ -18,7 +18,8 @@ int countLines(const std::string& text, const std::string& needle) {
 
 TEST(PlayScene, ANewDriveIsPaidOnceBeforeTheCarMoves) {
   TempDir dir;
-  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "2", "--data-dir", dir.path(), "--print-store"});
+  auto r =
+      runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "2", "--data-dir", dir.path(), "--print-store"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto j = nlohmann::json::parse(r.lastLine());
   EXPECT_EQ(j["Budget"], 120);
@@ -35,8 +36,8 @@ TEST(PlayScene, DrivingOnThrottleAdvancesTheChainAndKeepsTheStoreConsistent) {
   for (int k = 1; k < 90; ++k)
     script += std::to_string(k * 60) + " touch down 1 795 375\n" + std::to_string(k * 60 + 2) + " touch up 1 795 375\n";
   dir.write("gas.txt", script);
-  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "5400", "--seed", "3", "--data-dir", dir.path(),
-                        "--set", "Dias=i:30", "--input", dir.file("gas.txt"), "--trace", "--print-store"});
+  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "5400", "--seed", "3", "--data-dir",
+                        dir.path(), "--set", "Dias=i:30", "--input", dir.file("gas.txt"), "--trace", "--print-store"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto j = nlohmann::json::parse(r.lastLine());
   const int pieces = countLines(r.err, " road ");

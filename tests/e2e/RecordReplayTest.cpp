@@ -26,8 +26,8 @@ const char* kDrive =
     "450 key down up\n"                                   // gas
     "520 key down left\n560 key up left\n"                // a lane to the left
     "600 key down right\n625 key up right\n"
-    "700 key down escape\n702 key up escape\n"            // pause
-    "760 key down escape\n762 key up escape\n"            // and on again
+    "700 key down escape\n702 key up escape\n"  // pause
+    "760 key down escape\n762 key up escape\n"  // and on again
     "900 key up up\n";
 
 std::vector<std::string> lines(const std::string& text) {
@@ -48,9 +48,9 @@ TEST(RecordReplay, AHeadlessDriveReplaysToTheSameStoreAndTrace) {
   const std::string data = dir.file("data");
   // Recorded with a seed of its own; the replay gives none and another frame time, so
   // both must come from the recording.
-  const auto rec = runKorvanta({"--headless", "--frames", "1100", "--seed", "7", "--data-dir", data,
-                                "--input", dir.file("drive.txt"), "--record", dir.file("rec.txt"), "--trace",
-                                "--print-store", "--wait-downloads"});
+  const auto rec = runKorvanta({"--headless", "--frames", "1100", "--seed", "7", "--data-dir", data, "--input",
+                                dir.file("drive.txt"), "--record", dir.file("rec.txt"), "--trace", "--print-store",
+                                "--wait-downloads"});
   ASSERT_EQ(rec.exitCode, 0) << rec.err;
   std::filesystem::remove_all(data);  // the replay starts from the same empty store, at the same path
   const auto play = runKorvanta({"--headless", "--dt", "0.03", "--data-dir", data, "--input", dir.file("rec.txt"),

@@ -18,7 +18,7 @@ using testing_support::TempDir;
 
 namespace {
 
-constexpr int kHour = 216000;        // frames at 60 per second
+constexpr int kHour = 216000;  // frames at 60 per second
 constexpr int kTenMinutes = 36000;
 
 struct Window {
@@ -78,8 +78,8 @@ TEST(TrafficLongRun, TrafficMakesWayInTheLastTenMinutesOfAnHourAsInTheFirst) {
   // Over the three drives: about as many lane changes at the end as at the start, and
   // few refusals for a lane beside that is taken (a fair share of the answers, not most).
   EXPECT_GE(4 * last.lanes, 3 * first.lanes) << "first ten minutes " << first.lanes << ", last " << last.lanes;
-  EXPECT_LE(4 * last.blocked, last.lanes + last.blocked) << "refused " << last.blocked << " of "
-                                                        << last.lanes + last.blocked;
+  EXPECT_LE(4 * last.blocked, last.lanes + last.blocked)
+      << "refused " << last.blocked << " of " << last.lanes + last.blocked;
   EXPECT_LE(4 * first.blocked, first.lanes + first.blocked);
 }
 

@@ -75,7 +75,7 @@ class WindowedGame : public ::testing::Test {
     for (const auto& [s, name] : at) shots += std::to_string(s) + "=" + dir.file(name + ".png") + ";";
     env.set("KORVANTA_SCREENSHOT_AT", shots);
     std::vector<std::string> all = {"--frames", std::to_string(frames), "--data-dir", dir.file("data"),
-                                    "--input", dir.file("input.txt")};
+                                    "--input",  dir.file("input.txt")};
     all.insert(all.end(), args.begin(), args.end());
     const auto r = testing_support::runKorvanta(all, 300);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -94,9 +94,7 @@ class WindowedGame : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(WindowedGame, SplashThenTheGarage) {
-  run({}, "", {{1.0, "splash"}, {6.0, "garage"}}, 6 * 60 + 10);
-}
+TEST_F(WindowedGame, SplashThenTheGarage) { run({}, "", {{1.0, "splash"}, {6.0, "garage"}}, 6 * 60 + 10); }
 
 TEST_F(WindowedGame, ADriveAndThePauseMenu) {
   // Gas from half a second in; Escape pauses at 9 s.

@@ -82,7 +82,8 @@ struct PlayDrive {
     const engine::ScreenRect r = engine::uiLayoutOf(o).bounds();
     const engine::vec2 c = r.min + r.size() * where;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d touch down 7 %.1f %.1f\n%d touch up 7 %.1f %.1f\n", at, c.x, c.y, at + 2, c.x, c.y);
+    std::snprintf(buf, sizeof buf, "%d touch down 7 %.1f %.1f\n%d touch up 7 %.1f %.1f\n", at, c.x, c.y, at + 2, c.x,
+                  c.y);
     return buf;
   }
   // Taps `name` and runs until it has taken effect.
@@ -95,7 +96,8 @@ struct PlayDrive {
       size_t sp = l.find(' ');
       if (std::stoull(l.substr(0, sp)) < since) continue;
       std::string rest = l.substr(sp + 1);
-      if (rest.rfind(word + " " + text, 0) == 0 || (text.empty() && rest == word)) out.push_back(rest.substr(word.size() + 1));
+      if (rest.rfind(word + " " + text, 0) == 0 || (text.empty() && rest == word))
+        out.push_back(rest.substr(word.size() + 1));
     }
     return out;
   }

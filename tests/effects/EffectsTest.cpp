@@ -7,8 +7,8 @@
 #include "game/effects/LoseAlpha.h"
 #include "game/effects/RotorRotator.h"
 #include "game/effects/Scaler.h"
-#include "game/ui/SleepwithAlpha.h"
 #include "game/effects/waitndisable.h"
+#include "game/ui/SleepwithAlpha.h"
 
 namespace {
 

@@ -58,24 +58,23 @@ TEST_P(FirstRunTuning, PicksTheFirstMatchingRowAndResolution) {
   EXPECT_TRUE(e.device().fullScreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, FirstRunTuning,
-    // The platform level is the one the options give the same "Qual" (Qual + 1), so the
-    // highlighted quality button and what is drawn agree from the first run on.
-    ::testing::Values(
-        // M = 4608: the top row, but not above 5000 for the resolution.
-        TuningCase{"Strong", 4096, 512, 8, 2, 3, 1, 1, 1, true, "1", 1152, 648},
-        TuningCase{"Huge", 5000, 1, 8, 2, 3, 1, 1, 1, true, "1", 1280, 720},
-        // M = 3000 is not above 3000.
-        TuningCase{"Exactly3000FourCores", 3000, 0, 4, 1, 2, 0, 1, 1, true, "2", 1152, 648},
-        TuningCase{"MidFourCores", 1800, 256, 4, 1, 2, 0, 1, 1, true, "2", 1024, 576},
-        TuningCase{"MidTwoCores", 1800, 256, 2, 1, 2, 0, 0, 1, false, "3", 1024, 576},
-        TuningCase{"SmallThreeCores", 1500, 0, 3, 1, 2, 0, 0, 1, false, "4", 900, 506},
-        TuningCase{"SmallTwoCores", 1500, 0, 2, 0, 1, 0, 0, 0, false, "5", 900, 506},
-        TuningCase{"Exactly1000", 1000, 0, 8, 0, 1, 0, 0, 0, false, "5", 900, 506},
-        TuningCase{"Exactly2500", 2000, 500, 2, 1, 2, 0, 0, 1, false, "3", 1024, 576},
-        TuningCase{"Exactly1700", 1700, 0, 3, 1, 2, 0, 0, 1, false, "4", 900, 506}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, FirstRunTuning,
+                         // The platform level is the one the options give the same "Qual" (Qual + 1), so the
+                         // highlighted quality button and what is drawn agree from the first run on.
+                         ::testing::Values(
+                             // M = 4608: the top row, but not above 5000 for the resolution.
+                             TuningCase{"Strong", 4096, 512, 8, 2, 3, 1, 1, 1, true, "1", 1152, 648},
+                             TuningCase{"Huge", 5000, 1, 8, 2, 3, 1, 1, 1, true, "1", 1280, 720},
+                             // M = 3000 is not above 3000.
+                             TuningCase{"Exactly3000FourCores", 3000, 0, 4, 1, 2, 0, 1, 1, true, "2", 1152, 648},
+                             TuningCase{"MidFourCores", 1800, 256, 4, 1, 2, 0, 1, 1, true, "2", 1024, 576},
+                             TuningCase{"MidTwoCores", 1800, 256, 2, 1, 2, 0, 0, 1, false, "3", 1024, 576},
+                             TuningCase{"SmallThreeCores", 1500, 0, 3, 1, 2, 0, 0, 1, false, "4", 900, 506},
+                             TuningCase{"SmallTwoCores", 1500, 0, 2, 0, 1, 0, 0, 0, false, "5", 900, 506},
+                             TuningCase{"Exactly1000", 1000, 0, 8, 0, 1, 0, 0, 0, false, "5", 900, 506},
+                             TuningCase{"Exactly2500", 2000, 500, 2, 1, 2, 0, 0, 1, false, "3", 1024, 576},
+                             TuningCase{"Exactly1700", 1700, 0, 3, 1, 2, 0, 0, 1, false, "4", 900, 506}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FirstRunRadio, TurkishDevicesGetTheLastSixStationsOthersAllThirtyFive) {
   struct Case {

@@ -18,7 +18,7 @@ namespace {
 TEST_F(GarageRun, TheBuyPopUpSellsOnlyTheCarItWasOpenedForAtItsPrice) {
   struct Case {
     const char* name;
-    int shownCar;                    // browsed to before UNLOCK
+    int shownCar;                     // browsed to before UNLOCK
     std::vector<std::string> behind;  // tapped while the pop-up is open
     const char* buy;
     int wallet;
@@ -118,7 +118,9 @@ TEST_F(GarageRun, EveryDialogIsOnTopAndNothingBehindItTakesATap) {
       {"CityPanel", {"PrivacyNotice/Close", "SpecialCheck"}, {"OptionsButton", "ShopButton", "LeftArrow", "Facebook"}},
       {"ShopMenu", {"PrivacyNotice/Close", "ShopButton"}, {"OptionsButton", "SpecialCheck", "MoreGames", "Youtube"}},
       {"OptionsPanel", {"PrivacyNotice/Close", "OptionsButton"}, {"ShopButton", "SpecialCheck", "RightArrow"}},
-      {"RadioStations", {"PrivacyNotice/Close", "OptionsButton", "OptionsPanel/Stations"}, {"ShopButton", "OptionsButton"}},
+      {"RadioStations",
+       {"PrivacyNotice/Close", "OptionsButton", "OptionsPanel/Stations"},
+       {"ShopButton", "OptionsButton"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
@@ -181,7 +183,8 @@ TEST_F(GarageRun, ASwatchTapPaintsButATapOnAPanelOverTheSwatchesDoesNot) {
   ASSERT_TRUE(shown("CityPanel"));
   for (size_t i = 0; i < row->childCount(); ++i) {
     const engine::vec2 p = swatchAt(i);
-    ASSERT_TRUE(engine::uiLayoutOf(*object("CityPanel")).bounds().contains(p)) << "swatch " << i << " is not under the panel";
+    ASSERT_TRUE(engine::uiLayoutOf(*object("CityPanel")).bounds().contains(p))
+        << "swatch " << i << " is not under the panel";
     tapPoint(p);
     EXPECT_EQ(store().getColor("carcol"), colourOf(3)) << "a tap on the panel painted with swatch " << i;
   }
@@ -329,7 +332,8 @@ TEST_F(GarageRun, TheCityPanelShowsItsChoiceAndItsLocksFromTheFirstFrame) {
       EXPECT_EQ(lock->activeInHierarchy(), !open) << i;
       if (!open) {
         ++locked;
-        EXPECT_EQ(lock->get<engine::UiText>()->text, "LOCKED: PASS " + b->findChild("Text")->get<engine::UiText>()->text);
+        EXPECT_EQ(lock->get<engine::UiText>()->text,
+                  "LOCKED: PASS " + b->findChild("Text")->get<engine::UiText>()->text);
       }
     }
     EXPECT_GT(locked, 0);
@@ -356,7 +360,8 @@ TEST_F(GarageRun, LongCarNamesAndTheUnlockBandStayClearOfTheButtons) {
   taps(std::vector<std::string>(6, "RightArrow"));  // car 7: the longest band
   ASSERT_TRUE(shown("UnlockBand"));
   auto* msg = object("UnlockBand/UnlockMsg")->get<engine::UiText>();
-  EXPECT_LE(engine::uiTextWidth(msg->text, msg->fontSize), object("UnlockBand/UnlockMsg")->get<engine::UiRect>()->rectSize().x);
+  EXPECT_LE(engine::uiTextWidth(msg->text, msg->fontSize),
+            object("UnlockBand/UnlockMsg")->get<engine::UiRect>()->rectSize().x);
   clear("UnlockBand", {"Hazarders", "MoreGames", "SpecialCheck"});
 }
 
@@ -403,7 +408,8 @@ TEST_F(GarageRun, ADragFromAButtonDoesNotTurnTheCameraADragFromTheGarageDoes) {
   auto drag = [&](engine::vec2 from) {
     script += "0 touch down 1 " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
     for (int k = 1; k <= 10; ++k)
-      script += std::to_string(k) + " touch move 1 " + std::to_string(from.x + 20.f * k) + " " + std::to_string(from.y) + "\n";
+      script += std::to_string(k) + " touch move 1 " + std::to_string(from.x + 20.f * k) + " " +
+                std::to_string(from.y) + "\n";
     script += "11 touch up 1 " + std::to_string(from.x + 200.f) + " " + std::to_string(from.y) + "\n";
     const float before = menu().corb->mouseX;
     run(15);

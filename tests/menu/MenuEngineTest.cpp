@@ -72,8 +72,8 @@ struct SpecialCase {
   float value;  // written as an int for the int keys
   int car;
   bool owned;
-  const char* band;          // expected band text while locked
-  const char* achievement;   // setting key of an achievement reported at start, or null
+  const char* band;         // expected band text while locked
+  const char* achievement;  // setting key of an achievement reported at start, or null
 };
 
 class SpecialCars : public Garage, public ::testing::WithParamInterface<SpecialCase> {};
@@ -117,16 +117,15 @@ TEST_P(SpecialCars, UnlockOnlyByTheirConditions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, SpecialCars,
-    ::testing::Values(
-        SpecialCase{"Passes999", "Pass", 999, 6, false,
-                    "MAKE 1000 (1 LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!", nullptr},
-        SpecialCase{"Passes1000", "Pass", 1000, 6, true, "", game::kAchPassesKey},
-        SpecialCase{"Driven499_5", "Driven", 499.5f, 7, false,
-                    "DRIVE 500 (0.5km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!", nullptr},
-        SpecialCase{"Driven500", "Driven", 500.f, 7, true, "", game::kAchDistanceKey},
-        SpecialCase{"City9", "LastFinished", 9, 8, false, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!",
-                    game::kAchFirstCityKey},
-        SpecialCase{"City10", "LastFinished", 10, 8, true, "", game::kAchTenCitiesKey}),
+    ::testing::Values(SpecialCase{"Passes999", "Pass", 999, 6, false,
+                                  "MAKE 1000 (1 LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!", nullptr},
+                      SpecialCase{"Passes1000", "Pass", 1000, 6, true, "", game::kAchPassesKey},
+                      SpecialCase{"Driven499_5", "Driven", 499.5f, 7, false,
+                                  "DRIVE 500 (0.5km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!", nullptr},
+                      SpecialCase{"Driven500", "Driven", 500.f, 7, true, "", game::kAchDistanceKey},
+                      SpecialCase{"City9", "LastFinished", 9, 8, false, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!",
+                                  game::kAchFirstCityKey},
+                      SpecialCase{"City10", "LastFinished", 10, 8, true, "", game::kAchTenCitiesKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Garage, AchievementIsSkippedWhileItsKeyExistsAndTheHooksNeverWriteIt) {
@@ -336,10 +335,9 @@ TEST_F(Garage, LinksComeFromSettings) {
   engine::LogCapture log;
   menu->Youtube();
   EXPECT_TRUE(log.contains(game::kYoutubeUrlKey));
-  EXPECT_EQ(e.device().linksOpened(),
-            (std::vector<std::string>{e.settings().text(game::kFacebookUrlKey),
-                                      e.settings().text(game::kDeveloperPageUrlKey) + "123",
-                                      e.settings().text(game::kPrivacyPolicyUrlKey)}));
+  EXPECT_EQ(e.device().linksOpened(), (std::vector<std::string>{e.settings().text(game::kFacebookUrlKey),
+                                                                e.settings().text(game::kDeveloperPageUrlKey) + "123",
+                                                                e.settings().text(game::kPrivacyPolicyUrlKey)}));
 }
 
 TEST_F(Garage, StatisticsShowAtOnceAndAreReportedOnePerSecond) {
@@ -510,7 +508,8 @@ TEST(PlaySceneCar, ShowsTheStoredCarAndCopesWithABadNumber) {
       pick.Cars.push_back(models.back());
     }
     e.runFrame(1.0 / 60);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(models[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.value << " " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(models[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.value << " " << i;
   }
 }
 

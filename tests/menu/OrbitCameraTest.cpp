@@ -63,9 +63,9 @@ TEST_F(Orbit, StartForcesTheZoomLimitAndResetsTheAngles) {
   EXPECT_TRUE(cam->Work);
   EXPECT_FLOAT_EQ(cam->mouseX, 0.f);
 
-  pinch(100.f, 400.f);  // spread: zoom in by 3
+  pinch(100.f, 400.f);                            // spread: zoom in by 3
   EXPECT_NEAR(cam->desiredDistance, 2.f, 1e-4f);  // 4.4 - 3 clamped to DistanceMin
-  pinch(500.f, 100.f);  // together: zoom out
+  pinch(500.f, 100.f);                            // together: zoom out
   EXPECT_FLOAT_EQ(cam->desiredDistance, 4.4f);
   frame();  // the lifted fingers are gone
   EXPECT_FALSE(cam->Zooming);
@@ -100,8 +100,8 @@ TEST_F(Orbit, OwnersSwingTheViewWithoutTouches) {
   cam->mouseX = 315.1291f;
   cam->mouseY = 20.f;
   frame(600);
-  engine::vec3 expected = target->transform().position() +
-                          engine::eulerToQuat({20.f, 315.1291f, 0.f}) * engine::vec3(0.f, 0.f, -4.4f);
+  engine::vec3 expected =
+      target->transform().position() + engine::eulerToQuat({20.f, 315.1291f, 0.f}) * engine::vec3(0.f, 0.f, -4.4f);
   EXPECT_NEAR(glm::distance(camObj->transform().position(), expected), 0.f, 1e-2f);
 }
 
@@ -114,8 +114,8 @@ TEST_F(Orbit, DragOrbitsAndPitchIsLimited) {
   e.input().beginFrame();
   e.input().mouseMove({140.f, 280.f});
   e.runFrame(kDt);
-  EXPECT_FLOAT_EQ(cam->mouseX, 20.f);   // -= 0.5 * (100 - 140)
-  EXPECT_FLOAT_EQ(cam->mouseY, 5.f);    // += 0.25 * (300 - 280)
+  EXPECT_FLOAT_EQ(cam->mouseX, 20.f);  // -= 0.5 * (100 - 140)
+  EXPECT_FLOAT_EQ(cam->mouseY, 5.f);   // += 0.25 * (300 - 280)
   e.input().beginFrame();
   e.input().mouseMove({140.f, -2000.f});
   e.runFrame(kDt);

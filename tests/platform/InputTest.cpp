@@ -15,11 +15,25 @@ TEST(KeyNames, AsInputDocumentsThem) {
   struct Case {
     SDL_Keycode key;
     const char* name;
-  } cases[] = {{SDLK_a, "a"},         {SDLK_z, "z"},         {SDLK_0, "0"},          {SDLK_9, "9"},
-               {SDLK_LEFT, "left"},   {SDLK_RIGHT, "right"}, {SDLK_UP, "up"},        {SDLK_DOWN, "down"},
-               {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}, {SDLK_RETURN, "return"},
-               {SDLK_TAB, "tab"},     {SDLK_BACKSPACE, "backspace"}, {SDLK_F1, "f1"},  {SDLK_F12, "f12"},
-               {SDLK_LSHIFT, "left shift"}, {SDLK_COMMA, ","}, {SDLK_CAPSLOCK, ""}};
+  } cases[] = {{SDLK_a, "a"},
+               {SDLK_z, "z"},
+               {SDLK_0, "0"},
+               {SDLK_9, "9"},
+               {SDLK_LEFT, "left"},
+               {SDLK_RIGHT, "right"},
+               {SDLK_UP, "up"},
+               {SDLK_DOWN, "down"},
+               {SDLK_SPACE, "space"},
+               {SDLK_ESCAPE, "escape"},
+               {SDLK_AC_BACK, "escape"},
+               {SDLK_RETURN, "return"},
+               {SDLK_TAB, "tab"},
+               {SDLK_BACKSPACE, "backspace"},
+               {SDLK_F1, "f1"},
+               {SDLK_F12, "f12"},
+               {SDLK_LSHIFT, "left shift"},
+               {SDLK_COMMA, ","},
+               {SDLK_CAPSLOCK, ""}};
   for (const Case& c : cases) EXPECT_EQ(platform::keyName(c.key), c.name) << c.key;
 }
 
@@ -125,7 +139,7 @@ TEST(SdlInputTest, ControllerTriggersAndButtonsAreKeysSharedWithTheKeyboard) {
   InputRig r;
   r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
   EXPECT_TRUE(r.e.input().key("up"));
-  r.key(SDLK_UP, true);  // the keyboard holds it too
+  r.key(SDLK_UP, true);                               // the keyboard holds it too
   r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000);  // between the thresholds: still held
   EXPECT_TRUE(r.e.input().key("up"));
   r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
@@ -137,8 +151,10 @@ TEST(SdlInputTest, ControllerTriggersAndButtonsAreKeysSharedWithTheKeyboard) {
   struct Case {
     uint8_t button;
     const char* key;
-  } cases[] = {{SDL_CONTROLLER_BUTTON_START, "escape"}, {SDL_CONTROLLER_BUTTON_X, "f"},
-               {SDL_CONTROLLER_BUTTON_Y, "r"},          {SDL_CONTROLLER_BUTTON_BACK, "c"},
+  } cases[] = {{SDL_CONTROLLER_BUTTON_START, "escape"},
+               {SDL_CONTROLLER_BUTTON_X, "f"},
+               {SDL_CONTROLLER_BUTTON_Y, "r"},
+               {SDL_CONTROLLER_BUTTON_BACK, "c"},
                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"}};
   for (const Case& c : cases) {
     r.padButton(c.button, true);

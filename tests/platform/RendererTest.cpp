@@ -26,7 +26,7 @@ TEST(Letterbox, KeepsTheAspectAndCentres) {
       {1280, 720, 16.f / 9.f, {0, 0, 1280, 720}},
       {1000, 1000, 16.f / 9.f, {0, 218, 1000, 563}},  // bars above and below
       {2000, 720, 16.f / 9.f, {360, 0, 1280, 720}},   // bars left and right
-      {640, 480, 0.f, {0, 0, 640, 480}},             // no aspect: the whole window
+      {640, 480, 0.f, {0, 0, 640, 480}},              // no aspect: the whole window
   };
   for (const Case& c : cases) {
     const platform::Viewport v = platform::letterbox(c.w, c.h, c.aspect);
@@ -66,7 +66,8 @@ TEST_F(RenderTest, FogMatchesTheModelForEveryMode) {
     ASSERT_GT(v, 0.05f);
     ASSERT_LT(v, 0.95f);
     const Frame& f = draw();
-    EXPECT_TRUE(near(f.at(kW / 2, kH / 2), rgb(glm::mix(rs.fogColor, red, v)))) << int(mode) << " " << f.at(kW / 2, kH / 2);
+    EXPECT_TRUE(near(f.at(kW / 2, kH / 2), rgb(glm::mix(rs.fogColor, red, v))))
+        << int(mode) << " " << f.at(kW / 2, kH / 2);
   }
   // Beyond the end, only the fog is seen.
   rs.fogMode = FogMode::Linear;
@@ -328,16 +329,18 @@ TEST_F(RenderTest, SpriteShapeNames) {
   struct Case {
     const char* name;
     SpriteShape shape;
-  } cases[] = {{"circle", SpriteShape::Disc},  {"RoundButtonBg", SpriteShape::Rounded},  {"Knob", SpriteShape::Disc},
-               {"ring", SpriteShape::Ring},    {"wheel_ui", SpriteShape::Ring},      {"RoundedPanel", SpriteShape::Rounded},
-               {"Button", SpriteShape::Rounded}, {"", SpriteShape::Rect},            {"arrow", SpriteShape::Rect}, {"Background", SpriteShape::Rect}};
+  } cases[] = {{"circle", SpriteShape::Disc},    {"RoundButtonBg", SpriteShape::Rounded},
+               {"Knob", SpriteShape::Disc},      {"ring", SpriteShape::Ring},
+               {"wheel_ui", SpriteShape::Ring},  {"RoundedPanel", SpriteShape::Rounded},
+               {"Button", SpriteShape::Rounded}, {"", SpriteShape::Rect},
+               {"arrow", SpriteShape::Rect},     {"Background", SpriteShape::Rect}};
   for (const Case& c : cases) EXPECT_EQ(platform::shapeForSprite(c.name), c.shape) << c.name;
 }
 
 TEST_F(RenderTest, RawImagesShowTheirPixelsTheRightWayUp) {
   auto img = std::make_shared<Image>(2, 2);
-  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255,    // top row: red, green
-                          0, 0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
+  const uint8_t px[16] = {255, 0, 0,   255, 0,   255, 0,   255,   // top row: red, green
+                          0,   0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
   std::copy(px, px + 16, img->rgba.begin());
   SceneObject& o = uiBox("photo", {160.f, 90.f}, {80.f, 80.f});  // x 120..200, y 50..130
   o.add<UiRawImage>().image = img;
@@ -360,8 +363,8 @@ TEST_F(RenderTest, UiTextLandsWhereItsAlignmentSays) {
     TextAlign align;
     int column;  // 0 left, 1 centre, 2 right third of the rect
     int row;     // 0 top, 1 middle, 2 bottom third
-  } cases[] = {{TextAlign::UpperLeft, 0, 0},   {TextAlign::UpperRight, 2, 0},  {TextAlign::MiddleCenter, 1, 1},
-               {TextAlign::LowerLeft, 0, 2},   {TextAlign::LowerRight, 2, 2},  {TextAlign::MiddleLeft, 0, 1}};
+  } cases[] = {{TextAlign::UpperLeft, 0, 0}, {TextAlign::UpperRight, 2, 0}, {TextAlign::MiddleCenter, 1, 1},
+               {TextAlign::LowerLeft, 0, 2}, {TextAlign::LowerRight, 2, 2}, {TextAlign::MiddleLeft, 0, 1}};
   for (const Case& c : cases) {
     t.alignment = c.align;
     const Frame& f = draw();

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/runner/game_loop.h"
 #include "demo_scene.h"
 #include "engine/image/image_decode.h"
 #include "engine/log/log.h"
-#include "app/runner/game_loop.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
 
@@ -21,8 +21,8 @@ using testing_support::TempDir;
 using Env = testing_support::ScopedEnv;
 
 // The windowed run through the game's loop, with an engine of the test's own.
-int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::string&)>& makeEngine, bool fullScreen, std::optional<uint64_t> frames,
-           const std::string& inputFile) {
+int runSdl(double dt, const std::function<std::unique_ptr<engine::Engine>(std::string&)>& makeEngine, bool fullScreen,
+           std::optional<uint64_t> frames, const std::string& inputFile) {
   app::Options o;
   o.dt = dt;
   o.fullScreen = fullScreen;
@@ -83,7 +83,8 @@ TEST_F(RunSdl, DrawsTheFramesAndSavesTheScreenshotsAsked) {
   env.set("KORVANTA_SCREENSHOT_FRAMES", "1,8");
   env.set("KORVANTA_SCREENSHOT_AT", "0.1=" + shots + "/timed.png");
   env.set("KORVANTA_FIXED_STEP", "1");  // so 0.1 s is reached at frame 5 of 10
-  const int rc = runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 10, "");
+  const int rc = runSdl(
+      1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 10, "");
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(loadPng(shots + "/timed.png").w, 1280);
   for (const char* name : {"frame-000001.png", "frame-000008.png"}) {
@@ -132,7 +133,8 @@ TEST_F(RunSdl, BadOptionsEndWithCodeTwoAndAMessage) {
   EXPECT_NE(err.find("Nowhere"), std::string::npos) << err;
 
   testing::internal::CaptureStderr();
-  rc = runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, dir.file("missing.txt"));
+  rc = runSdl(
+      1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, dir.file("missing.txt"));
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, 2);
   EXPECT_NE(err.find("missing.txt"), std::string::npos) << err;
@@ -140,7 +142,8 @@ TEST_F(RunSdl, BadOptionsEndWithCodeTwoAndAMessage) {
   env.set("KORVANTA_SCREENSHOT_FRAMES", "3,x");
   env.set("KORVANTA_SCREENSHOT_DIR", dir.path());
   testing::internal::CaptureStderr();
-  rc = runSdl(1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, "");
+  rc = runSdl(
+      1.0 / 60, [](std::string&) { return makeDemoEngine(); }, false, 5, "");
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, 2);
   EXPECT_NE(err.find("KORVANTA_SCREENSHOT_FRAMES"), std::string::npos) << err;

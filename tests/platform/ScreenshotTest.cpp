@@ -30,11 +30,11 @@ TEST(ScreenshotPlanTest, UnusableSettingsAreRefused) {
   testing_support::TempDir dir;
   dir.write("file", "x");
   const std::pair<std::string, std::string> cases[] = {
-      {"", "10"},                  // frames without a folder
-      {dir.path(), "10,,20"},      // an empty item
-      {dir.path(), "ten"},         // not a number
-      {dir.path(), "-5"},          // not a frame
-      {dir.file("file/sub"), "1"}, // the folder cannot be made
+      {"", "10"},                   // frames without a folder
+      {dir.path(), "10,,20"},       // an empty item
+      {dir.path(), "ten"},          // not a number
+      {dir.path(), "-5"},           // not a frame
+      {dir.file("file/sub"), "1"},  // the folder cannot be made
   };
   for (const auto& [d, f] : cases) {
     ScreenshotPlan p;
@@ -48,7 +48,8 @@ TEST(ScreenshotPlanTest, TimedPicturesAreHandedOutOnceWhenDue) {
   testing_support::TempDir dir;
   ScreenshotPlan p;
   std::string error;
-  ASSERT_TRUE(p.parseTimed("2.5=" + dir.file("a/garage.png") + ";0.5=" + dir.file("splash.png") + ";", &error)) << error;
+  ASSERT_TRUE(p.parseTimed("2.5=" + dir.file("a/garage.png") + ";0.5=" + dir.file("splash.png") + ";", &error))
+      << error;
   ASSERT_EQ(p.timed.size(), 2u);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("a")));
   EXPECT_TRUE(p.dueAt(0.1).empty());

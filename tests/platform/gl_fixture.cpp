@@ -15,7 +15,9 @@ Rgb rgb(vec4 c) {
   return {q(c.x), q(c.y), q(c.z)};
 }
 
-bool near(Rgb a, Rgb b, int t) { return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t; }
+bool near(Rgb a, Rgb b, int t) {
+  return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t;
+}
 
 Gl& Gl::get() {
   static Gl gl;

@@ -56,23 +56,24 @@ class CrossPromoTest : public ::testing::Test {
 
   Window spawn(InHouse kind, const std::function<void(CrossPromoController&)>& configure = {}) {
     Window win;
-    win.c = &w.spawn<CrossPromoController>("Promo" + std::to_string(static_cast<int>(kind)), [&](CrossPromoController& c) {
-      c.inHouse = kind;
-      c.DescriptorUrl = server.url("/promo.json");
-      c.setLogOn(true);
-      auto& panel = c.object().createChild("PromoWindow");
-      win.panel = &panel;
-      win.image = &panel.createChild("Icon").add<engine::UiRawImage>();
-      win.play = &panel.createChild("PlayBtn").add<engine::UiButton>();
-      win.ok = &panel.createChild("OkBtn").add<engine::UiButton>();
-      win.name = &panel.createChild("AppName").add<engine::UiText>();
-      c.PromoWindow = &panel;
-      c.PromoImage = win.image;
-      c.PlayBtn = win.play;
-      c.OkBtn = win.ok;
-      c.AppName = win.name;
-      if (configure) configure(c);
-    });
+    win.c =
+        &w.spawn<CrossPromoController>("Promo" + std::to_string(static_cast<int>(kind)), [&](CrossPromoController& c) {
+          c.inHouse = kind;
+          c.DescriptorUrl = server.url("/promo.json");
+          c.setLogOn(true);
+          auto& panel = c.object().createChild("PromoWindow");
+          win.panel = &panel;
+          win.image = &panel.createChild("Icon").add<engine::UiRawImage>();
+          win.play = &panel.createChild("PlayBtn").add<engine::UiButton>();
+          win.ok = &panel.createChild("OkBtn").add<engine::UiButton>();
+          win.name = &panel.createChild("AppName").add<engine::UiText>();
+          c.PromoWindow = &panel;
+          c.PromoImage = win.image;
+          c.PlayBtn = win.play;
+          c.OkBtn = win.ok;
+          c.AppName = win.name;
+          if (configure) configure(c);
+        });
     return win;
   }
 
@@ -96,9 +97,10 @@ TEST_F(CrossPromoTest, ThreeAppsOneInstalledGivesTwoWithIconsInTheDataFolder) {
   EXPECT_EQ(win.c->Apps[0].Id, "com.maker.one");
   EXPECT_EQ(win.c->Apps[1].Id, "com.maker.three");
   EXPECT_EQ(win.c->Apps[1].AppTitle, "Title of com.maker.three");
-  EXPECT_EQ(Utils::ReadFile(file("BigImagecom.maker.one.png"), 1 << 20), promo_test::pngBytes(4, 4, shade("one"), 0, 0));
+  EXPECT_EQ(Utils::ReadFile(file("BigImagecom.maker.one.png"), 1 << 20),
+            promo_test::pngBytes(4, 4, shade("one"), 0, 0));
   EXPECT_TRUE(std::filesystem::exists(file("BigImagecom.maker.three.png")));
-  EXPECT_FALSE(win.panel->activeSelf());  // hidden at start, ShowAdOnStart is off
+  EXPECT_FALSE(win.panel->activeSelf());                             // hidden at start, ShowAdOnStart is off
   EXPECT_FALSE(std::filesystem::exists(file("Big_MoreApps.json")));  // only the Icon kind caches
   EXPECT_EQ(win.c->parsedJson(), descriptor({"com.maker.one", "com.maker.two", "com.maker.three"}));
 }
@@ -188,9 +190,9 @@ TEST_F(CrossPromoTest, BrokenDescriptorsGiveNoApps) {
   LocalHttpServer gone;
   std::string refused = gone.url("/promo.json");
   gone.stop();
-  for (std::string url : {server.url("/broken/500.json"), server.url("/broken/html.json"),
-                          server.url("/broken/shape.json"), server.url("/broken/slow.json"),
-                          server.url("/broken/huge.json"), refused}) {
+  for (std::string url :
+       {server.url("/broken/500.json"), server.url("/broken/html.json"), server.url("/broken/shape.json"),
+        server.url("/broken/slow.json"), server.url("/broken/huge.json"), refused}) {
     auto win = spawn(InHouse::Icon, [&](CrossPromoController& c) {
       c.DescriptorUrl = url;
       c.ShowAdOnStart = true;

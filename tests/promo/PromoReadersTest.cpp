@@ -43,8 +43,13 @@ TEST(PromoDescriptor, ReadsTheAndroidListAndDropsUnsafeIds) {
 }
 
 TEST(PromoDescriptor, AnythingElseGivesNoApps) {
-  const char* bodies[] = {"", "<html>404</html>", "[]", R"({"AppsList": []})", R"({"AppsList-Android": {}})",
-                          R"({"AppsList-Android": "com.maker.one"})", R"({"AppsList-Android": [{"Id": "a"})"};
+  const char* bodies[] = {"",
+                          "<html>404</html>",
+                          "[]",
+                          R"({"AppsList": []})",
+                          R"({"AppsList-Android": {}})",
+                          R"({"AppsList-Android": "com.maker.one"})",
+                          R"({"AppsList-Android": [{"Id": "a"})"};
   for (const char* body : bodies) {
     auto d = CrossPromoController::ParseResponse(body);
     EXPECT_EQ(d.AppsCount, 0) << body;

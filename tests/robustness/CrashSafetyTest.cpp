@@ -114,8 +114,8 @@ void checkStoreAfterKill(const std::string& dir, const std::string& trace, const
   }
   const int budget = store->getInt("Budget");
   const int points = store->getInt("PointTotal");
-  const std::string values =
-      "Budget " + std::to_string(budget) + ", PointTotal " + std::to_string(points) + ", pieces " + std::to_string(pieces);
+  const std::string values = "Budget " + std::to_string(budget) + ", PointTotal " + std::to_string(points) +
+                             ", pieces " + std::to_string(pieces);
   const int finedTimes500 = 140 * pieces - (2 * budget - points);
   ASSERT_TRUE(finedTimes500 >= 0 && finedTimes500 % 500 == 0) << values;
   const int fines = finedTimes500 / 500;
@@ -213,8 +213,7 @@ TEST(CrashSafety, KilledDrivesLeaveAConsistentStore) {
       if (s.kill.afterPiece > 0) {
         due = announced(s.game->err()) >= s.kill.afterPiece;
         if (due) {
-          for (auto until = now + s.kill.spread; std::chrono::steady_clock::now() < until;) {
-          }
+          for (auto until = now + s.kill.spread; std::chrono::steady_clock::now() < until;) {}
         }
         due = due || now - s.game->started() > 20s;  // a drive that never gets there is still killed
       } else {

@@ -23,8 +23,8 @@ TEST(Determinism, SameSeedAndInputGiveTheSameStoreAndTrace) {
   auto run = [&](uint64_t seed) {
     TempDir data;
     return runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "3600", "--seed", std::to_string(seed),
-                        "--data-dir", data.path(), "--set", "Dias=i:10", "--input", script.file("drive.txt"),
-                        "--trace", "--print-store"});
+                        "--data-dir", data.path(), "--set", "Dias=i:10", "--input", script.file("drive.txt"), "--trace",
+                        "--print-store"});
   };
   auto first = run(11);
   auto second = run(11);

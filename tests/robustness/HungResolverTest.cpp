@@ -67,7 +67,8 @@ TEST(HungResolver, TheFrameLoopKeepsGoingWhileLookupsHang) {
       switched.push_back(rest);
     }
   }
-  const std::vector<std::string> expected = {"on Hang FM", "off", "on Hang FM", "off", "on Hang FM", "off", "on Hang FM"};
+  const std::vector<std::string> expected = {"on Hang FM", "off", "on Hang FM", "off",
+                                             "on Hang FM", "off", "on Hang FM"};
   EXPECT_EQ(switched, expected);
   // Left searching, it gave up on the first station and moved on, twice.
   int movedOn = 0;

@@ -35,7 +35,9 @@ using testing_support::TempDir;
 
 const char* const kIcecast = "/usr/bin/icecast2";
 const char* const kEzstream = "/usr/bin/ezstream";
-const std::string kTitle = "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e" "ark\xc4\xb1";  // Yılmaz Örnek - Şarkı
+const std::string kTitle =
+    "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e"
+    "ark\xc4\xb1";  // Yılmaz Örnek - Şarkı
 
 uint16_t freePort() { return test_support::unusedLoopbackPort(); }
 
@@ -121,7 +123,8 @@ std::string rawTitleBlock(uint16_t port, const std::string& mount) {
         const auto end = got.find("\r\n\r\n");
         if (end == std::string::npos) continue;
         const auto at = got.find("icy-metaint:");
-        if (at != std::string::npos && at < end) metaInt = engine::parseIcyMetaInt(got.substr(at + 12, got.find("\r\n", at) - at - 12));
+        if (at != std::string::npos && at < end)
+          metaInt = engine::parseIcyMetaInt(got.substr(at + 12, got.find("\r\n", at) - at - 12));
         if (metaInt == 0) break;
         demux = engine::IcyDemuxer(metaInt);
         inBody = true;
@@ -154,7 +157,8 @@ TEST(IcecastTitles, TitlesFromDebiansIcecastReadAsTheyWereSent) {
     <admin-user>admin</admin-user><admin-password>korvanta</admin-password>
   </authentication>
   <hostname>127.0.0.1</hostname>
-  <listen-socket><port>)" + portText + R"(</port><bind-address>127.0.0.1</bind-address></listen-socket>
+  <listen-socket><port>)" + portText +
+                               R"(</port><bind-address>127.0.0.1</bind-address></listen-socket>
   <fileserve>0</fileserve>
   <paths>
     <logdir>)" + dir.path() + R"(</logdir>
@@ -170,11 +174,13 @@ TEST(IcecastTitles, TitlesFromDebiansIcecastReadAsTheyWereSent) {
   dir.write("ezstream.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <ezstream>
   <servers><server>
-    <protocol>HTTP</protocol><hostname>127.0.0.1</hostname><port>)" + portText + R"(</port>
+    <protocol>HTTP</protocol><hostname>127.0.0.1</hostname><port>)" +
+                                portText + R"(</port>
     <password>korvanta</password>
   </server></servers>
   <streams><stream><mountpoint>/live.mp3</mountpoint><format>MP3</format></stream></streams>
-  <intakes><intake><type>file</type><filename>)" + tone + R"(</filename><stream_once>No</stream_once></intake></intakes>
+  <intakes><intake><type>file</type><filename>)" +
+                                tone + R"(</filename><stream_once>No</stream_once></intake></intakes>
   <metadata><no_updates>Yes</no_updates></metadata>
 </ezstream>
 )");
@@ -189,9 +195,9 @@ TEST(IcecastTitles, TitlesFromDebiansIcecastReadAsTheyWereSent) {
 
   Child ezstream({kEzstream, "-c", dir.file("ezstream.xml")}, dir.file("ezstream-out.log"));
   // The title can be set once the mount exists.
-  const std::string setTitle = "http://admin:korvanta@127.0.0.1:" + portText +
-                               "/admin/metadata?mount=/live.mp3&mode=updinfo&charset=UTF-8&song=" +
-                               percentEncoded(kTitle);
+  const std::string setTitle =
+      "http://admin:korvanta@127.0.0.1:" + portText +
+      "/admin/metadata?mount=/live.mp3&mode=updinfo&charset=UTF-8&song=" + percentEncoded(kTitle);
   bool titled = false;
   for (auto giveUp = Clock::now() + 15s; !titled && Clock::now() < giveUp; std::this_thread::sleep_for(100ms))
     titled = get(setTitle);
@@ -229,4 +235,3 @@ TEST(IcecastTitles, TheShippedTurkishStationsReadTheirTitlesAsTurkish) {
 }
 
 }  // namespace
-

@@ -106,8 +106,13 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
   // Header and block sized up front and filled in place: GCC 12 at -O3 takes inserting
   // a range into a vector that has to grow for it for a copy out of bounds
   // (-Warray-bounds, -Wstringop-overflow), though the code is fine.
-  std::vector<uint8_t> z = {0x78, 0x01, 0x01, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
-                            static_cast<uint8_t>(~n), static_cast<uint8_t>(~n >> 8)};
+  std::vector<uint8_t> z = {0x78,
+                            0x01,
+                            0x01,
+                            static_cast<uint8_t>(n),
+                            static_cast<uint8_t>(n >> 8),
+                            static_cast<uint8_t>(~n),
+                            static_cast<uint8_t>(~n >> 8)};
   const size_t header = z.size();
   z.resize(header + raw.size());
   std::copy(raw.begin(), raw.end(), z.begin() + static_cast<std::ptrdiff_t>(header));
@@ -133,14 +138,14 @@ std::vector<uint8_t> zlibBomb(int copies) {
   auto code = [&](uint32_t c, int n) {  // a Huffman code goes in most significant bit first
     for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
   };
-  put(1, 1);         // last block
-  put(1, 2);         // fixed codes
-  code(0x30, 8);     // literal 0
+  put(1, 1);      // last block
+  put(1, 2);      // fixed codes
+  code(0x30, 8);  // literal 0
   for (int i = 0; i < copies; ++i) {
-    code(0xC5, 8);   // length 258
-    code(0, 5);      // distance 1
+    code(0xC5, 8);  // length 258
+    code(0, 5);     // distance 1
   }
-  code(0, 7);        // end of block
+  code(0, 7);  // end of block
   if (bits) put(0, 8 - bits);
   const uint64_t total = 1 + 258ull * static_cast<uint64_t>(copies);
   be32(z, static_cast<uint32_t>(((total % 65521) << 16) | 1));  // adler of that many zeros

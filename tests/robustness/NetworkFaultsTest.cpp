@@ -164,7 +164,7 @@ struct Download {
   long boundMs = 0;  // its time-outs (and any wait before it starts), before slack
   std::unique_ptr<engine::Engine> e;
   std::string dataDir;
-  std::function<bool()> over;       // the download has finished, one way or the other
+  std::function<bool()> over;         // the download has finished, one way or the other
   std::function<void()> checkFailed;  // once over: it took its failure path
   Clock::time_point started;
   long tookMs = -1;
@@ -213,7 +213,8 @@ class NetworkFaults : public ::testing::TestWithParam<Fault> {
 
   std::string tempDir() {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("korvanta-faults-" + std::to_string(rd()) + std::to_string(rd()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("korvanta-faults-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     dirs.push_back(dir.string());
     return dir.string();
@@ -391,13 +392,11 @@ TEST(NetworkFaultsHeadless, StalledServicesHoldUpNeitherTheFramesNorTheExit) {
   LocalHttpServer stalled;
   for (const char* path : {"/ids.json", "/ip", "/promo.json"}) stalled.stallBeforeAnything(path);
   testing_support::TempDir dir;
-  nlohmann::json settings = {{"ads.JsonLink", stalled.url("/ids.json")},
-                             {"ads.PublicIpUrl", stalled.url("/ip")},
-                             {"ads.GeoLocationUrl", stalled.url("/geo/")},
-                             {"promo.DescriptorUrl", stalled.url("/promo.json")},
-                             {"ads.http.connectTimeoutMs", 60000},
-                             {"ads.http.totalTimeoutMs", 60000},
-                             {"ads.http.lowSpeedTimeoutMs", 60000}};
+  nlohmann::json settings = {
+      {"ads.JsonLink", stalled.url("/ids.json")},   {"ads.PublicIpUrl", stalled.url("/ip")},
+      {"ads.GeoLocationUrl", stalled.url("/geo/")}, {"promo.DescriptorUrl", stalled.url("/promo.json")},
+      {"ads.http.connectTimeoutMs", 60000},         {"ads.http.totalTimeoutMs", 60000},
+      {"ads.http.lowSpeedTimeoutMs", 60000}};
   dir.write("settings.json", settings.dump());
   const auto start = Clock::now();
   auto r = testing_support::runKorvanta({"--headless", "--frames", "6000", "--data-dir", dir.file("data"), "--settings",

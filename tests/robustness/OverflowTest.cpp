@@ -26,9 +26,15 @@ TEST(Overflow, SaturatingAddHoldsTheRange) {
     int32_t sum;
   };
   const Case cases[] = {
-      {INT_MAX - 10, 120, INT_MAX}, {INT_MAX, 1, INT_MAX},       {INT_MIN, -500, INT_MIN},
-      {INT_MIN + 5, -500, INT_MIN}, {100, -500, -400},           {0, INT64_MAX, INT_MAX},
-      {0, INT64_MIN, INT_MIN},      {INT_MAX, INT64_MIN, INT_MIN}, {5, 0, 5},
+      {INT_MAX - 10, 120, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MIN, -500, INT_MIN},
+      {INT_MIN + 5, -500, INT_MIN},
+      {100, -500, -400},
+      {0, INT64_MAX, INT_MAX},
+      {0, INT64_MIN, INT_MIN},
+      {INT_MAX, INT64_MIN, INT_MIN},
+      {5, 0, 5},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::addSaturated(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
 }
@@ -56,8 +62,9 @@ TEST(Overflow, HugeDeviceMemoryGetsTheHighestQuality) {
   const Case cases[] = {{"2147483647", "2147483647"}, {"2147483647", "1"}, {"4096", "2147483000"}};
   for (const auto& c : cases) {
     TempDir dir;
-    const auto r = runKorvanta({"--headless", "--frames", "3", "--scene", "MainMenu", "--data-dir", dir.path(), "--device",
-                                "memory=" + c.memory, "--device", "graphics-memory=" + c.graphics, "--print-store"});
+    const auto r =
+        runKorvanta({"--headless", "--frames", "3", "--scene", "MainMenu", "--data-dir", dir.path(), "--device",
+                     "memory=" + c.memory, "--device", "graphics-memory=" + c.graphics, "--print-store"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = nlohmann::json::parse(r.lastLine());
     EXPECT_EQ(j["Qual"], 2) << c.memory << " + " << c.graphics;
@@ -83,8 +90,8 @@ TEST(Overflow, NotificationIdsAtTheEndOfTheRangeNeverWrap) {
   // Leaving the game twice schedules the return reminder twice.
   dir.write("focus.txt", "5 focus 0\n8 focus 1\n12 focus 0\n");
   // From the splash, where the reminder's component starts.
-  const auto r = runKorvanta({"--headless", "--frames", "20", "--data-dir", dir.file("data"),
-                              "--input", dir.file("focus.txt"), "--trace"});
+  const auto r = runKorvanta(
+      {"--headless", "--frames", "20", "--data-dir", dir.file("data"), "--input", dir.file("focus.txt"), "--trace"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<long long> ids;
   for (const auto& line : traceLines(r.err, "notification")) {

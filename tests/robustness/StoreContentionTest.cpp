@@ -49,12 +49,12 @@ long frameOf(const std::string& err, const std::string& part) {
 
 TEST(StoreContention, ASecondGameOnTheSameFolderNeverOverwritesTheFirst) {
   TempDir dir;
-  GameProcess first({"--headless", "--scene", "MainMenu", "--data-dir", dir.path(), "--set", "Budget=i:5000",
-                     "--set", "LName=s:first", "--trace"});
+  GameProcess first({"--headless", "--scene", "MainMenu", "--data-dir", dir.path(), "--set", "Budget=i:5000", "--set",
+                     "LName=s:first", "--trace"});
   ASSERT_TRUE(waitFor(first, " scene MainMenu")) << first.err();
 
-  auto second = runKorvanta({"--headless", "--frames", "30", "--scene", "MainMenu", "--data-dir", dir.path(),
-                             "--set", "Budget=i:1", "--set", "LName=s:second", "--trace", "--print-store"});
+  auto second = runKorvanta({"--headless", "--frames", "30", "--scene", "MainMenu", "--data-dir", dir.path(), "--set",
+                             "Budget=i:1", "--set", "LName=s:second", "--trace", "--print-store"});
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_NE(second.err.find("in use by another running game"), std::string::npos) << second.err;
   // It shows the saved data it found; its own changes live for its session only.

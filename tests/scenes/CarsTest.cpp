@@ -42,7 +42,8 @@ TEST(Cars, EveryRosterCarAndTrafficKindHasItsOwnShapeWithGlassWheelsAndLamps) {
     vec3 size;
   };
   std::vector<Model> models;
-  for (const game::CarData& c : game::WorldData::get().cars) models.push_back({c.name, game::props::shapeForName(c.name), c.size});
+  for (const game::CarData& c : game::WorldData::get().cars)
+    models.push_back({c.name, game::props::shapeForName(c.name), c.size});
   for (CarShape s : {CarShape::Hatch, CarShape::Sedan, CarShape::Van, CarShape::Wagon, CarShape::Truck, CarShape::Bus})
     models.push_back({game::props::shapeName(s), s, vec3(2.f, 1.6f, 5.f)});
   ASSERT_GE(models.size(), 15u);
@@ -60,7 +61,8 @@ TEST(Cars, EveryRosterCarAndTrafficKindHasItsOwnShapeWithGlassWheelsAndLamps) {
     ASSERT_NE(wheels, nullptr);
     EXPECT_EQ(wheels->children().size(), 4u);
     for (const auto& w : wheels->children()) EXPECT_GT(triangles(*w, ""), 20u);
-    for (const char* lamp : {"HeadLights", "BrakeLights", "LeftSignal", "RightSignal"}) EXPECT_GT(triangles(*car, lamp), 0u) << lamp;
+    for (const char* lamp : {"HeadLights", "BrakeLights", "LeftSignal", "RightSignal"})
+      EXPECT_GT(triangles(*car, lamp), 0u) << lamp;
     if (i < game::WorldData::get().cars.size()) rosterShapes.insert(m.shape);
     // The silhouette: where the glasshouse starts and ends along the car and how high it
     // reaches, as shares of the car's size, with the body's make-up.
@@ -102,7 +104,7 @@ TEST(Cars, BrakeLampsLightWhenTheCarSlowsAndSignalLampsBlinkWithTheSignal) {
   EXPECT_FALSE(lamps.braking());
   EXPECT_EQ(emission(car, "BrakeLights"), 0.f);
   EXPECT_GT(spin.angle(), 0.f);  // the wheels roll with the car
-  drive(20, 8.f);  // a hard stop begins
+  drive(20, 8.f);                // a hard stop begins
   EXPECT_TRUE(lamps.braking());
   EXPECT_GT(emission(car, "BrakeLights"), 0.5f);
   drive(60, 0.f);

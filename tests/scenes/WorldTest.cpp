@@ -89,8 +89,8 @@ TEST(World, NoSceneryStandsOnTheRoad) {
     const float half = game::props::roadHalfWidth(piece.lanes);
     for (size_t s = 0; s < piece.sceneries.size(); ++s) {
       SCOPED_TRACE("piece " + std::to_string(i) + " " + piece.sceneries[s]);
-      auto set = game::props::scenery(piece, piece.sceneries[s], static_cast<unsigned>(i * 31 + s), static_cast<unsigned>(i),
-                                      palette);
+      auto set = game::props::scenery(piece, piece.sceneries[s], static_cast<unsigned>(i * 31 + s),
+                                      static_cast<unsigned>(i), palette);
       std::vector<engine::MeshRenderer*> parts;
       set->collectInChildren(parts, true);
       ASSERT_GE(parts.size(), 2u);
@@ -160,7 +160,8 @@ TEST(World, PlatesAndSignsReadTheRightWayRound) {
     EXPECT_GT(glm::dot(t->transform().forward(), engine::kWorldForward), 0.9f) << text;
     // In front of the board, on the side the driver sees.
     EXPECT_LT(glm::dot(t->transform().position() - sign->findChild("Board")->transform().position(),
-                       t->transform().forward()), 0.f);
+                       t->transform().forward()),
+              0.f);
     ++signs;
   }
   EXPECT_EQ(plates, 9);

@@ -46,10 +46,12 @@ TEST(BannerViewSize, StandardCustomAndAdaptiveSizesOnThisScreen) {
       {"tablet top banner (custom)", 2560, 1600, 320, AdSize(468, 90), 468, 90},
       {"tablet medium rectangle (custom)", 2560, 1600, 320, AdSize(360, 300), 360, 300},
       {"adaptive, landscape phone: full width", 1920, 1080, 420, AdSize::currentOrientationAnchoredAdaptive(), 731, 62},
-      {"adaptive, portrait phone: height capped", 1080, 1920, 420, AdSize::currentOrientationAnchoredAdaptive(), 411, 90},
+      {"adaptive, portrait phone: height capped", 1080, 1920, 420, AdSize::currentOrientationAnchoredAdaptive(), 411,
+       90},
       {"adaptive, given width", 1920, 1080, 420, AdSize::currentOrientationAnchoredAdaptive(400), 400, 62},
       {"adaptive, small landscape: height floor", 800, 480, 240, AdSize::currentOrientationAnchoredAdaptive(), 533, 50},
-      {"adaptive, unknown density counts 1 px per dp", 1280, 720, 0, AdSize::currentOrientationAnchoredAdaptive(), 1280, 90},
+      {"adaptive, unknown density counts 1 px per dp", 1280, 720, 0, AdSize::currentOrientationAnchoredAdaptive(), 1280,
+       90},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,8 +71,8 @@ TEST(BannerViewPosition, PlacesTheLoadedBannerOnScreen) {
   };
   // 1280 x 720 at 320 dpi: 2 px per dp, a 320 x 50 banner is 640 x 100 px.
   const Case cases[] = {
-      {AdPosition::Top, 320, 620},        {AdPosition::Bottom, 320, 0},     {AdPosition::TopLeft, 0, 620},
-      {AdPosition::TopRight, 640, 620},   {AdPosition::BottomLeft, 0, 0},   {AdPosition::BottomRight, 640, 0},
+      {AdPosition::Top, 320, 620},      {AdPosition::Bottom, 320, 0},   {AdPosition::TopLeft, 0, 620},
+      {AdPosition::TopRight, 640, 620}, {AdPosition::BottomLeft, 0, 0}, {AdPosition::BottomRight, 640, 0},
       {AdPosition::Center, 320, 310},
   };
   for (const Case& c : cases) {

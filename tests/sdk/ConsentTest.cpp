@@ -2,8 +2,8 @@
 // update, form available, load, show while required, dismissal, reload, errors.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "sdk/consent/consent.h"
 #include "sdk/core/sdk_host.h"

@@ -2,8 +2,8 @@
 // restart through the data folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
 
 #include "sdk/notifications/local_notifications.h"

@@ -24,7 +24,8 @@ struct Recorder {
       outside |= !t.inFrame;
     };
     ev.onLoaded += [note](const std::string& u, const AdInfo&) { note("loaded " + u); };
-    ev.onLoadFailed += [note](const std::string& u, const ErrorInfo& e) { note("load failed " + u + " " + e.toString()); };
+    ev.onLoadFailed +=
+        [note](const std::string& u, const ErrorInfo& e) { note("load failed " + u + " " + e.toString()); };
     ev.onDisplayed += [note](const std::string& u, const AdInfo&) { note("displayed " + u); };
     ev.onDisplayFailed += [note](const std::string& u, const ErrorInfo& e, const AdInfo&) {
       note("display failed " + u + " " + std::to_string(e.code));
@@ -114,7 +115,8 @@ TEST(MaxSdkLoad, AnswersByUnit) {
        std::string("load failed ") + kInter + " ErrorInfo(code: 204, message: No fill.)"},
       {"empty unit", "", 1.0, "load failed  ErrorInfo(code: 400, message: Invalid ad unit id: the id is empty.)"},
       {"upper-case hex is not a unit", "0123456789ABCDEF", 1.0,
-       "load failed 0123456789ABCDEF ErrorInfo(code: 400, message: Invalid ad unit id: '0123456789ABCDEF' is unknown.)"},
+       "load failed 0123456789ABCDEF ErrorInfo(code: 400, message: Invalid ad unit id: '0123456789ABCDEF' is "
+       "unknown.)"},
       {"listed test unit fills at fill rate 0", "listed-test-unit", 0.0, "loaded listed-test-unit"},
   };
   for (const Case& c : cases) {
@@ -204,10 +206,9 @@ TEST(MaxSdkShow, InterstitialClosesOnEscapeAndFailuresRaiseDisplayFailed) {
   t.frames(1);
   EXPECT_FALSE(sdk::isShowingFullScreen(t.e));
   EXPECT_FALSE(max.isInterstitialReady(kInter));
-  EXPECT_EQ(rec.seen,
-            (std::vector<std::string>{"display failed " + u + " 409", "loaded " + u, "displayed " + u,
-                                      "revenue " + u + " 1000", "hidden " + u, "loaded " + u,
-                                      "display failed " + u + " 500"}));
+  EXPECT_EQ(rec.seen, (std::vector<std::string>{"display failed " + u + " 409", "loaded " + u, "displayed " + u,
+                                                "revenue " + u + " 1000", "hidden " + u, "loaded " + u,
+                                                "display failed " + u + " 500"}));
 }
 
 TEST(MaxSdkShow, AnotherAdOnScreenBlocksTheShow) {
@@ -232,9 +233,13 @@ TEST(MaxSdkViews, BannerAndMrecCreateShowHideDestroy) {
   t.e.device().setResolution(800, 480, true);
   MaxSdk& max = started(t);
   std::vector<std::string> seen;
-  max.banner.onLoaded += [&](const std::string& u, const AdInfo& i) { seen.push_back("banner loaded " + u + " " + i.adFormat); };
-  max.banner.onLoadFailed += [&](const std::string& u, const ErrorInfo& e) { seen.push_back("banner failed '" + u + "' " + std::to_string(e.code)); };
-  max.mrec.onLoaded += [&](const std::string& u, const AdInfo& i) { seen.push_back("mrec loaded " + u + " " + i.adFormat); };
+  max.banner.onLoaded +=
+      [&](const std::string& u, const AdInfo& i) { seen.push_back("banner loaded " + u + " " + i.adFormat); };
+  max.banner.onLoadFailed += [&](const std::string& u, const ErrorInfo& e) {
+    seen.push_back("banner failed '" + u + "' " + std::to_string(e.code));
+  };
+  max.mrec.onLoaded +=
+      [&](const std::string& u, const AdInfo& i) { seen.push_back("mrec loaded " + u + " " + i.adFormat); };
   max.banner.onClicked += [&](const std::string& u, const AdInfo&) { seen.push_back("banner clicked " + u); };
 
   const std::string unit = "aaaaaaaaaaaaaaaa";
@@ -263,8 +268,8 @@ TEST(MaxSdkViews, BannerAndMrecCreateShowHideDestroy) {
   EXPECT_TRUE(sdk::SdkHost::of(t.e).bannersOnScreen().empty());
 
   std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<std::string>{"banner clicked " + unit, "banner failed '' 400", "banner loaded " + unit + " BANNER",
-                                            "mrec loaded " + unit + " MREC"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"banner clicked " + unit, "banner failed '' 400",
+                                            "banner loaded " + unit + " BANNER", "mrec loaded " + unit + " MREC"}));
   EXPECT_TRUE(t.traced("ad shown maxads banner " + unit));
   EXPECT_TRUE(t.traced("ad hidden maxads banner " + unit));
   EXPECT_TRUE(t.traced("ad shown maxads mrec " + unit));

@@ -230,7 +230,8 @@ TEST(MobileAdsShow, RewardedFormatsReportTheRewardBeforeClosing) {
   rewarded->show([&](const Reward& r) { order.push_back("reward " + r.type + " " + std::to_string(int(r.amount))); });
   t.seconds(1.1);
   rewardedInterstitial->onFullScreenContentClosed += [&] { order.push_back("closed"); };
-  rewardedInterstitial->show([&](const Reward& r) { order.push_back("reward " + r.type + " " + std::to_string(int(r.amount))); });
+  rewardedInterstitial->show(
+      [&](const Reward& r) { order.push_back("reward " + r.type + " " + std::to_string(int(r.amount))); });
   t.seconds(1.1);
   EXPECT_EQ(order, (std::vector<std::string>{"reward Reward 10", "closed", "reward Coins 25", "closed"}));
 }

@@ -33,8 +33,10 @@ TEST(NetworkConfig, TheShippedFilesReadCleanly) {
 
 TEST(NetworkConfig, TheSettingIsLaidOverTheFile) {
   SdkEngine t;
-  t.e.settings().set("sdk.mobileads", nlohmann::json{{"fillRate", 0.0}, {"showSeconds", 1.5},
-                                                     {"units", {{"ca-app-pub-1111111111111111/1111111111", {{"fillRate", 1.0}}}}}});
+  t.e.settings().set("sdk.mobileads",
+                     nlohmann::json{{"fillRate", 0.0},
+                                    {"showSeconds", 1.5},
+                                    {"units", {{"ca-app-pub-1111111111111111/1111111111", {{"fillRate", 1.0}}}}}});
   t.e.settings().set("sdk.consent", nlohmann::json{{"geography", "eea"}});
   auto& sim = sdk::mobileads::MobileAds::of(t.e).simulation();
   EXPECT_EQ(sim.planLoad("interstitial", "ca-app-pub-2222222222222222/2222222222").outcome, LoadOutcome::NoFill);
@@ -88,11 +90,13 @@ TEST(NetworkConfig, TheTwoNetworksDrawFromSeparateStreams) {
     SdkEngine t;
     auto& first = sdk::mobileads::MobileAds::of(t.e).simulation();
     first.setFillRate(0.5);
-    for (int i = 0; i < firstNetworkLoads; ++i) first.planLoad("interstitial", "ca-app-pub-1111111111111111/1111111111");
+    for (int i = 0; i < firstNetworkLoads; ++i)
+      first.planLoad("interstitial", "ca-app-pub-1111111111111111/1111111111");
     auto& second = sdk::maxads::MaxSdk::of(t.e).simulation();
     second.setFillRate(0.5);
     std::string got;
-    for (int i = 0; i < 30; ++i) got += second.planLoad("interstitial", "0123456789abcdef").outcome == LoadOutcome::Fill ? 'F' : '-';
+    for (int i = 0; i < 30; ++i)
+      got += second.planLoad("interstitial", "0123456789abcdef").outcome == LoadOutcome::Fill ? 'F' : '-';
     return got;
   };
   EXPECT_EQ(secondNetworkOutcomes(0), secondNetworkOutcomes(17));
@@ -111,7 +115,11 @@ TEST(NetworkConfig, TheSettingsForceOutcomesTimeOutsAndFailedShows) {
   const Case cases[] = {
       {"no-fill for the network", {{"loadOutcome", "no-fill"}}, LoadOutcome::NoFill, 0.5, false},
       {"network error", {{"loadOutcome", "network-error"}}, LoadOutcome::NetworkError, 0.5, false},
-      {"time-out after its seconds", {{"loadOutcome", "time-out"}, {"timeoutSeconds", 4}}, LoadOutcome::Timeout, 4, false},
+      {"time-out after its seconds",
+       {{"loadOutcome", "time-out"}, {"timeoutSeconds", 4}},
+       LoadOutcome::Timeout,
+       4,
+       false},
       {"one unit only", {{"units", {{unit, {{"outcome", "no-ad"}}}}}}, LoadOutcome::NoAd, 0.5, false},
       {"every show fails", {{"failShow", true}}, LoadOutcome::Fill, 0.5, true},
       {"a bad name is skipped", {{"loadOutcome", "sometimes"}}, LoadOutcome::Fill, 0.5, false},

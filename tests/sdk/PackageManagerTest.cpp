@@ -40,8 +40,7 @@ TEST(PackageManager, StorePageIsBuiltFromTheTemplateWithTheIdEncoded) {
   sdk::registerSdkSettings(t.e.settings());
   EXPECT_EQ(storePageUrl(t.e, "com.velmoric.Tarvolin"),
             "https://play.google.com/store/apps/details?id=com.velmoric.Tarvolin");
-  EXPECT_EQ(storePageUrl(t.e, "a b&c=d/../x"),
-            "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd%2F..%2Fx");
+  EXPECT_EQ(storePageUrl(t.e, "a b&c=d/../x"), "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd%2F..%2Fx");
   t.e.settings().set(kStorePageKey, "market://details?id={id}&hl=en");
   openStorePage(t.e, "com.x_y.z");
   ASSERT_EQ(t.e.device().linksOpened().size(), 1u);

@@ -121,7 +121,11 @@ TEST(SdkHostFullScreen, ScriptedInputClosesOrClicks) {
   const Case cases[] = {
       {"escape", [](engine::Input& in) { in.pressKey("escape"); }, true},
       {"back", [](engine::Input& in) { in.pressKey("backspace"); }, true},
-      {"touch", [](engine::Input& in) { in.touchBegin(1, {10.f, 10.f}); }, true},
+      {"touch",
+       [](engine::Input& in) {
+         in.touchBegin(1, {10.f, 10.f});
+       },
+       true},
       {"return clicks", [](engine::Input& in) { in.pressKey("return"); }, false},
       {"other key", [](engine::Input& in) { in.pressKey("a"); }, false},
   };

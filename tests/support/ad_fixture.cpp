@@ -23,8 +23,8 @@ namespace {
 
 std::string freshTempDir() {
   std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("korvanta-adnet-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("korvanta-adnet-" + std::to_string(rd()) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   return dir.string();
 }
@@ -92,8 +92,9 @@ game::IH_AdsManager& AdNetWorld::inHouse() {
   using game::InHouse;
   const std::string id = "com.maker.other";
   auto window = [&](InHouse kind) {
-    nlohmann::json descriptor{{"AppsList-Android", {{{"AppTitle", "Other"}, {"IconUrl", "http://127.0.0.1:9/i.png"}, {"Id", id}}}},
-                              {"Version", 1}};
+    nlohmann::json descriptor{
+        {"AppsList-Android", {{{"AppTitle", "Other"}, {"IconUrl", "http://127.0.0.1:9/i.png"}, {"Id", id}}}},
+        {"Version", 1}};
     game::Utils::WriteFile(game::Utils::GetSettingsFilePath(dataDir, kind), descriptor.dump());
     game::Utils::WriteFile(game::Utils::GetImagePath(dataDir, kind, id), iconPng());
     return &spawn<game::CrossPromoController>(std::string("InHouse") + game::InHouseName(kind),

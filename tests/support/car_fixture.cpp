@@ -10,9 +10,9 @@
 #include "game/driving/HudButtonRotator.h"
 #include "game/driving/PointCollector.h"
 #include "game/driving/SteeringWheel.h"
+#include "game/traffic/AIC.h"
 #include "game/ui/HeightChanger.h"
 #include "game/ui/WidthChanger.h"
-#include "game/traffic/AIC.h"
 
 namespace test_support {
 

@@ -18,10 +18,10 @@
 namespace test_support {
 
 struct CarWorldOptions {
-  int lanes = 3;            // of every piece
-  int poolSize = 3;         // pieces in the pool (the least a range may hold)
-  int controlPoints = 4;    // along each straight 500 m piece
-  float startSpeed = 0.f;   // km/h
+  int lanes = 3;               // of every piece
+  int poolSize = 3;            // pieces in the pool (the least a range may hold)
+  int controlPoints = 4;       // along each straight 500 m piece
+  float startSpeed = 0.f;      // km/h
   double impactSeconds = 1.0;  // length of the impact sound
   uint64_t seed = 1;
 };

@@ -27,46 +27,30 @@ using std::chrono::milliseconds;
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
 bool hasHeader(const HttpHeaders& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& h) { return equalsIgnoreCase(h.first, name); });
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return equalsIgnoreCase(h.first, name); });
 }
 
 const char* reasonPhrase(int status) {
   switch (status) {
-    case 200:
-      return "OK";
-    case 204:
-      return "No Content";
-    case 206:
-      return "Partial Content";
-    case 301:
-      return "Moved Permanently";
-    case 302:
-      return "Found";
-    case 303:
-      return "See Other";
-    case 307:
-      return "Temporary Redirect";
-    case 308:
-      return "Permanent Redirect";
-    case 400:
-      return "Bad Request";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "Not Found";
-    case 500:
-      return "Internal Server Error";
-    case 503:
-      return "Service Unavailable";
-    default:
-      return "Status";
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
   }
 }
 
@@ -172,8 +156,7 @@ bool HttpConnection::wait(milliseconds duration) {
 }
 
 void HttpConnection::waitUntilGone() {
-  while (wait(milliseconds(1 << 30))) {
-  }
+  while (wait(milliseconds(1 << 30))) {}
 }
 
 // ---- LocalHttpServer ----------------------------------------------------------------
@@ -280,8 +263,7 @@ void LocalHttpServer::Impl::serve(int fd) {
       if (handler) {
         handler(request, conn);
       } else {
-        conn.sendHead(404, {{"Content-Type", "text/plain"}, {"Content-Length", "9"}}) &&
-            conn.send("not found");
+        conn.sendHead(404, {{"Content-Type", "text/plain"}, {"Content-Length", "9"}}) && conn.send("not found");
       }
     } catch (...) {
       // A throwing test handler just drops its connection.
@@ -309,8 +291,7 @@ LocalHttpServer::LocalHttpServer() : impl_(std::make_unique<Impl>()) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never reachable from outside
   addr.sin_port = 0;
   socklen_t len = sizeof addr;
-  if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(s.listenFd, 128) != 0 ||
+  if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s.listenFd, 128) != 0 ||
       ::getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     ::close(s.listenFd);
     ::close(s.wakeFd);
@@ -356,17 +337,14 @@ void LocalHttpServer::respond(std::string path, HttpResponse response, milliseco
   if (!hasHeader(response.headers, "Content-Length")) {
     response.headers.emplace_back("Content-Length", std::to_string(response.body.size()));
   }
-  route(std::move(path),
-        [response = std::move(response), delay](const HttpRequest&, HttpConnection& c) {
-          if (delay.count() > 0 && !c.wait(delay)) return;
-          c.sendHead(response.status, response.headers) && c.send(response.body);
-        });
+  route(std::move(path), [response = std::move(response), delay](const HttpRequest&, HttpConnection& c) {
+    if (delay.count() > 0 && !c.wait(delay)) return;
+    c.sendHead(response.status, response.headers) && c.send(response.body);
+  });
 }
 
-void LocalHttpServer::respond(std::string path, int status, std::string body,
-                              std::string contentType) {
-  respond(std::move(path),
-          HttpResponse{status, {{"Content-Type", std::move(contentType)}}, std::move(body)});
+void LocalHttpServer::respond(std::string path, int status, std::string body, std::string contentType) {
+  respond(std::move(path), HttpResponse{status, {{"Content-Type", std::move(contentType)}}, std::move(body)});
 }
 
 void LocalHttpServer::redirect(std::string path, std::string location, int status) {
@@ -384,10 +362,9 @@ void LocalHttpServer::stallAfterHeaders(std::string path, HttpHeaders headers) {
 }
 
 void LocalHttpServer::closeMidBody(std::string path, std::string sent, size_t declaredLength) {
-  route(std::move(path),
-        [sent = std::move(sent), declaredLength](const HttpRequest&, HttpConnection& c) {
-          c.sendHead(200, {{"Content-Length", std::to_string(declaredLength)}}) && c.send(sent);
-        });
+  route(std::move(path), [sent = std::move(sent), declaredLength](const HttpRequest&, HttpConnection& c) {
+    c.sendHead(200, {{"Content-Length", std::to_string(declaredLength)}}) && c.send(sent);
+  });
 }
 
 void LocalHttpServer::hugeBody(std::string path, uint64_t size, bool withContentLength) {
@@ -408,8 +385,7 @@ void LocalHttpServer::hugeBody(std::string path, uint64_t size, bool withContent
 }
 
 void LocalHttpServer::malformed(std::string path, std::string raw) {
-  route(std::move(path),
-        [raw = std::move(raw)](const HttpRequest&, HttpConnection& c) { c.send(raw); });
+  route(std::move(path), [raw = std::move(raw)](const HttpRequest&, HttpConnection& c) { c.send(raw); });
 }
 
 void LocalHttpServer::slowBody(std::string path, std::string body, milliseconds perByte) {
@@ -421,8 +397,7 @@ void LocalHttpServer::slowBody(std::string path, std::string body, milliseconds 
   });
 }
 
-void LocalHttpServer::stream(std::string path,
-                             std::function<HttpStream(const HttpRequest&)> start) {
+void LocalHttpServer::stream(std::string path, std::function<HttpStream(const HttpRequest&)> start) {
   route(std::move(path), [start = std::move(start)](const HttpRequest& request, HttpConnection& c) {
     HttpStream s = start(request);
     HttpHeaders headers = s.headers;
@@ -454,8 +429,7 @@ std::vector<HttpRequest> LocalHttpServer::requests() const {
   return impl_->log;
 }
 
-bool LocalHttpServer::waitForRequests(std::string_view path, size_t count,
-                                      milliseconds timeout) const {
+bool LocalHttpServer::waitForRequests(std::string_view path, size_t count, milliseconds timeout) const {
   std::unique_lock lock(impl_->mutex);
   return impl_->changed.wait_for(lock, timeout, [&] {
     auto it = impl_->counts.find(path);
@@ -482,8 +456,7 @@ HangingConnectPort::HangingConnectPort() {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
   if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 0) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      ::listen(listenFd_, 0) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     if (listenFd_ >= 0) ::close(listenFd_);
     throw std::runtime_error(std::string("HangingConnectPort: ") + std::strerror(errno));
   }

@@ -68,7 +68,7 @@ struct HttpStream {
   // must not block for long, since stop() can only interrupt the server's own waits.
   std::function<std::string()> next;
   std::chrono::milliseconds interval{0};  // pause between chunks
-  bool chunked = false;  // Transfer-Encoding: chunked; otherwise the body ends at close
+  bool chunked = false;                   // Transfer-Encoding: chunked; otherwise the body ends at close
 };
 
 // Byte i of every hugeBody() reply, so a client can check what it got.
@@ -91,10 +91,8 @@ class LocalHttpServer {
   // replaces its route. Unknown paths get 404 "not found".
   void route(std::string path, HttpHandler handler);
 
-  void respond(std::string path, HttpResponse response,
-               std::chrono::milliseconds delay = std::chrono::milliseconds(0));
-  void respond(std::string path, int status, std::string body,
-               std::string contentType = "text/plain");
+  void respond(std::string path, HttpResponse response, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+  void respond(std::string path, int status, std::string body, std::string contentType = "text/plain");
   void redirect(std::string path, std::string location, int status = 302);
   // Reads the request, then sends nothing at all.
   void stallBeforeAnything(std::string path);
@@ -116,8 +114,7 @@ class LocalHttpServer {
   size_t requestCount(std::string_view path) const;
   std::vector<HttpRequest> requests() const;
   // True once `count` requests for `path` have arrived; false after `timeout`.
-  bool waitForRequests(std::string_view path, size_t count,
-                       std::chrono::milliseconds timeout) const;
+  bool waitForRequests(std::string_view path, size_t count, std::chrono::milliseconds timeout) const;
 
   // Client connections not yet closed by the server.
   size_t openConnections() const;

@@ -10,11 +10,11 @@
 #include "game/driving/PathFollover.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
-#include "game/ui/SleepwithAlpha.h"
 #include "game/traffic/AIC.h"
 #include "game/traffic/AIFrontTrigger.h"
 #include "game/traffic/AiRightTrigger.h"
 #include "game/traffic/TrafficSignal.h"
+#include "game/ui/SleepwithAlpha.h"
 
 namespace test_support {
 
@@ -208,7 +208,8 @@ RoadScene buildRoadScene(engine::Engine& e, const RoadSetup& setup) {
   road.HazardIcon = s.hazard;
 
   for (int i = 0; i < setup.trafficCars; ++i) {
-    TrafficCar car = makeTrafficCar(e, "Traffic" + std::to_string(i), vec3(0.f, 0.f, 40.f + 40.f * static_cast<float>(i)));
+    TrafficCar car =
+        makeTrafficCar(e, "Traffic" + std::to_string(i), vec3(0.f, 0.f, 40.f + 40.f * static_cast<float>(i)));
     road.TrafficCars.emplace_back(car.root);
     s.cars.push_back(car);
   }

@@ -84,8 +84,8 @@ struct RoadScene {
   engine::UiText* noticeName = nullptr;
   engine::UiRawImage* noticePicture = nullptr;
   game::SleepwithAlpha* noticeFader = nullptr;
-  engine::SceneObject *daratl1 = nullptr, *daratl2 = nullptr, *diamond = nullptr, *warning = nullptr,
-                      *radar = nullptr, *radarUI = nullptr, *hazard = nullptr;
+  engine::SceneObject *daratl1 = nullptr, *daratl2 = nullptr, *diamond = nullptr, *warning = nullptr, *radar = nullptr,
+                      *radarUI = nullptr, *hazard = nullptr;
 
   bool shown(engine::SceneObject* o) const;
   int shownPieces() const;

@@ -14,8 +14,8 @@
 #include "game/traffic/TrafficSignal.h"
 #include "traffic_world.h"
 
-using traffic_test::World;
 using traffic_test::putInLane;
+using traffic_test::World;
 
 TEST(AICLanes, OffsetTableByLaneCount) {
   struct Case {
@@ -23,9 +23,8 @@ TEST(AICLanes, OffsetTableByLaneCount) {
     float offset;  // NAN: unchanged
   };
   const Case cases[] = {
-      {2, 0, -1.7f},  {2, 1, 1.7f},   {3, 0, -3.4f}, {3, 1, 0.f},   {3, 2, 3.4f},
-      {4, 0, -5.15f}, {4, 1, -1.6f},  {4, 2, 1.6f},  {4, 3, 5.15f}, {2, 2, NAN},
-      {3, 3, NAN},    {5, 1, NAN},    {1, 0, NAN},   {4, -1, NAN},
+      {2, 0, -1.7f}, {2, 1, 1.7f},  {3, 0, -3.4f}, {3, 1, 0.f}, {3, 2, 3.4f}, {4, 0, -5.15f}, {4, 1, -1.6f},
+      {4, 2, 1.6f},  {4, 3, 5.15f}, {2, 2, NAN},   {3, 3, NAN}, {5, 1, NAN},  {1, 0, NAN},    {4, -1, NAN},
   };
   World w;
   auto car = w.car("Car", 100.f, 20.f);

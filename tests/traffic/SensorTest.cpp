@@ -10,8 +10,8 @@
 #include "game/traffic/TrafficSignal.h"
 #include "traffic_world.h"
 
-using traffic_test::World;
 using traffic_test::putInLane;
+using traffic_test::World;
 
 TEST(AIFrontTrigger, BrakesBehindASlowerCarWhileItMovesRightThenRecovers) {
   World w;

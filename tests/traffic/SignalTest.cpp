@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "game/driving/GetPath.h"
 #include "game/traffic/TrafficSignal.h"
 #include "game/traffic/follower.h"
-#include "game/driving/GetPath.h"
 #include "support/road_fixture.h"
 
 namespace {

@@ -19,26 +19,61 @@ using game::Adds;
 
 struct GateCase {
   const char* label;
-  int showAds;       // stored "Show_Ads" before the first call (-1: absent)
-  int missSecond;    // stored "Miss_Second_Ad" (-1: absent)
-  int missCount;     // AddIds.AdsMissCount
+  int showAds;     // stored "Show_Ads" before the first call (-1: absent)
+  int missSecond;  // stored "Miss_Second_Ad" (-1: absent)
+  int missCount;   // AddIds.AdsMissCount
   Adds::AdsPercentage frequency;
   std::vector<std::string> outcomes;  // per call: "run" or the skip reason
   int finalShowAds, finalMissSecond, finalLessAds;
 };
 
 const GateCase kGates[] = {
-    {"fresh install, miss count 1: first skipped, then every one", -1, -1, 1, Adds::AdsPercentage::P100,
-     {"skip first-show", "run", "run"}, 1, 1, 0},
-    {"fresh install, miss count 0: the second is skipped too", -1, -1, 0, Adds::AdsPercentage::P100,
-     {"skip first-show", "skip second-ad", "run", "run"}, 1, 1, 0},
-    {"miss count 0 after launch: skipped once, never again", 1, 0, 0, Adds::AdsPercentage::P100,
-     {"skip second-ad", "run", "run"}, 1, 1, 0},
+    {"fresh install, miss count 1: first skipped, then every one",
+     -1,
+     -1,
+     1,
+     Adds::AdsPercentage::P100,
+     {"skip first-show", "run", "run"},
+     1,
+     1,
+     0},
+    {"fresh install, miss count 0: the second is skipped too",
+     -1,
+     -1,
+     0,
+     Adds::AdsPercentage::P100,
+     {"skip first-show", "skip second-ad", "run", "run"},
+     1,
+     1,
+     0},
+    {"miss count 0 after launch: skipped once, never again",
+     1,
+     0,
+     0,
+     Adds::AdsPercentage::P100,
+     {"skip second-ad", "run", "run"},
+     1,
+     1,
+     0},
     {"miss count 2 never skips the second", 1, 0, 2, Adds::AdsPercentage::P100, {"run", "run"}, 1, 0, 0},
-    {"half frequency alternates", 1, 1, 1, Adds::AdsPercentage::P50, {"run", "skip less-ads", "run", "skip less-ads"},
-     1, 1, 0},
-    {"half frequency after a first-show skip", -1, -1, 1, Adds::AdsPercentage::P50,
-     {"skip first-show", "run", "skip less-ads", "run"}, 1, 1, 1},
+    {"half frequency alternates",
+     1,
+     1,
+     1,
+     Adds::AdsPercentage::P50,
+     {"run", "skip less-ads", "run", "skip less-ads"},
+     1,
+     1,
+     0},
+    {"half frequency after a first-show skip",
+     -1,
+     -1,
+     1,
+     Adds::AdsPercentage::P50,
+     {"skip first-show", "run", "skip less-ads", "run"},
+     1,
+     1,
+     1},
 };
 
 class GateTest : public ::testing::TestWithParam<GateCase> {};

@@ -42,7 +42,7 @@ TEST(AddsCallingFallback, ReloadsBothNetworksShowsTheInHouseAdAndTakesTheBanners
   EXPECT_TRUE(w.windowUp(&IH_AdsManager::InHouseAd));
   EXPECT_FALSE(w.admob().NativeStatus());
   EXPECT_FALSE(w.admob().BannerShowing);
-  EXPECT_TRUE(w.admob().CanShowAppOpen);  // reopened at the end of the fallback
+  EXPECT_TRUE(w.admob().CanShowAppOpen);       // reopened at the end of the fallback
   EXPECT_EQ(w.e().clock().timeScale(), 0.5f);  // the reload passes leave the game's time scale alone
   w.frames(1);
   EXPECT_TRUE(w.tracedSince(mark, kBannerHidden));

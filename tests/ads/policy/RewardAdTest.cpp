@@ -38,7 +38,7 @@ MenuShop makeShop(PolicyWorld& w) {
 
 struct GrantCase {
   int kind;
-  int dias, budget;           // before
+  int dias, budget;  // before
   int diasAfter, budgetAfter;
 };
 
@@ -133,8 +133,9 @@ TEST(RewardAd, EventHandlersShowHideAndGrantWithTheLastKind) {
   shop.reward->onRewardedVideoExpired();
   shop.reward->HandleRewardBasedVideoOpened();
   shop.reward->HandleRewardBasedVideoStarted();
-  for (const char* line : {"Video shown", "Video clicked", "Video expired", "HandleRewardBasedVideoOpened event received",
-                           "HandleRewardBasedVideoStarted event received"})
+  for (const char* line :
+       {"Video shown", "Video clicked", "Video expired", "HandleRewardBasedVideoOpened event received",
+        "HandleRewardBasedVideoStarted event received"})
     EXPECT_TRUE(w.logged(line)) << line;
 }
 

@@ -44,7 +44,8 @@ struct Panel {
 Panel makePanel(PolicyWorld& w) {
   auto obj = engine::SceneObject::make("AdsTestPanel");
   auto& p = obj->add<AdsTestPanel>();
-  for (auto [field, name] : std::initializer_list<std::pair<engine::Ref<engine::UiButton> AdsTestPanel::*, const char*>>{
+  for (auto [field, name] :
+       std::initializer_list<std::pair<engine::Ref<engine::UiButton> AdsTestPanel::*, const char*>>{
            {&AdsTestPanel::AppOpenButton, "AppOpen"},
            {&AdsTestPanel::BannerButton, "Banner"},
            {&AdsTestPanel::InterstitialButton, "Interstitial"},
@@ -222,7 +223,8 @@ struct Reminders {
 Reminders makeReminders(PolicyWorld& w, std::vector<std::string> texts) {
   auto list = std::make_shared<game::AppNotifications>();
   list->Notifications = std::move(texts);
-  auto& focus = w.spawn<game::FocusNotifications>("Notifications", [&](game::FocusNotifications& f) { f.messeges = list; });
+  auto& focus =
+      w.spawn<game::FocusNotifications>("Notifications", [&](game::FocusNotifications& f) { f.messeges = list; });
   return {&focus, &sdk::notifications::LocalNotifications::of(w.e())};
 }
 
@@ -292,9 +294,10 @@ TEST(NotificationController, MakesItsObjectAndCancelsWhatIsPending) {
   PolicyWorld w;
   auto& notes = sdk::notifications::LocalNotifications::of(w.e());
   notes.schedule({"Korvanta", "old", "", "", ""}, 60);
-  auto& controller = w.spawn<game::NotificationController>("NotificationController", [](game::NotificationController& c) {
-    c.NotificationsPrefab = [] { return engine::SceneObject::make("Notifications"); };
-  });
+  auto& controller =
+      w.spawn<game::NotificationController>("NotificationController", [](game::NotificationController& c) {
+        c.NotificationsPrefab = [] { return engine::SceneObject::make("Notifications"); };
+      });
   w.frames(1);
   ASSERT_EQ(controller.object().childCount(), 1u);
   EXPECT_EQ(controller.object().child(0)->name(), "Notifications");

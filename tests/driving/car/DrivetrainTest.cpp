@@ -173,11 +173,8 @@ TEST(EngineSound, RevolutionsAndSoundsFollowSpeedWithinTheGear) {
   };
   // Gear bands for 200 km/h and five gears: 0-13.3, 13.3-40, 40-80, 80-133.3, 133.3-200.
   const Case cases[] = {
-      {0.f, 0, 1000.f, 0.f, 0.6f},
-      {26.6667f, 1, 4000.f, 0.f, 0.65333f},
-      {60.f, 2, 4000.f, 0.f, 0.72f},
-      {130.f, 3, 6625.f, 0.4f, 0.86f},
-      {200.f, 4, 7000.f, 0.8f, 1.0f},
+      {0.f, 0, 1000.f, 0.f, 0.6f},     {26.6667f, 1, 4000.f, 0.f, 0.65333f}, {60.f, 2, 4000.f, 0.f, 0.72f},
+      {130.f, 3, 6625.f, 0.4f, 0.86f}, {200.f, 4, 7000.f, 0.8f, 1.0f},
   };
   for (const Case& c : cases) {
     CarWorld w;

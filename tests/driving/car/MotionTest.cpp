@@ -123,8 +123,7 @@ TEST(Path, NearestSampleSearchUsesSinglePrecisionHundredthSteps) {
     float t;
   };
   // A straight evenly spaced line: t runs with z (0..500 m).
-  for (Case c : {Case{0.f, 0.f}, Case{251.f, 0.499999791f}, Case{496.f, 0.989999354f},
-                 Case{800.f, 0.999999344f}}) {
+  for (Case c : {Case{0.f, 0.f}, Case{251.f, 0.499999791f}, Case{496.f, 0.989999354f}, Case{800.f, 0.999999344f}}) {
     w.car->transform().setPosition(vec3(0.f, 0.f, c.z));
     EXPECT_FLOAT_EQ(car.FindClosestEnemy(), c.t) << "at z " << c.z;
   }

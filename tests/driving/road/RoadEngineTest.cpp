@@ -59,12 +59,9 @@ TEST(RoadEngineStart, StartDistanceComesFromContinuePointOrStartCity) {
   };
   // Distances are 10, 20, 30, 45, 60.
   const Case cases[] = {
-      {"resume", true, 12.5f, 0, 13.f},
-      {"resume wins over start city", true, 4.f, 3, 4.5f},
-      {"start city 3", false, 0.f, 3, 30.5f},
-      {"start city 1", false, 0.f, 1, 10.5f},
-      {"beginning", false, 0.f, 0, 0.5f},
-      {"start city past the route", false, 0.f, 9, 0.5f},
+      {"resume", true, 12.5f, 0, 13.f},       {"resume wins over start city", true, 4.f, 3, 4.5f},
+      {"start city 3", false, 0.f, 3, 30.5f}, {"start city 1", false, 0.f, 1, 10.5f},
+      {"beginning", false, 0.f, 0, 0.5f},     {"start city past the route", false, 0.f, 9, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,8 +133,8 @@ TEST(RoadEngineRanges, CrossingALimitShowsItsNoticeOnThatPieceOnly) {
     }
   }
   using P = std::pair<bool, bool>;
-  std::vector<P> expected{P{false, false}, P{false, false}, P{true, false}, P{false, false},
-                          P{false, true},  P{false, false}};
+  std::vector<P> expected{P{false, false}, P{false, false}, P{true, false},
+                          P{false, false}, P{false, true},  P{false, false}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(s.road->roadfloor, 16);
 }
@@ -260,9 +257,9 @@ TEST(RoadEngineSign, ShowsRemainingDistanceInStepsOfFiveThenEvenKilometres) {
     const char* km;
   };
   const Case cases[] = {
-      {50.f, true, "50"}, {25.f, true, "25"},  {15.f, true, "15"},   {12.5f, false, ""}, {11.f, false, ""},
-      {10.f, true, "10"}, {9.5f, false, ""},   {9.f, false, ""},     {8.f, true, "8 KM"}, {7.f, false, ""},
-      {6.f, true, "6 KM"}, {4.f, true, "4 KM"}, {2.f, true, "2 KM"}, {1.5f, false, ""},  {0.5f, false, ""},
+      {50.f, true, "50"},  {25.f, true, "25"},  {15.f, true, "15"},  {12.5f, false, ""},  {11.f, false, ""},
+      {10.f, true, "10"},  {9.5f, false, ""},   {9.f, false, ""},    {8.f, true, "8 KM"}, {7.f, false, ""},
+      {6.f, true, "6 KM"}, {4.f, true, "4 KM"}, {2.f, true, "2 KM"}, {1.5f, false, ""},   {0.5f, false, ""},
   };
   engine::Engine e;
   RoadSetup setup;

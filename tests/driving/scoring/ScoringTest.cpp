@@ -112,8 +112,8 @@ TEST(PassDetector, AwardIsATenthOfTheSpeedAboveOneHundred) {
     float speed;
     int award;
   };
-  for (Case c : {Case{90.f, 0}, Case{100.f, 0}, Case{100.5f, 10}, Case{109.9f, 10}, Case{110.f, 11},
-                 Case{155.f, 15}, Case{213.f, 21}}) {
+  for (Case c : {Case{90.f, 0}, Case{100.f, 0}, Case{100.5f, 10}, Case{109.9f, 10}, Case{110.f, 11}, Case{155.f, 15},
+                 Case{213.f, 21}}) {
     SCOPED_TRACE(c.speed);
     Scoring s;
     s.car->Speed = c.speed;

@@ -98,7 +98,8 @@ TEST(MotionPath, WorldPointsAndDirectionsFollowTheObject) {
   path.controlPoints = {vec3(0.f), vec3(0.f, 0.f, 10.f), vec3(0.f, 0.f, 20.f)};
   path.Init();
   EXPECT_NEAR(glm::length(path.PointOnPath(0.f) - vec3(10.f, 2.f, -4.f)), 0.f, 1e-4f);
-  EXPECT_NEAR(glm::length(path.PointOnPath(1.f) - (vec3(10.f, 2.f, -4.f) + 20.f * o.transform().forward())), 0.f, 1e-3f);
+  EXPECT_NEAR(glm::length(path.PointOnPath(1.f) - (vec3(10.f, 2.f, -4.f) + 20.f * o.transform().forward())), 0.f,
+              1e-3f);
   // The local +Z run points along the object's forward in the world, not along world +Z.
   EXPECT_NEAR(glm::dot(path.NormalOnNormalizedPath(0.5f), o.transform().forward()), 1.f, 1e-4f);
   EXPECT_NEAR(std::fabs(path.NormalOnNormalizedPath(0.5f).z), 0.f, 1e-4f);
@@ -157,7 +158,8 @@ TEST(FollowMotionPath, WithoutAPathSwitchesOff) {
 
 TEST(FollowMotionPath, LoopsBackwardsFacingTheWayItGoes) {
   engine::Engine e;
-  const std::vector<vec3> square{vec3(0.f), vec3(10.f, 0.f, 0.f), vec3(10.f, 0.f, 10.f), vec3(0.f, 0.f, 10.f), vec3(0.f)};
+  const std::vector<vec3> square{vec3(0.f), vec3(10.f, 0.f, 0.f), vec3(10.f, 0.f, 10.f), vec3(0.f, 0.f, 10.f),
+                                 vec3(0.f)};
   auto f = makeFollower(e, square, -8.f, true, 0.25f);
   e.runFrame(kPhysicsFrame);
   vec3 prev = f.object->transform().position();
@@ -281,7 +283,8 @@ TEST(CamCast, FlightReachesItsEndLookingWhereItIsTold) {
     if (c.useTarget) {
       EXPECT_NEAR(glm::dot(f, glm::normalize(target.transform().position() - p)), 1.f, 1e-4f);
     } else if (c.lookLine) {
-      EXPECT_NEAR(glm::dot(f, glm::normalize(engine::pointOnPath(flight.Path, flight.percent + 0.01f) - p)), 1.f, 1e-4f);
+      EXPECT_NEAR(glm::dot(f, glm::normalize(engine::pointOnPath(flight.Path, flight.percent + 0.01f) - p)), 1.f,
+                  1e-4f);
     } else {
       EXPECT_NEAR(glm::dot(f, startForward), 1.f, 1e-5f);
     }

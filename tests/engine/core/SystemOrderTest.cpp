@@ -63,12 +63,12 @@ TEST(SystemOrder, EveryPhaseRunsTheSystemsInTheirOrderWhicheverCameFirst) {
       e.runFrame(1.0 / 60);
       e.notifySceneUnloading();
     }
-    EXPECT_EQ(log, (Lines{"physics physics", "services physics", "ui physics", "render physics",  //
-                          "physics before", "services before", "ui before", "render before",      //
-                          "physics late", "services late", "ui late", "render late",              //
-                          "physics end", "services end", "ui end", "render end",                  //
-                          "physics unloading", "services unloading", "ui unloading", "render unloading",
-                          "render freed", "ui freed", "services freed", "physics freed"}));
+    EXPECT_EQ(log, (Lines{"physics physics",   "services physics",   "ui physics",     "render physics",  //
+                          "physics before",    "services before",    "ui before",      "render before",   //
+                          "physics late",      "services late",      "ui late",        "render late",     //
+                          "physics end",       "services end",       "ui end",         "render end",      //
+                          "physics unloading", "services unloading", "ui unloading",   "render unloading",
+                          "render freed",      "ui freed",           "services freed", "physics freed"}));
   }
 }
 
@@ -115,8 +115,7 @@ TEST(SystemOrder, TheEngineSystemsTakeTheirDocumentedPlaces) {
   auto& ui = UiEventSystem::of(e);
   auto& overlays = OverlayList::of(e);
   auto& physics = PhysicsWorld::of(e);
-  EXPECT_EQ(e.systemsInOrder(),
-            (std::vector<const EngineSystem*>{&physics, &overlays, &ui, &audio, &shake, &render}));
+  EXPECT_EQ(e.systemsInOrder(), (std::vector<const EngineSystem*>{&physics, &overlays, &ui, &audio, &shake, &render}));
 }
 
 }  // namespace

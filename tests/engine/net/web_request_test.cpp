@@ -66,8 +66,7 @@ std::string generated(size_t size) {
 
 class WebRequestTest : public ::testing::Test {
  protected:
-  std::shared_ptr<WebRequest> fetch(const std::string& path,
-                                    WebRequestOptions options = relaxed()) {
+  std::shared_ptr<WebRequest> fetch(const std::string& path, WebRequestOptions options = relaxed()) {
     auto request = WebRequest::get(server.url(path), options);
     EXPECT_TRUE(waitDone(*request)) << "never finished: " << path;
     return request;
@@ -146,14 +145,12 @@ TEST_F(WebRequestTest, ReachesTheEdgeOfEveryLimitWithoutFailing) {
   const std::vector<GoodCase> cases = {
       // Bytes keep coming (every 40 ms, 25 bytes/s) for longer than one rate window in
       // total, above the minimum rate.
-      {"slow body", [&](LocalHttpServer& s) { s.slowBody("/x", twenty, 40ms); },
-       with([](auto& o) {
+      {"slow body", [&](LocalHttpServer& s) { s.slowBody("/x", twenty, 40ms); }, with([](auto& o) {
          o.lowSpeedTimeoutMs = 300;
          o.minBytesPerSecond = 10;
        }),
        twenty},
-      {"body exactly at the cap",
-       [](LocalHttpServer& s) { s.respond("/x", 200, std::string(1000, 'k')); },
+      {"body exactly at the cap", [](LocalHttpServer& s) { s.respond("/x", 200, std::string(1000, 'k')); },
        with([](auto& o) { o.maxBodyBytes = 1000; }), std::string(1000, 'k')},
       {"answer after a delay",
        [](LocalHttpServer& s) {
@@ -164,13 +161,11 @@ TEST_F(WebRequestTest, ReachesTheEdgeOfEveryLimitWithoutFailing) {
        [](LocalHttpServer& s) {
          s.stream("/x", [](const HttpRequest&) {
            auto left = std::make_shared<int>(3);
-           return HttpStream{
-               200, {}, [left] { return (*left)-- > 0 ? std::string("part;") : ""; }, 0ms, true};
+           return HttpStream{200, {}, [left] { return (*left)-- > 0 ? std::string("part;") : ""; }, 0ms, true};
          });
        },
        relaxed(), "part;part;part;"},
-      {"body ended by close", [](LocalHttpServer& s) { s.hugeBody("/x", 100, false); }, relaxed(),
-       generated(100)},
+      {"body ended by close", [](LocalHttpServer& s) { s.hugeBody("/x", 100, false); }, relaxed(), generated(100)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,14 +185,14 @@ struct BadCase {
 
 TEST_F(WebRequestTest, BrokenOrStuckRepliesFailWithTheirError) {
   const std::vector<BadCase> cases = {
-      {"silent server hits the total time-out",
-       [](LocalHttpServer& s) { s.stallBeforeAnything("/x"); }, with([](auto& o) {
+      {"silent server hits the total time-out", [](LocalHttpServer& s) { s.stallBeforeAnything("/x"); },
+       with([](auto& o) {
          o.totalTimeoutMs = 500;
          o.lowSpeedTimeoutMs = 0;
        }),
        "timed out"},
-      {"stall after headers hits the total time-out",
-       [](LocalHttpServer& s) { s.stallAfterHeaders("/x"); }, with([](auto& o) {
+      {"stall after headers hits the total time-out", [](LocalHttpServer& s) { s.stallAfterHeaders("/x"); },
+       with([](auto& o) {
          o.totalTimeoutMs = 500;
          o.lowSpeedTimeoutMs = 0;
        }),
@@ -207,8 +202,7 @@ TEST_F(WebRequestTest, BrokenOrStuckRepliesFailWithTheirError) {
          s.respond("/x", HttpResponse{200, {}, "late"}, 5s);
        },
        with([](auto& o) { o.totalTimeoutMs = 500; }), "timed out"},
-      {"stall after headers trips the low-speed limit",
-       [](LocalHttpServer& s) { s.stallAfterHeaders("/x"); },
+      {"stall after headers trips the low-speed limit", [](LocalHttpServer& s) { s.stallAfterHeaders("/x"); },
        with([](auto& o) { o.lowSpeedTimeoutMs = 400; }), "stalled"},
       // A steady trickle (50 bytes/s, 40 s in all) that never stalls: judged by its rate,
       // it ends after one window, long before the total time-out.
@@ -219,27 +213,19 @@ TEST_F(WebRequestTest, BrokenOrStuckRepliesFailWithTheirError) {
          o.totalTimeoutMs = 120000;
        }),
        "too slow"},
-      {"silent server trips the low-speed limit",
-       [](LocalHttpServer& s) { s.stallBeforeAnything("/x"); },
+      {"silent server trips the low-speed limit", [](LocalHttpServer& s) { s.stallBeforeAnything("/x"); },
        with([](auto& o) { o.lowSpeedTimeoutMs = 400; }), "stalled"},
-      {"huge body with length over the default cap",
-       [](LocalHttpServer& s) { s.hugeBody("/x", 100u << 20); }, relaxed(),
-       "body larger than 16777216 bytes"},
-      {"huge body without length over the default cap",
-       [](LocalHttpServer& s) { s.hugeBody("/x", 100u << 20, false); }, relaxed(),
-       "body larger than 16777216 bytes"},
-      {"one byte over a small cap",
-       [](LocalHttpServer& s) { s.respond("/x", 200, std::string(1000, 'k')); },
+      {"huge body with length over the default cap", [](LocalHttpServer& s) { s.hugeBody("/x", 100u << 20); },
+       relaxed(), "body larger than 16777216 bytes"},
+      {"huge body without length over the default cap", [](LocalHttpServer& s) { s.hugeBody("/x", 100u << 20, false); },
+       relaxed(), "body larger than 16777216 bytes"},
+      {"one byte over a small cap", [](LocalHttpServer& s) { s.respond("/x", 200, std::string(1000, 'k')); },
        with([](auto& o) { o.maxBodyBytes = 999; }), "body larger than 999 bytes"},
-      {"one byte over a small cap, no length",
-       [](LocalHttpServer& s) { s.hugeBody("/x", 1000, false); },
+      {"one byte over a small cap, no length", [](LocalHttpServer& s) { s.hugeBody("/x", 1000, false); },
        with([](auto& o) { o.maxBodyBytes = 999; }), "body larger than 999 bytes"},
-      {"closed mid-body", [](LocalHttpServer& s) { s.closeMidBody("/x", "only part", 100); },
-       relaxed(), "closed"},
-      {"not HTTP at all", [](LocalHttpServer& s) { s.malformed("/x", "hello there\r\n\r\n"); },
-       relaxed(), ""},
-      {"bad status line", [](LocalHttpServer& s) { s.malformed("/x", "HTTP/1.1 abc OK\r\n\r\n"); },
-       relaxed(), ""},
+      {"closed mid-body", [](LocalHttpServer& s) { s.closeMidBody("/x", "only part", 100); }, relaxed(), "closed"},
+      {"not HTTP at all", [](LocalHttpServer& s) { s.malformed("/x", "hello there\r\n\r\n"); }, relaxed(), ""},
+      {"bad status line", [](LocalHttpServer& s) { s.malformed("/x", "HTTP/1.1 abc OK\r\n\r\n"); }, relaxed(), ""},
       {"empty reply", [](LocalHttpServer& s) { s.malformed("/x", ""); }, relaxed(), "Empty reply"},
       {"bad chunk size",
        [](LocalHttpServer& s) {
@@ -279,8 +265,7 @@ TEST_F(WebRequestTest, ConnectTimeOutEndsAHangingConnect) {
   EXPECT_EQ(r->status(), 0);
   // curl says "Timeout was reached" or "timed out" depending on the phase.
   std::string lower;
-  for (char ch : r->error())
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char ch : r->error()) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_NE(lower.find("time"), std::string::npos) << r->error();
 }
 
@@ -377,8 +362,7 @@ TEST_F(WebRequestTest, ManyConcurrentRequestsAllFinishWithTheirOwnBodies) {
   std::vector<std::shared_ptr<WebRequest>> requests;
   for (int i = 0; i < kCount; ++i) {
     // The delay keeps them all in flight together.
-    server.respond("/item/" + std::to_string(i), HttpResponse{200, {}, "item " + std::to_string(i)},
-                   100ms);
+    server.respond("/item/" + std::to_string(i), HttpResponse{200, {}, "item " + std::to_string(i)}, 100ms);
   }
   for (int i = 0; i < kCount; ++i)
     requests.push_back(WebRequest::get(server.url("/item/" + std::to_string(i)), relaxed()));

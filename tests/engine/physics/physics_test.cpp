@@ -125,9 +125,7 @@ TEST_F(PhysicsTest, PairsNeedABodyAndNotTheSameOne) {
       {"same body", false, false, false, false, true, "", ""},
       {"same body, triggers", false, false, true, true, true, "", ""},
   };
-  auto expected = [](const char* line) {
-    return *line ? std::vector<std::string>{line} : std::vector<std::string>{};
-  };
+  auto expected = [](const char* line) { return *line ? std::vector<std::string>{line} : std::vector<std::string>{}; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Engine fresh;
@@ -243,8 +241,7 @@ TEST(PhysicsOverlap, ShapeTable) {
       // A box turned 45 degrees reaches 0.707 along x, an unturned one 0.5.
       {"sphere by a turned box's corner", sphereAt({0.9f, 0, 0}, 0.25f), boxAt({0, 0, 0}, {0, 45, 0}), true, false},
       {"sphere by an unturned box", sphereAt({0.9f, 0, 0}, 0.25f), boxAt({0, 0, 0}), false, false},
-      {"sphere by a turned box's face", sphereAt({0.75f, 0, 0.75f}, 0.5f), boxAt({0, 0, 0}, {0, 45, 0}), false,
-       true},
+      {"sphere by a turned box's face", sphereAt({0.75f, 0, 0.75f}, 0.5f), boxAt({0, 0, 0}, {0, 45, 0}), false, true},
       {"boxes apart", boxAt({0, 0, 0}), boxAt({1.1f, 0, 0}), false, false},
       {"boxes overlapping", boxAt({0, 0, 0}), boxAt({0.9f, 0.2f, -0.3f}), true, false},
       {"turned box by a diagonal box", boxAt({0, 0, 0}, {0, 45, 0}), boxAt({0.9f, 0, 0.9f}), false, true},
@@ -252,8 +249,7 @@ TEST(PhysicsOverlap, ShapeTable) {
       // Bars edge-on to each other (diamond sections, crossed): only the cross product of
       // their long axes separates them; their edges meet at a height of 0.283.
       {"edge-on bars apart", boxAt({0, 0, 0}, {45, 0, 0}, bar), boxAt({0, 0.3f, 0}, {45, 90, 0}, bar), false, false},
-      {"edge-on bars touching", boxAt({0, 0, 0}, {45, 0, 0}, bar), boxAt({0, 0.27f, 0}, {45, 90, 0}, bar), true,
-       false},
+      {"edge-on bars touching", boxAt({0, 0, 0}, {45, 0, 0}, bar), boxAt({0, 0.27f, 0}, {45, 90, 0}, bar), true, false},
   };
   const engine::quat turn = engine::eulerToQuat({20.f, 35.f, 10.f});
   auto turned = [&](WorldShape s) {
@@ -296,7 +292,7 @@ TEST_F(PhysicsTest, WorldShapeFollowsTheTransform) {
   parent.transform().setLocalScale({2.f, 1.f, 1.f});
   auto& child = parent.createChild("child");
   child.transform().setLocalPosition({1.f, 0.f, 0.f});  // 2 out along the parent's scaled x
-  child.transform().setLocalScale({1.f, 3.f, -1.f});  // a mirrored axis still has a positive size
+  child.transform().setLocalScale({1.f, 3.f, -1.f});    // a mirrored axis still has a positive size
   auto& b = box(child, {1.f, 1.f, 3.f});
   b.center = {0.5f, 0.f, 0.f};
   WorldShape s = b.worldShape();
@@ -487,8 +483,8 @@ TEST_F(PhysicsTest, RaycastNearestHit) {
   EXPECT_NEAR(hit->normal.z, -1.f, 1e-4f);
 
   EXPECT_FALSE(world.raycast(vec3(0.f), {0.f, 0.f, 1.f}, 18.f));  // too short
-  EXPECT_FALSE(world.raycast(vec3(0.f), vec3(0.f)));             // no direction
-  EXPECT_FALSE(world.raycast(vec3(0.f), {0.f, 0.f, -1.f}));      // behind
+  EXPECT_FALSE(world.raycast(vec3(0.f), vec3(0.f)));              // no direction
+  EXPECT_FALSE(world.raycast(vec3(0.f), {0.f, 0.f, -1.f}));       // behind
 
   // A turned box: the normal is its face's, in world space.
   far.transform().setEuler({0.f, 30.f, 0.f});

@@ -105,9 +105,19 @@ TEST(IcyMetaInt, AcceptsOnlyPlainPositiveNumbersWithinTheCap) {
     size_t expected;
   };
   const Case cases[] = {
-      {"16000", 16000}, {" 8192\r\n", 8192}, {"1", 1},        {"1048576", 1048576}, {"1048577", 0},
-      {"0", 0},         {"-5", 0},           {"12x", 0},      {"", 0},              {"  ", 0},
-      {"abc", 0},       {"8 192", 0},        {"99999999999999999999", 0},
+      {"16000", 16000},
+      {" 8192\r\n", 8192},
+      {"1", 1},
+      {"1048576", 1048576},
+      {"1048577", 0},
+      {"0", 0},
+      {"-5", 0},
+      {"12x", 0},
+      {"", 0},
+      {"  ", 0},
+      {"abc", 0},
+      {"8 192", 0},
+      {"99999999999999999999", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(parseIcyMetaInt(c.value), c.expected) << "'" << c.value << "'";
 }
@@ -136,8 +146,8 @@ TEST(StreamTitle, ParsesWhatStationsActuallySend) {
       {"StreamTitle='Tab\there\r\nnewline';", "Tab here  newline"},
       {"StreamTitle='  spaced out  ';", "spaced out"},
       {"StreamTitle='Caf\xc3\xa9 \xf0\x9f\x8e\xb5';", "Caf\xc3\xa9 \xf0\x9f\x8e\xb5"},  // UTF-8 kept
-      {"StreamTitle='Caf\xe9';", "Caf\xc3\xa9"},                                       // Latin-1 read
-      {"StreamTitle='Cut \xc3';", "Cut \xc3\x83"},                                     // broken UTF-8
+      {"StreamTitle='Caf\xe9';", "Caf\xc3\xa9"},                                        // Latin-1 read
+      {"StreamTitle='Cut \xc3';", "Cut \xc3\x83"},                                      // broken UTF-8
       {"StreamTitle='Overlong \xc0\xaf';", "Overlong \xc3\x80\xc2\xaf"},
       {"StreamUrl='http://x/';", std::nullopt},
       {"", std::nullopt},
@@ -186,11 +196,17 @@ TEST(StreamTitle, ReadsTitlesAsTheListenerWouldReadThem) {
   const IcyCharset latin1 = IcyCharset::Latin1, turkish = IcyCharset::Windows1254;
   const Case cases[] = {
       // What Icecast makes of "Yılmaz Örnek - Şarkı": Latin-1 where it can, references elsewhere.
-      {"Y&#305;lmaz \xd6rnek - &#350;ark&#305;", latin1, "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e" "ark\xc4\xb1"},
-      {"Y&#305;lmaz \xd6rnek - &#350;ark&#305;", turkish, "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e" "ark\xc4\xb1"},
+      {"Y&#305;lmaz \xd6rnek - &#350;ark&#305;", latin1,
+       "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e"
+       "ark\xc4\xb1"},
+      {"Y&#305;lmaz \xd6rnek - &#350;ark&#305;", turkish,
+       "Y\xc4\xb1lmaz \xc3\x96rnek - \xc5\x9e"
+       "ark\xc4\xb1"},
       {"&#x131;&#X130;&#x1F3B5;", latin1, "\xc4\xb1\xc4\xb0\xf0\x9f\x8e\xb5"},
       {"Rock &amp; Roll &lt;3 &quot;live&quot; &apos;99", latin1, "Rock & Roll <3 \"live\" '99"},
-      {"&Ouml;zg&uuml;r &ndash; Caf&eacute;&nbsp;Bar", latin1, "\xc3\x96zg\xc3\xbcr \xe2\x80\x93 Caf\xc3\xa9\xc2\xa0" "Bar"},
+      {"&Ouml;zg&uuml;r &ndash; Caf&eacute;&nbsp;Bar", latin1,
+       "\xc3\x96zg\xc3\xbcr \xe2\x80\x93 Caf\xc3\xa9\xc2\xa0"
+       "Bar"},
       // References that name nothing stay as they are; one pass only.
       {"&bogus; &#; &#x; &#1114112; &#xD800; &#0; &#12a; & alone &amp", latin1,
        "&bogus; &#; &#x; &#1114112; &#xD800; &#0; &#12a; & alone &amp"},
@@ -199,12 +215,24 @@ TEST(StreamTitle, ReadsTitlesAsTheListenerWouldReadThem) {
       // A reference to a control character is no way round the cleaning.
       {"&#10;Line&#x9;Tab&#127;&#x85;", latin1, "Line Tab"},
       // Bytes that are not UTF-8: Windows-1254 for a Turkish station, else Latin-1.
-      {"\xde" "ark\xfd \xd0\xfcl \xfe\xf0 \xdd", turkish, "\xc5\x9e" "ark\xc4\xb1 \xc4\x9e\xc3\xbcl \xc5\x9f\xc4\x9f \xc4\xb0"},
-      {"\xde" "ark\xfd", latin1, "\xc3\x9e" "ark\xc3\xbd"},
+      {"\xde"
+       "ark\xfd \xd0\xfcl \xfe\xf0 \xdd",
+       turkish,
+       "\xc5\x9e"
+       "ark\xc4\xb1 \xc4\x9e\xc3\xbcl \xc5\x9f\xc4\x9f \xc4\xb0"},
+      {"\xde"
+       "ark\xfd",
+       latin1,
+       "\xc3\x9e"
+       "ark\xc3\xbd"},
       {"\x80 \x93quoted\x94 \x81", turkish, "\xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d"},
       {"\x80 x", latin1, "x"},
       // UTF-8 stays UTF-8 whatever the station.
-      {"\xc5\x9e" "ark\xc4\xb1", turkish, "\xc5\x9e" "ark\xc4\xb1"},
+      {"\xc5\x9e"
+       "ark\xc4\xb1",
+       turkish,
+       "\xc5\x9e"
+       "ark\xc4\xb1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseStreamTitle("StreamTitle='" + c.value + "';", c.charset), c.title)
@@ -213,4 +241,3 @@ TEST(StreamTitle, ReadsTitlesAsTheListenerWouldReadThem) {
 }
 
 }  // namespace
-

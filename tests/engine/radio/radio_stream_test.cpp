@@ -88,8 +88,8 @@ TEST(RadioStream, PlaysAStreamAndRecordsItsTitles) {
   for (const char* path : {"/http", "/http10", "/icy", "/moved"}) {
     SCOPED_TRACE(path);
     RadioStream s(server.url(path));
-    ASSERT_TRUE(eventually([&] { return s.audioPlaying() && bounded(s); })) << engine::radioStateName(s.state())
-                                                                             << " " << s.error();
+    ASSERT_TRUE(eventually([&] { return s.audioPlaying() && bounded(s); }))
+        << engine::radioStateName(s.state()) << " " << s.error();
     uint64_t first = s.bytesReceived();
     EXPECT_GT(first, 0u);
     ASSERT_TRUE(eventually([&] { return s.bytesReceived() > first && s.tracks().size() >= 3 && bounded(s); }));
@@ -235,8 +235,8 @@ TEST(RadioStream, StopEndsAStalledConnectionPromptly) {
     const char* path;
     State before;  // reached before stop()
   };
-  for (Case c : {Case{"/silent", State::Connecting}, Case{"/headers-only", State::Stalled},
-                 Case{"/midway", State::Stalled}}) {
+  for (Case c :
+       {Case{"/silent", State::Connecting}, Case{"/headers-only", State::Stalled}, Case{"/midway", State::Stalled}}) {
     SCOPED_TRACE(c.path);
     RadioStream s(server.url(c.path));
     ASSERT_TRUE(server.waitForRequests(c.path, 1, 20s));
@@ -411,9 +411,9 @@ TEST(RadioStream, VolumeIsClampedToTheUnitRange) {
   struct Case {
     float in, out;
   };
-  for (Case c : {Case{0.25f, 0.25f}, Case{-1.f, 0.f}, Case{7.f, 1.f}, Case{1.f, 1.f}, Case{0.f, 0.f},
-                 Case{std::numeric_limits<float>::quiet_NaN(), 0.f},
-                 Case{std::numeric_limits<float>::infinity(), 1.f}}) {
+  for (Case c :
+       {Case{0.25f, 0.25f}, Case{-1.f, 0.f}, Case{7.f, 1.f}, Case{1.f, 1.f}, Case{0.f, 0.f},
+        Case{std::numeric_limits<float>::quiet_NaN(), 0.f}, Case{std::numeric_limits<float>::infinity(), 1.f}}) {
     s.setVolume(c.in);
     EXPECT_EQ(s.volume(), c.out) << c.in;
   }
@@ -425,7 +425,11 @@ TEST(RadioStream, ReadsTitlesInTheStationsCharset) {
   LocalHttpServer server;
   Feed feed = looping("tone_44k_stereo.mp3");
   feed.body = [audio = radio_test::tone("tone_44k_stereo.mp3")] {
-    return IcyBody(audio, 2000, [](size_t) { return titleBlock("\xde" "ark\xfd &#8211; Y&#305;lmaz"); });
+    return IcyBody(audio, 2000, [](size_t) {
+      return titleBlock(
+          "\xde"
+          "ark\xfd &#8211; Y&#305;lmaz");
+    });
   };
   serve(server, "/tr", feed);
   struct Case {
@@ -433,8 +437,12 @@ TEST(RadioStream, ReadsTitlesInTheStationsCharset) {
     std::string title;
   };
   const Case cases[] = {
-      {engine::IcyCharset::Windows1254, "\xc5\x9e" "ark\xc4\xb1 \xe2\x80\x93 Y\xc4\xb1lmaz"},
-      {engine::IcyCharset::Latin1, "\xc3\x9e" "ark\xc3\xbd \xe2\x80\x93 Y\xc4\xb1lmaz"},
+      {engine::IcyCharset::Windows1254,
+       "\xc5\x9e"
+       "ark\xc4\xb1 \xe2\x80\x93 Y\xc4\xb1lmaz"},
+      {engine::IcyCharset::Latin1,
+       "\xc3\x9e"
+       "ark\xc3\xbd \xe2\x80\x93 Y\xc4\xb1lmaz"},
   };
   for (const auto& c : cases) {
     RadioStreamOptions o;
@@ -446,4 +454,3 @@ TEST(RadioStream, ReadsTitlesInTheStationsCharset) {
 }
 
 }  // namespace
-

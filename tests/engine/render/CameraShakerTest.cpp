@@ -43,7 +43,8 @@ TEST(CameraShake, FadeInReachesFullMagnitudeExactlyAfterItsTime) {
     float fadeIn;
     double dt;
   };
-  for (Case c : {Case{0.f, kFrame}, Case{0.25f, kFrame}, Case{1.f, kFrame}, Case{0.5f, 1.0 / 60}, Case{1.f, 1.0 / 30}}) {
+  for (Case c :
+       {Case{0.f, kFrame}, Case{0.25f, kFrame}, Case{1.f, kFrame}, Case{0.5f, 1.0 / 60}, Case{1.f, 1.0 / 30}}) {
     SCOPED_TRACE(testing::Message() << "fadeIn " << c.fadeIn << " dt " << c.dt);
     ShakeRig rig;
     ShakeInstance& s = rig.shaker->startShake(2.f, 5.f, c.fadeIn);

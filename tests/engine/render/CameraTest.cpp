@@ -63,8 +63,8 @@ TEST(Camera, ViewportPointsFollowTheViewWithoutMirroring) {
   };
   const Case cases[] = {
       {{0, 0, 10}, {0.5f, 0.5f, 10}},
-      {{0, 10 * t, 10}, {0.5f, 1.f, 10}},       // top edge of the view
-      {{-20 * t, 0, 10}, {0.f, 0.5f, 10}},      // left edge (twice as wide)
+      {{0, 10 * t, 10}, {0.5f, 1.f, 10}},   // top edge of the view
+      {{-20 * t, 0, 10}, {0.f, 0.5f, 10}},  // left edge (twice as wide)
       {{5 * t, -2.5f * t, 5}, {0.75f, 0.25f, 5}},
   };
   for (const Case& c : cases) {

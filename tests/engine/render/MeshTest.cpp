@@ -41,13 +41,23 @@ TEST(MeshBuilders, EveryShapeIsWellFormedAndFrontFacing) {
       {"box", [] { return meshes::box(vec3(2, 3, 4), vec4(1, 0, 0, 1), vec3(1, 1, 1)); }},
       {"quad", [] { return meshes::quad(vec2(3, 1)); }},
       {"cylinder smooth", [] { return meshes::cylinder(0.5f, 4.f); }},
-      {"cylinder facets", [] { return meshes::cylinder(1.f, 2.f, vec4(1), {6, false, true}); }},
-      {"cylinder open", [] { return meshes::cylinder(1.f, 2.f, vec4(1), {3, true, false}); }},
+      {"cylinder facets",
+       [] {
+         return meshes::cylinder(1.f, 2.f, vec4(1), {6, false, true});
+       }},
+      {"cylinder open",
+       [] {
+         return meshes::cylinder(1.f, 2.f, vec4(1), {3, true, false});
+       }},
       {"torus", [] { return meshes::torus(0.19f, 0.02f); }},
       {"torus coarse", [] { return meshes::torus(1.f, 0.5f, vec4(1), 6, 4); }},
-      {"ribbon straight", [] { return meshes::ribbon({{0, 0, 0}, {0, 0, 10}}, 3.f, 3.f); }},
+      {"ribbon straight",
+       [] {
+         return meshes::ribbon({{0, 0, 0}, {0, 0, 10}}, 3.f, 3.f);
+       }},
       {"ribbon bends", [&] { return meshes::ribbon(bend, 4.f, 2.f); }},
-      {"ribbon circuit", [&] {
+      {"ribbon circuit",
+       [&] {
          RibbonStyle closed;
          closed.closed = true;
          return meshes::ribbon({{0, 0, 0}, {0, 0, 50}, {40, 0, 50}, {40, 0, 0}}, 5.f, 5.f, vec4(1), closed);

@@ -188,9 +188,9 @@ TEST(Text3D, AnchorPivotIsTheFractionOfTheBlockOnTheOrigin) {
     vec2 pivot;
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, {0, 1}},      {TextAnchor::UpperRight, {1, 1}},
+      {TextAnchor::UpperLeft, {0, 1}},          {TextAnchor::UpperRight, {1, 1}},
       {TextAnchor::MiddleCenter, {0.5f, 0.5f}}, {TextAnchor::LowerCenter, {0.5f, 0}},
-      {TextAnchor::MiddleLeft, {0, 0.5f}},   {TextAnchor::LowerRight, {1, 0}},
+      {TextAnchor::MiddleLeft, {0, 0.5f}},      {TextAnchor::LowerRight, {1, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(anchorPivot(c.anchor), c.pivot) << static_cast<int>(c.anchor);
 }

@@ -57,7 +57,7 @@ TEST(Base64, RejectsMalformedText) {
       "Zm 9",      // space
       "Zm9-",      // URL-safe alphabet is not ours
       "Zm9_",
-      "Zm9\x80",   // non-ASCII
+      "Zm9\x80",  // non-ASCII
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);

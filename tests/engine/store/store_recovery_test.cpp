@@ -121,9 +121,8 @@ TEST_F(StoreRecovery, EmptyFileIsANewStoreNotCorruption) {
 }
 
 TEST_F(StoreRecovery, TakenAsideNameGetsACounter) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   // Earlier recoveries within the same second(s) already used the plain names.
   for (auto t = now; t <= now + 5; ++t) writeFile(path_ + ".corrupt-" + std::to_string(t), "older");
   writeFile(path_, "garbage");

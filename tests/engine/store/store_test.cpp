@@ -208,9 +208,7 @@ TEST_F(StoreFile, SetIsOnDiskBeforeTheCallReturns) {
   EXPECT_EQ(store_test::integrityCheck(path_), "ok");
 }
 
-TEST_F(StoreFile, InMemoryStoreHasNoPath) {
-  EXPECT_EQ(Store::openInMemory()->path(), "");
-}
+TEST_F(StoreFile, InMemoryStoreHasNoPath) { EXPECT_EQ(Store::openInMemory()->path(), ""); }
 
 }  // namespace
 }  // namespace engine

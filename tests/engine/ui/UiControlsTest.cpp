@@ -64,7 +64,7 @@ TEST(UiButton, PressHonoursStateAndTintShowsIt) {
   EXPECT_FALSE(b.press());
   EXPECT_EQ(img.drawColor(), vec4(0.5f, 0, 0, 0.5f));
   EXPECT_EQ(img.color, vec4(1, 0, 0, 1));  // the graphic's own colour is kept
-  b.click();  // asked for by code: runs regardless
+  b.click();                               // asked for by code: runs regardless
   EXPECT_EQ(clicks, 2);
   b.setInteractable(true);
   EXPECT_EQ(img.drawColor(), vec4(1, 0, 0, 1));

@@ -54,9 +54,9 @@ TEST_F(UiEventsTest, RaycastPicksTheTopmostInDrawOrder) {
     vec2 offset;
     SceneObject* want;
   } cases[] = {
-      {{-25, 0}, &front},    // later sibling over the earlier; the label and the hidden box don't count
+      {{-25, 0}, &front},  // later sibling over the earlier; the label and the hidden box don't count
       {{150, 0}, &back},
-      {{25, 0}, &popup},     // higher sortOrder over the main canvas
+      {{25, 0}, &popup},  // higher sortOrder over the main canvas
       {{300, 0}, nullptr},
   };
   for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(UiEventsTest, PointerEventsFollowThePressedTargetWithDeltas) {
   s.frame();
   s.e.input().touchMove(1, b);
   s.frame();
-  s.frame();  // held still: no drag
+  s.frame();                    // held still: no drag
   s.e.input().touchMove(1, c);  // far off the wheel: still its pointer
   s.frame();
   s.e.input().touchEnd(1, c);

@@ -12,7 +12,8 @@ namespace {
 
 TEST(UiFocus, AMoveGoesToTheNearestInItsDirectionAndNeverBeside) {
   // From the origin; screen y grows upward.
-  const std::vector<vec2> to = {{200.f, 0.f}, {400.f, 10.f}, {150.f, 250.f}, {0.f, 120.f}, {-60.f, -130.f}, {-300.f, 20.f}};
+  const std::vector<vec2> to = {{200.f, 0.f}, {400.f, 10.f},   {150.f, 250.f},
+                                {0.f, 120.f}, {-60.f, -130.f}, {-300.f, 20.f}};
   struct Case {
     FocusMove move;
     std::optional<size_t> expected;
@@ -65,8 +66,9 @@ TEST(UiFocus, ArrowsWalkTheButtonsThatTakePressesAndReturnPressesTheFocusedOne) 
     const char* key;
     const char* focused;
   };
-  const Step walk[] = {{"right", "Bottom2"}, {"right", "Bottom2"} /* the edge: stays */, {"up", "Top2"},
-                       {"left", "Top1"},     {"down", "Bottom1"},  {"left", "Bottom0"}};
+  const Step walk[] = {{"right", "Bottom2"}, {"right", "Bottom2"} /* the edge: stays */,
+                       {"up", "Top2"},       {"left", "Top1"},
+                       {"down", "Bottom1"},  {"left", "Bottom0"}};
   for (const Step& s : walk) {
     m.key(s.key);
     EXPECT_EQ(m.focusedName(), s.focused) << s.key;

@@ -19,11 +19,11 @@ TEST(UiCanvas, ScaleFactorMatchesWidthHeightOrABlend) {
   } cases[] = {
       {{1280, 720}, {1280, 720}, 0.f, 1.f},
       {{2560, 1440}, {1280, 720}, 0.f, 2.f},
-      {{1920, 720}, {1280, 720}, 0.f, 1.5f},          // by width
-      {{1920, 720}, {1280, 720}, 1.f, 1.f},           // by height
-      {{2560, 360}, {1280, 720}, 0.5f, 1.f},          // x2 and x0.5 cancel in log space
+      {{1920, 720}, {1280, 720}, 0.f, 1.5f},  // by width
+      {{1920, 720}, {1280, 720}, 1.f, 1.f},   // by height
+      {{2560, 360}, {1280, 720}, 0.5f, 1.f},  // x2 and x0.5 cancel in log space
       {{1920, 720}, {1280, 720}, 0.5f, std::sqrt(1.5f)},
-      {{1920, 720}, {1280, 720}, 3.f, 1.f},           // out of range clamps to height
+      {{1920, 720}, {1280, 720}, 3.f, 1.f},  // out of range clamps to height
   };
   for (const Case& c : cases)
     EXPECT_NEAR(UiCanvas::scaleFor(c.screen, c.reference, c.match), c.want, 1e-5f)

@@ -84,7 +84,7 @@ TEST_F(ListWindow, DraggingUpScrollsTheListWithinItsLength) {
 TEST_F(ListWindow, ShortMovesAndPressesOutsideTheWindowDoNotScroll) {
   drag(s.at({0, 25}), s.at({0, 25}) + vec2(0.f, scroll.dragThreshold * 0.5f));  // a tap that wobbles
   EXPECT_FLOAT_EQ(scroll.scrollOffset(), 0.f);
-  EXPECT_EQ(topClicks, 1);  // still a tap on the row
+  EXPECT_EQ(topClicks, 1);                 // still a tap on the row
   drag(s.at({300, 0}), s.at({300, 100}));  // beside the window
   EXPECT_FLOAT_EQ(scroll.scrollOffset(), 0.f);
 }

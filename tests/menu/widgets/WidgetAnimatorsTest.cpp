@@ -9,13 +9,13 @@
 #include "engine/render/material.h"
 #include "engine/ui/ui.h"
 #include "game/menu/CityVurgu.h"
-#include "game/ui/HeightChanger.h"
 #include "game/menu/MenuBar.h"
 #include "game/menu/PickColor.h"
 #include "game/menu/RadioButtonSlider.h"
-#include "game/ui/WidthChanger.h"
 #include "game/menu/alphafixer.h"
 #include "game/menu/colorspectrum.h"
+#include "game/ui/HeightChanger.h"
+#include "game/ui/WidthChanger.h"
 
 namespace {
 
