@@ -24,7 +24,7 @@ void AudioSource::play() {
     Log::warning("AudioSource on " + name() + ": cannot play while disabled or inactive");
     return;
   }
-  playing_ = clip != nullptr;
+  playing_ = hasSound();
   paused_ = false;
   time_ = 0.0;
 }
@@ -59,7 +59,9 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 
 void AudioSource::advance(double seconds) {
   const double step = seconds * pitch_;
-  if (playing_ && !paused_) {
+  if (playing_ && !paused_ && engineVoice) {
+    time_ += seconds;  // a live voice has no end
+  } else if (playing_ && !paused_) {
     const double len = clip ? clip->lengthSeconds : 0.0;
     if (len <= 0.0) {
       stop();  // nothing (left) to play
@@ -81,7 +83,7 @@ void AudioSource::onEnabled() {
   AudioSystem::of(engine()).add(*this);
   if (!awoken_) {
     awoken_ = true;
-    if (playOnAwake && clip) play();
+    if (playOnAwake && hasSound()) play();
   }
 }
 

@@ -11,10 +11,16 @@
 // isPlaying() is false while the source itself is paused, but stays true while the whole
 // audio system is paused (AudioSystem::setPaused): the position just stands still, and
 // playback carries on from there when the system resumes.
+//
+// A source with an engine voice plays that voice, synthesised live by the mixer from its
+// revs and load (engine_synth.h), instead of a clip: it plays until stopped, and the
+// voice's revs, not the pitch, set its note.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/engine_synth.h"
 #include "engine/core/behaviour.h"
 
 namespace engine {
@@ -24,6 +30,7 @@ class AudioSource : public Behaviour {
   explicit AudioSource(std::shared_ptr<AudioClip> clip = nullptr) : clip(std::move(clip)) {}
 
   std::shared_ptr<AudioClip> clip;
+  std::optional<synth::EngineVoice> engineVoice;  // set: played instead of the clip
   bool loop = false;
   bool playOnAwake = true;  // play when first enabled (if there is a clip)
   bool mute = false;
@@ -66,6 +73,7 @@ class AudioSource : public Behaviour {
 
  private:
   bool canPlay() const;
+  bool hasSound() const { return clip != nullptr || engineVoice.has_value(); }
 
   float volume_ = 1.f;
   float pitch_ = 1.f;

@@ -45,6 +45,13 @@ void AudioSystem::afterLate(Engine& e) {
   }
 }
 
+void AudioSystem::setClickSource(AudioSource* s) { click_.reset(s); }
+
+void AudioSystem::click() {
+  AudioSource* s = click_.get();
+  if (s && s->activeAndEnabled() && s->clip) s->playOneShot(s->clip);
+}
+
 void AudioSystem::add(AudioSource& s) {
   remove(s);
   sources_.emplace_back(&s);

@@ -42,6 +42,11 @@ class AudioSystem : public EngineSystem {
 
   void afterLate(Engine& e) override;
 
+  // The interface's click: a source the scene provides, whose clip every button press
+  // plays over whatever it plays (nothing without one).
+  void setClickSource(AudioSource* s);
+  void click();
+
   // Registration, called by the behaviours.
   void add(AudioSource& s);
   void remove(AudioSource& s);
@@ -51,6 +56,7 @@ class AudioSystem : public EngineSystem {
  private:
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;
+  Ref<AudioSource> click_;
   float masterVolume_ = 1.f;
   bool paused_ = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 
@@ -32,6 +34,7 @@ void UiSelectable::applyTint() {
 
 bool UiButton::press() {
   if (!usable()) return false;
+  if (auto* audio = engine().system<AudioSystem>()) audio->click();
   click();
   return true;
 }
@@ -55,7 +58,9 @@ void UiToggle::onEnabled() {
 }
 
 void UiToggle::onPointerClick(const PointerEvent&) {
-  if (usable()) setIsOn(!isOn_);
+  if (!usable()) return;
+  if (auto* audio = engine().system<AudioSystem>()) audio->click();
+  setIsOn(!isOn_);
 }
 
 void UiToggle::setCheckmark(UiGraphic* g) {

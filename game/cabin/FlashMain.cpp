@@ -1,5 +1,6 @@
 #include "game/cabin/FlashMain.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/clock.h"
 #include "engine/log/log.h"
 #include "game/cabin/Farlar.h"
@@ -13,11 +14,18 @@ void FlashMain::onFrame() {
     timer -= clock().dt();
     return;
   }
-  if (Lighting)
+  if (Lighting) {
     CloseThem();
-  else
+    tick(0.7f);
+  } else {
     LightThem();
+    tick(1.f);
+  }
   timer = WaitTimer;
+}
+
+void FlashMain::tick(float volume) {
+  if (engine::AudioSource* r = Relay.get(); r && r->clip && r->activeAndEnabled()) r->playOneShot(r->clip, volume);
 }
 
 void FlashMain::ToggleFlashes() {

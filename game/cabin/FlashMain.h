@@ -6,6 +6,10 @@
 #include "engine/core/tracked.h"
 #include "game/menu/HazardControls.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace game {
 
 class Farlar;
@@ -16,6 +20,7 @@ class FlashMain : public HazardControls {
   float WaitTimer = 0.5f;  // seconds lit, then as long dark
   std::vector<engine::Ref<Flashers>> myflashers;
   engine::Ref<Farlar> myheads;
+  engine::Ref<engine::AudioSource> Relay;  // ticks as the lamps go on and off (optional)
 
   // Run time.
   float timer = 0.f;
@@ -28,6 +33,9 @@ class FlashMain : public HazardControls {
   void CloseThem();
 
   void onFrame() override;
+
+ private:
+  void tick(float volume);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/cabin/Flashers.h"
 #include "game/cabin/SideDoors.h"
 #include "game/cabin/SunRoof.h"
+#include "game/scenes/CarSounds.h"
 
 namespace game {
 
@@ -77,6 +78,10 @@ void addGadgets(SceneObject& model, const CarData& c) {
     }
     auto& main = lamps.add<FlashMain>();
     main.myflashers.emplace_back(flashers);
+    auto& relay = lamps.add<engine::AudioSource>(play::tickClip());
+    relay.playOnAwake = false;
+    relay.setVolume(0.5f);
+    main.Relay.reset(&relay);
     if (heads) main.myheads.reset(heads);
   }
   if (c.has("sunroof")) {

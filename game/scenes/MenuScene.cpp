@@ -23,6 +23,7 @@
 #include "game/menu/ResolutionFixer.h"
 #include "game/menu/Targetter.h"
 #include "game/menu/playservicemenu.h"
+#include "game/scenes/CarSounds.h"
 #include "game/scenes/Gadgets.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/Props.h"
@@ -84,6 +85,7 @@ void buildMainMenu(engine::Scene& scene) {
   const WorldData& w = WorldData::get();
   engine::Engine& e = scene.engine();
   garage(scene);
+  play::addUiClicks(scene);
 
   // The orbiting camera comes first, so its own start does not undo the menu's first view.
   SceneObject& target = scene.create("CarCenter");

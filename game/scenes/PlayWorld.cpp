@@ -13,6 +13,7 @@
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEnv.h"
 #include "game/scenes/CarLamps.h"
+#include "game/scenes/CarSounds.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WheelSpin.h"
@@ -178,6 +179,7 @@ std::vector<engine::Ref<SceneObject>> buildTraffic(engine::Scene& scene, int cou
     // Child 0 is the body the driver moves sideways in its lane.
     SceneObject& body = car.addChild(props::carModel("Body", kind.size, paint, kind.shape));
     WheelSpin::addTo(body, props::wheelRadius(kind.shape));
+    addTrafficSound(body, big, i);
     auto& hull = body.add<Collider>();
     // Reaching a little below the road, so the headlight flash's ray (cast at road level
     // from the player car) meets it.

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/engine_synth.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -18,6 +19,7 @@
 #include "game/menu/colorloader.h"
 #include "game/scenes/CabinLayer.h"
 #include "game/scenes/CarLamps.h"
+#include "game/scenes/CarSounds.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WheelSpin.h"
@@ -168,12 +170,38 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
     d.add<PassDetector>().side = side;
   }
 
-  // Sounds.
-  drive.engineSoundTurbo.reset(&sound(car, "EngineOut", engine::tones::hum("engine", 55.f, 2.0, 0.35f), true, 0.2f));
-  drive.engineSoundCabin.reset(&sound(car, "EngineCabin", engine::tones::hum("cabin", 45.f, 2.0, 0.25f), true, 0.6f));
+  // Sounds. The engine is synthesised from the drivetrain: the exhaust outside and the
+  // intake side through the bulkhead, both on the car's own engine, their revs and load
+  // set by CarSounds and their volumes by the drivetrain.
+  const engine::synth::EngineVoice voice = engineVoiceFor(data);
+  auto engineSound = [&](const std::string& name, float level, float exhaust, float volume) -> AudioSource& {
+    AudioSource& s = sound(car, name, nullptr, true, volume);
+    s.engineVoice = voice;
+    s.engineVoice->level = level;
+    s.engineVoice->exhaust = exhaust;
+    if (s.activeAndEnabled()) s.play();
+    return s;
+  };
+  drive.engineSoundTurbo.reset(&engineSound("EngineOut", 0.5f, std::min(1.f, voice.exhaust + 0.2f), 0.2f));
+  drive.engineSoundCabin.reset(&engineSound("EngineCabin", 0.3f, std::max(0.f, voice.exhaust - 0.3f), 0.6f));
   drive.WindSound.reset(&sound(car, "Wind", engine::tones::noise("wind", 3.0, 0.3f, 0.9f, 7), true, 0.f));
   drive.GearSound.reset(&sound(car, "Gear", engine::tones::noise("gear", 0.12, 0.3f, 0.6f, 3), false, 0.5f));
-  drive.ImpactSound.reset(&sound(car, "Impact", engine::tones::noise("impact", 1.2, 0.8f, 0.3f, 5), false, 1.f));
+  drive.ImpactSound.reset(&sound(car, "Impact", impactClip(), false, 1.f));
+  auto& sounds = car.add<CarSounds>();
+  sounds.car.reset(&drive);
+  sounds.voice = voice;
+  sounds.engineOut = drive.engineSoundTurbo;
+  sounds.engineCabin = drive.engineSoundCabin;
+  sounds.wind = drive.WindSound;
+  sounds.tyres.reset(&sound(car, "Tyres", tyreClip(), false, 1.f));
+  // The crash screen holds every sound but this one: the engine ticking over.
+  AudioSource& idle = engineSound("CrashIdle", 0.35f, voice.exhaust, 0.8f);
+  idle.stop();
+  idle.playOnAwake = false;
+  idle.ignoreGlobalPause = true;
+  idle.engineVoice->load = 0.f;
+  sounds.idle.reset(&idle);
+  addUiClicks(scene);
 
   // Shows the garage's choice among the models; made before the HUD so it starts first.
   auto& pick = scene.create("CarPicker").add<GameCarPick>();

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/radio/radio_stream.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_snapshot.h"
 
 namespace platform {
 
@@ -72,6 +78,60 @@ HeadlessAudio::~HeadlessAudio() {
   wake_.notify_all();
   thread_.join();
   if (RadioSink::get().detach(this) && engine::radioOutput() == &RadioSink::get()) engine::setRadioOutput(nullptr);
+}
+
+void HeadlessAudio::startCapture(double maxSeconds) {
+  if (!mixer_) mixer_ = std::make_unique<AudioMixer>(kSampleRate);
+  capturing_ = true;
+  captureCarry_ = 0.0;
+  captureLimit_ = static_cast<size_t>(std::max(0.0, maxSeconds) * kSampleRate);
+  captured_.clear();
+  captured_.reserve(2 * std::min<size_t>(captureLimit_, 60 * kSampleRate));
+}
+
+void HeadlessAudio::stopCapture() { capturing_ = false; }
+
+void HeadlessAudio::update(engine::Engine& e) {
+  if (!capturing_ || !mixer_) return;
+  // The frame's real time in samples; the fraction left over is carried to the next.
+  const double due = e.clock().unscaledDt() * kSampleRate + captureCarry_;
+  auto frames = static_cast<size_t>(due);
+  captureCarry_ = due - static_cast<double>(frames);
+  const size_t have = captured_.size() / 2;
+  frames = std::min(frames, captureLimit_ > have ? captureLimit_ - have : 0);
+  mixer_->update(snapshotOf(e));
+  captured_.resize(2 * (have + frames));
+  // Mixed on this thread as the sound card's thread would, block by block.
+  for (size_t done = 0; done < frames;) {
+    const size_t n = std::min<size_t>(frames - done, 1024);
+    mixer_->mix(captured_.data() + 2 * (have + done), n);
+    done += n;
+  }
+}
+
+bool HeadlessAudio::writeWav(const std::string& path, const std::vector<float>& stereo, int sampleRate) {
+  std::ofstream f(path, std::ios::binary);
+  if (!f) return false;
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<uint32_t>(stereo.size() * 2);
+  f.write("RIFF", 4);
+  u32(36 + bytes);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(2);
+  u32(static_cast<uint32_t>(sampleRate));
+  u32(static_cast<uint32_t>(sampleRate) * 4);
+  u16(4);
+  u16(16);
+  f.write("data", 4);
+  u32(bytes);
+  for (float s : stereo) {
+    const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
+    f.write(reinterpret_cast<const char*>(&v), 2);
+  }
+  return static_cast<bool>(f);
 }
 
 size_t HeadlessAudio::streamCount() const {

@@ -24,6 +24,7 @@ class HeadlessPlatform : public engine::Platform {
   double frameTime() override { return dt_; }
   bool pollEvents(engine::Engine&, double) override { return true; }
   engine::AudioOutput& audio() override { return *audio_; }
+  HeadlessAudio& headlessAudio() { return *audio_; }
   void present(engine::Engine&) override {}
 
  private:

@@ -9,18 +9,14 @@
 #include <memory>
 
 #include "engine/core/platform.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_snapshot.h"
 
 namespace engine {
 class Engine;
 }
 
 namespace platform {
-
-// What the engine's audio model plays right now, as the mixer wants it: sources that are
-// enabled and playing (or paused), their one-shots, gains with master volume, global
-// pause, and distance and pan for spatial sources heard from the main AudioListener.
-MixSnapshot snapshotOf(engine::Engine& engine);
 
 class SdlAudio : public engine::AudioOutput {
  public:

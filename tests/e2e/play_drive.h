@@ -61,8 +61,12 @@ struct PlayDrive {
       e.input().beginFrame();
       s.apply(frame, e.input(), [&](bool focused) { e.setFocus(focused); });
       e.runFrame(kDt);
+      backend_->audio().update(e);  // the frame's sound, as the runner's loop hands it over
     }
   }
+
+  // The headless sound device: listening in on what is played (startCapture).
+  platform::HeadlessAudio& audio() { return backend_->headlessAudio(); }
 
   engine::SceneObject* find(const std::string& path) {
     if (path.find('/') == std::string::npos) return e.find(path, true);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace platform_test {
@@ -186,12 +186,12 @@ TEST(AudioMixer, PanAndStereoClips) {
   EXPECT_NEAR(out[11], 0.5f - 0.3f, 1e-5);  // right: the mono clip and the stereo right
 }
 
-TEST(AudioMixer, ClipsWithoutSamplesAreSilentAndOutputIsClamped) {
+TEST(AudioMixer, ClipsWithoutSamplesAreSilentAndOutputIsLimited) {
   AudioMixer m(kRate);
   m.update(snap({source(1, AudioClip::ofLength("track", 3.0)), source(2, constant(0.8f, 1000)),
                  source(3, constant(0.8f, 1000))}));
   const auto l = left(m, 10);
-  EXPECT_EQ(l[5], 1.f);  // 1.6 clamped
+  EXPECT_NEAR(l[5], 1.f, 1e-6f);  // 1.6 turned down to full scale
   AudioMixer quiet(kRate);
   quiet.update(snap({source(1, AudioClip::ofLength("track", 3.0))}));
   EXPECT_EQ(left(quiet, 10)[5], 0.f);

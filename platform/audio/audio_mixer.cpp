@@ -1,4 +1,4 @@
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,8 @@ constexpr size_t kRampFrames = 256;
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate)
-    : sampleRate_(sampleRate > 0 ? sampleRate : 44100), scratch_(2 * kMaxBlockFrames) {}
+    : sampleRate_(sampleRate > 0 ? sampleRate : 44100), limiter_(sampleRate_), scratch_(2 * kMaxBlockFrames),
+      synthScratch_(kMaxBlockFrames) {}
 
 AudioMixer::~AudioMixer() {
   delete next_.load();
@@ -68,10 +69,13 @@ bool AudioMixer::startVoice(const SourceState& src, const ClipState& c, bool one
   v.key = src.key;
   v.oneShot = oneShot;
   v.clip = c.clip;
-  v.seekFrames = v.position = std::max(0.0, c.time) * c.clip->sampleRate;
+  v.synth = !oneShot && src.synth;
+  v.voice = src.voice;
+  v.seekFrames = v.position = v.clip ? std::max(0.0, c.time) * v.clip->sampleRate : 0.0;
   v.seekSerial = 1;
   v.volume = c.volume;
   v.startGain = v.targetGain = v.gain = src.gain * c.volume;  // a clip starts at its own start: no ramp
+  if (v.synth) v.startGain = v.gain = 0.f;                     // a live voice has none: fade it in
   v.pitch = src.pitch;
   v.pan = src.pan;
   v.loop = !oneShot && src.loop;
@@ -109,10 +113,22 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
   };
 
   for (const SourceState& src : s.sources) {
-    if (src.playing && src.main.clip && src.main.clip->sampleRate > 0) {
+    if (src.playing && src.synth) {
+      // A live voice has no position to keep in step: it takes the new revs and load.
       Voice* match = nullptr;
       for (Voice& v : voices_)
-        if (!v.oneShot && !v.stopping && v.key == src.key && v.clip == src.main.clip) match = &v;
+        if (v.synth && !v.stopping && v.key == src.key && v.voice.cylinders == src.voice.cylinders) match = &v;
+      if (!match) {
+        startVoice(src, src.main, false);
+      } else {
+        match->voice = src.voice;
+        applySource(*match, src, src.main.advancing);
+        match->seen = true;
+      }
+    } else if (src.playing && src.main.clip && src.main.clip->sampleRate > 0) {
+      Voice* match = nullptr;
+      for (Voice& v : voices_)
+        if (!v.oneShot && !v.synth && !v.stopping && v.key == src.key && v.clip == src.main.clip) match = &v;
       if (!match) {
         startVoice(src, src.main, false);
       } else {
@@ -195,7 +211,7 @@ void AudioMixer::takePlan() {
     Playhead& p = playheads_[v.slot];
     planned_[v.slot] = true;
     if (p.id != v.id) {
-      p = Playhead{v.id, v.seekSerial, v.seekFrames, v.startGain, false};
+      p = Playhead{v.id, v.seekSerial, v.seekFrames, v.startGain, false, {}};
     } else if (p.seekSerial != v.seekSerial) {
       p.seekSerial = v.seekSerial;
       p.position = v.seekFrames;
@@ -208,7 +224,27 @@ void AudioMixer::takePlan() {
   current_ = plan;
 }
 
+void AudioMixer::mixSynth(const PlannedVoice& v, Playhead& p, float* out, size_t frames) {
+  const float target = v.advancing ? v.targetGain : 0.f;
+  const float start = p.gain;
+  if (start <= 0.f && target <= 0.f) return;  // silent: the oscillators can wait
+  float* mono = synthScratch_.data();
+  engine::synth::renderBlock(p.synth, v.voice, mono, frames, sampleRate_);
+  const float l = std::min(1.f, 1.f - v.pan), r = std::min(1.f, 1.f + v.pan);
+  const size_t ramp = std::min(frames, kRampFrames);
+  for (size_t i = 0; i < frames; ++i) {
+    const float g = i < ramp ? start + (target - start) * static_cast<float>(i + 1) / static_cast<float>(ramp) : target;
+    out[2 * i] += mono[i] * g * l;
+    out[2 * i + 1] += mono[i] * g * r;
+  }
+  p.gain = target;
+}
+
 void AudioMixer::mixVoice(const PlannedVoice& v, Playhead& p, float* out, size_t frames) {
+  if (v.synth) {
+    mixSynth(v, p, out, frames);
+    return;
+  }
   const engine::AudioClip& clip = *v.clip;
   const size_t count = clip.frameCount();
   const int ch = clip.channels;
@@ -304,6 +340,7 @@ void AudioMixer::mix(float* out, size_t frames) {
     const size_t n = std::min(frames - done, kMaxBlockFrames);
     float* block = out + 2 * done;
     mixBlock(block, n);
+    limiter_.process(block, n);  // the master bus: loud moments are turned down, not clipped
     for (size_t i = 0; i < 2 * n; ++i) {
       block[i] = std::clamp(block[i], -1.f, 1.f);
       peak = std::max(peak, std::fabs(block[i]));

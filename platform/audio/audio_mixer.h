@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/engine_synth.h"
+#include "platform/audio/master_limiter.h"
 
 namespace platform {
 
@@ -45,6 +47,8 @@ struct SourceState {
   uint64_t key = 0;      // identity of the source across frames
   bool playing = false;  // `main` is playing (or paused)
   ClipState main;
+  bool synth = false;  // `main` is the engine voice below, synthesised here (no clip)
+  engine::synth::EngineVoice voice;
   bool loop = false;
   float pitch = 1.f;
   float gain = 1.f;  // volume x master x distance; 0 muted or globally paused
@@ -98,6 +102,8 @@ class AudioMixer {
     bool loop = false;
     bool advancing = true;
     bool stopping = false;  // fading out, then dropped
+    bool synth = false;     // plays `voice` instead of a clip
+    engine::synth::EngineVoice voice;
   };
   struct Plan {
     std::vector<PlannedVoice> voices;
@@ -111,6 +117,7 @@ class AudioMixer {
     double position = 0.0;  // clip frames
     float gain = 0.f;       // what was applied at the end of the last block
     bool finished = false;  // a non-looping clip ran out
+    engine::synth::EngineState synth;  // a synthesised voice's oscillators
   };
   struct Feedback {
     std::array<Playhead, kMaxVoices> slots{};
@@ -137,9 +144,11 @@ class AudioMixer {
   void takePlan();
   void mixBlock(float* out, size_t frames);
   void mixVoice(const PlannedVoice& v, Playhead& p, float* out, size_t frames);
+  void mixSynth(const PlannedVoice& v, Playhead& p, float* out, size_t frames);
   void publishFeedback();
 
   int sampleRate_;
+  MasterLimiter limiter_;  // audio thread only
 
   // Main thread only.
   std::vector<Voice> voices_;
@@ -157,6 +166,7 @@ class AudioMixer {
   std::array<Playhead, kMaxVoices> playheads_{};
   std::array<bool, kMaxVoices> planned_{};
   std::vector<float> scratch_;  // sized once, in the constructor
+  std::vector<float> synthScratch_;  // likewise
   float streamGainNow_ = 0.f;
 
   // The triple buffer of feedback: the audio thread writes back_, swaps it with the
