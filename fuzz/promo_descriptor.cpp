@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = "/data/korvanta";
   for (const auto& item : d.Items) {
     if (!game::Utils::IsValidAppId(item.Id)) std::abort();
-    std::string path = game::Utils::GetImagePath(folder, game::InHouse::Big, item.Id);
+    std::string path = game::Utils::GetImagePath(folder, item.Id);
     if (path.rfind(folder + "/", 0) != 0) std::abort();
     if (path.find('/', folder.size() + 1) != std::string::npos) std::abort();
   }
   // The Id rule on the raw text as well: a path built from it never leaves the folder.
   std::string raw(text.substr(0, 64));
-  std::string path = game::Utils::GetImagePath(folder, game::InHouse::Icon, raw);
+  std::string path = game::Utils::GetImagePath(folder, raw);
   if (!path.empty() && path.find('/', folder.size() + 1) != std::string::npos) std::abort();
   return 0;
 }

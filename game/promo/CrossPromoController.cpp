@@ -4,13 +4,13 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
-#include "engine/image/image_decode.h"
 #include "engine/log/log.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/overlay_list.h"
 #include "game/ads/AdPolicyHooks.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AddIds.h"
+#include "game/promo/PromoCache.h"
 #include "game/promo/Utils.h"
 #include "sdk/packages/package_manager.h"
 
@@ -73,15 +73,18 @@ void CrossPromoController::onDestroyed() {
 bool CrossPromoController::visible() const { return PromoWindow && PromoWindow->activeInHierarchy(); }
 
 engine::Routine CrossPromoController::DownloadJsonDescriptor() {
-  auto request = engine::WebRequest::get(DescriptorUrl, adRequestOptions(engine().settings()));
-  co_await engine::until([&request] { return request->done(); });
-  if (!request->succeeded()) {
-    log("CrossPromo: WWW error: " + request->error());
+  // Shared with every other window reading the same address.
+  auto fetch = PromoCache::of(engine()).descriptor(DescriptorUrl, adRequestOptions(engine().settings()));
+  // Captured by reference: the routine's frame keeps the download alive.
+  co_await engine::until([&fetch] { return fetch->done(); });
+  PromoCache::of(engine()).settle(*fetch);
+  if (!fetch->succeeded()) {
+    log("CrossPromo: WWW error: " + fetch->error());
     co_return;
   }
   log("CrossPromo: Descriptor downloaded");
-  parsedjson = request->text();
-  request.reset();
+  parsedjson = fetch->text();
+  fetch.reset();
   co_await HandleResponse(parsedjson);
 }
 
@@ -109,19 +112,16 @@ engine::Routine CrossPromoController::HandleResponse(std::string json) {
 
 engine::Routine CrossPromoController::downloadImage(int index, RoutineResult<bool> result) {
   result.set(false);
-  const std::string url = descriptor.Items[static_cast<size_t>(index)].IconUrl;
-  const std::string id = descriptor.Items[static_cast<size_t>(index)].Id;
-  auto request = engine::WebRequest::get(url, adRequestOptions(engine().settings()));
-  co_await engine::until([&request] { return request->done(); });
-  if (!request->succeeded()) {
-    log("CrossPromo: WWW error: " + request->error());
+  const AppItem& item = descriptor.Items[static_cast<size_t>(index)];
+  // Downloaded once for every window, into the one file they all read.
+  auto fetch =
+      PromoCache::of(engine()).icon(dataFolder(), item.Id, item.IconUrl, adRequestOptions(engine().settings()));
+  co_await engine::until([&fetch] { return fetch->done(); });
+  PromoCache::of(engine()).settle(*fetch);
+  if (!fetch->succeeded()) {
+    if (!fetch->error().empty()) log("CrossPromo: WWW error: " + fetch->error());
     co_return;
   }
-  const auto& bytes = request->bytes();
-  // Something that is not a picture would only be a missing icon later: keep the app out.
-  if (!engine::isDecodableImage(bytes.data(), bytes.size())) co_return;
-  std::string path = Utils::GetImagePath(dataFolder(), inHouse, id);
-  if (!Utils::WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) co_return;
   result.set(true);
 }
 
@@ -157,7 +157,7 @@ void CrossPromoController::ShowAd() {
     button->addListener(action);
   }
   if (inHouse == InHouse::AppOpen && AppName) AppName->text = AddIds::AppName;
-  auto sprite = Utils::GetPromoSprite(dataFolder(), inHouse, id);
+  auto sprite = Utils::GetPromoSprite(dataFolder(), id);
   if (!sprite) return;
   if (PromoImage) PromoImage->image = sprite->texture;
   const bool wasUp = PromoWindow && PromoWindow->activeSelf();

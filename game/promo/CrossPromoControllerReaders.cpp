@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/promo/PromoCache.h"
 #include "game/promo/Utils.h"
 
 // The descriptor reader: a pure function of the text, kept apart from the behaviour so the
@@ -31,6 +32,8 @@ CrossPromoDescriptor CrossPromoController::ParseResponse(std::string_view json) 
   auto it = root.find(std::string(KEY_APPLIST) + KEY_ANDROID);
   if (it == root.end() || !it->is_array()) return d;
   for (const auto& node : *it) {
+    // A window shows one app at a time: a few are plenty, and each costs a download.
+    if (d.Items.size() >= PromoCache::kMaxApps) break;
     AppItem item = parseItem(node);
     if (Utils::IsValidAppId(item.Id)) d.Items.push_back(std::move(item));
   }

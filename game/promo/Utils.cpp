@@ -5,12 +5,13 @@
 #include <system_error>
 
 #include "engine/image/image_decode.h"
+#include "game/promo/PromoCache.h"
 
 namespace game {
 
 namespace {
 // Cached icons are written by us, capped by the download limit; anything larger is not ours.
-constexpr size_t kMaxIconFileBytes = 32u << 20;
+constexpr size_t kMaxIconFileBytes = PromoCache::kMaxIconBytes;
 
 std::string join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return "";
@@ -31,9 +32,9 @@ std::string Utils::GetSettingsFilePath(const std::string& folder, InHouse kind) 
   return join(folder, std::string(InHouseName(kind)) + "_MoreApps.json");
 }
 
-std::string Utils::GetImagePath(const std::string& folder, InHouse kind, std::string_view id) {
+std::string Utils::GetImagePath(const std::string& folder, std::string_view id) {
   if (!IsValidAppId(id)) return "";
-  return join(folder, std::string(InHouseName(kind)) + "Image" + std::string(id) + ".png");
+  return join(folder, kSharedImagePrefix + std::string(id) + ".png");
 }
 
 bool Utils::ConfigFileExists(const std::string& folder, InHouse kind) {
@@ -82,8 +83,8 @@ std::optional<PromoSprite> Utils::SpriteFromTex2d(const std::shared_ptr<const en
 
 std::optional<PromoSprite> Utils::GetSprite(const std::string& path) { return SpriteFromTex2d(LoadPNG(path)); }
 
-std::optional<PromoSprite> Utils::GetPromoSprite(const std::string& folder, InHouse kind, std::string_view id) {
-  return GetSprite(GetImagePath(folder, kind, id));
+std::optional<PromoSprite> Utils::GetPromoSprite(const std::string& folder, std::string_view id) {
+  return GetSprite(GetImagePath(folder, id));
 }
 
 }  // namespace game

@@ -20,15 +20,17 @@ class Utils {
 
   // "" when folder is empty (no data folder: nothing is cached).
   static std::string GetSettingsFilePath(const std::string& folder, InHouse kind);
+  // One icon file per app, shared by every window: kSharedImagePrefix, the id, ".png".
   // "" also when the id breaks the Id rule.
-  static std::string GetImagePath(const std::string& folder, InHouse kind, std::string_view id);
+  static constexpr const char* kSharedImagePrefix = "PromoImage";
+  static std::string GetImagePath(const std::string& folder, std::string_view id);
   static bool ConfigFileExists(const std::string& folder, InHouse kind);
 
   // Null when the file is missing or is not a PNG or JPEG we can decode.
   static std::shared_ptr<engine::Image> LoadPNG(const std::string& path);
   static std::optional<PromoSprite> SpriteFromTex2d(const std::shared_ptr<const engine::Image>& texture);
   static std::optional<PromoSprite> GetSprite(const std::string& path);
-  static std::optional<PromoSprite> GetPromoSprite(const std::string& folder, InHouse kind, std::string_view id);
+  static std::optional<PromoSprite> GetPromoSprite(const std::string& folder, std::string_view id);
 
   // Whole-file helpers; false / nullopt on any failure.
   static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes);

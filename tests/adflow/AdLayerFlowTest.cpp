@@ -4,7 +4,10 @@
 // failures forced from the settings file, and the same trace on every run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "adflow/ad_services.h"
+#include "game/promo/PromoCache.h"
 
 namespace adflow {
 namespace {
@@ -79,6 +82,35 @@ TEST_F(InHouseWindows, EscapeClosesTheTopmostWindowFirst) {
   EXPECT_EQ(r.frameOf("overlay escape closes inhouse Big"), 620) << r.dump();
   EXPECT_EQ(r.frameOf("inhouse down Big closed"), 620) << r.dump();
   EXPECT_EQ(r.scenes().back(), "PlayScene") << r.dump();
+}
+
+// A descriptor listing many apps with large icons: the menu's five windows share one
+// download of it and of each icon they take, and the data folder stays small, launch after
+// launch; the big window still comes up with one of the apps.
+TEST_F(InHouseWindows, ManyLargeIconsCostOneDownloadEachAndABoundedFolder) {
+  constexpr int kListed = 60;
+  json list = json::array();
+  for (int i = 0; i < kListed; ++i) {
+    const std::string path = "/icons/" + std::to_string(i) + ".png";
+    services.server.respond(path, 200, noisyPng(200, static_cast<unsigned>(i)), "image/png");  // 160 kB
+    list.push_back(
+        {{"AppTitle", "App"}, {"IconUrl", services.server.url(path)}, {"Id", "com.maker.a" + std::to_string(i)}});
+  }
+  services.server.respond("/promo.json", 200, json{{"AppsList-Android", list}}.dump(), "application/json");
+  const std::filesystem::path data = dir.file("data");
+  for (int launch = 1; launch <= 2; ++launch) {
+    const GameRun r = play(dir, services.settings(), "", 600, {"--set", "Show_Ads=i:1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("inhouse up Big com.maker.a")) << r.dump();
+    EXPECT_EQ(services.server.requestCount("/promo.json"), static_cast<size_t>(launch));
+    size_t icons = 0;
+    for (int i = 0; i < kListed; ++i) icons += services.server.requestCount("/icons/" + std::to_string(i) + ".png");
+    EXPECT_EQ(icons, launch * game::PromoCache::kMaxApps) << "launch " << launch;
+    uintmax_t onDisk = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+      if (entry.path().extension() == ".png") onDisk += entry.file_size();
+    EXPECT_LE(onDisk, game::PromoCache::kMaxApps * game::PromoCache::kMaxIconBytes) << "launch " << launch;
+  }
 }
 
 TEST_F(AdLayerFlow, TheLoadingScreensFallbackWindowStaysBehindWithItsScene) {

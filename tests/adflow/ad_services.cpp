@@ -1,6 +1,7 @@
 #include "adflow/ad_services.h"
 
 #include <cctype>
+#include <random>
 #include <sstream>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -32,6 +33,17 @@ std::string iconPng() {
 constexpr const char* kIp = "203.0.113.7";
 
 }  // namespace
+
+std::string noisyPng(int side, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<unsigned char> px(static_cast<size_t>(side) * side * 4);
+  for (auto& byte : px) byte = static_cast<unsigned char>(random());
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+      &out, side, side, 4, px.data(), side * 4);
+  return out;
+}
 
 const char* replyName(Reply r) {
   switch (r) {

@@ -26,6 +26,9 @@ inline constexpr const char* kRaceThenStart =
     "300 touch down 1 640 85\n302 touch up 1 640 85\n"     // RACE: the city panel
     "340 touch down 1 950 150\n342 touch up 1 950 150\n";  // START
 
+// A side x side PNG of noise (it doesn't compress: about 4 * side * side bytes).
+std::string noisyPng(int side, unsigned seed);
+
 enum class Reply { Valid, Invalid, Slow, Failing };
 const char* replyName(Reply r);
 

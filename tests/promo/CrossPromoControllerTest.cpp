@@ -8,6 +8,7 @@
 
 #include "ads/ad_test_fixture.h"
 #include "game/ads/AddIds.h"
+#include "game/promo/PromoCache.h"
 #include "game/promo/Utils.h"
 #include "promo/png_fixture.h"
 #include "support/local_http_server.h"
@@ -19,6 +20,7 @@ using ad_test::AdWorld;
 using ad_test::FakePolicy;
 using game::CrossPromoController;
 using game::InHouse;
+using game::PromoCache;
 using game::Utils;
 using test_support::LocalHttpServer;
 
@@ -97,9 +99,9 @@ TEST_F(CrossPromoTest, ThreeAppsOneInstalledGivesTwoWithIconsInTheDataFolder) {
   EXPECT_EQ(win.c->Apps[0].Id, "com.maker.one");
   EXPECT_EQ(win.c->Apps[1].Id, "com.maker.three");
   EXPECT_EQ(win.c->Apps[1].AppTitle, "Title of com.maker.three");
-  EXPECT_EQ(Utils::ReadFile(file("BigImagecom.maker.one.png"), 1 << 20),
+  EXPECT_EQ(Utils::ReadFile(file("PromoImagecom.maker.one.png"), 1 << 20),
             promo_test::pngBytes(4, 4, shade("one"), 0, 0));
-  EXPECT_TRUE(std::filesystem::exists(file("BigImagecom.maker.three.png")));
+  EXPECT_TRUE(std::filesystem::exists(file("PromoImagecom.maker.three.png")));
   EXPECT_FALSE(win.panel->activeSelf());                             // hidden at start, ShowAdOnStart is off
   EXPECT_FALSE(std::filesystem::exists(file("Big_MoreApps.json")));  // only the Icon kind caches
   EXPECT_EQ(win.c->parsedJson(), descriptor({"com.maker.one", "com.maker.two", "com.maker.three"}));
@@ -125,7 +127,7 @@ TEST_F(CrossPromoTest, UseOldFileWithoutACacheFallsBackToDownloading) {
 
 TEST_F(CrossPromoTest, UseOldFileReadsTheCacheOfItsKindAndUsesCachedIcons) {
   std::ofstream(file("Big_MoreApps.json")) << descriptor({"com.maker.one", "com.maker.two"});
-  std::ofstream(file("BigImagecom.maker.one.png"), std::ios::binary) << promo_test::pngBytes(6, 5);
+  std::ofstream(file("PromoImagecom.maker.one.png"), std::ios::binary) << promo_test::pngBytes(6, 5);
   auto win = spawn(InHouse::Big, [](CrossPromoController& c) {
     c.UseOldFile = true;
     c.ShowAdOnStart = true;
@@ -154,7 +156,7 @@ TEST_F(CrossPromoTest, UnsafeIdsNeverReachTheNetworkOrTheDisk) {
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(w.dataDir))
     if (entry.path().extension() == ".png") files.insert(entry.path().filename().string());
-  EXPECT_EQ(files, (std::set<std::string>{"IconImagecom.maker.one.png"}));
+  EXPECT_EQ(files, (std::set<std::string>{"PromoImagecom.maker.one.png"}));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(w.dataDir).parent_path().parent_path() / "x"));
 }
 
@@ -169,7 +171,7 @@ TEST_F(CrossPromoTest, IconsThatFailOrAreNotPicturesLeaveTheirAppOut) {
   EXPECT_EQ(win.c->Apps[0].Id, "com.maker.one");
   EXPECT_EQ(w.countLines("CrossPromo: Failded to load image"), 2u);
   EXPECT_TRUE(w.logged("CrossPromo: WWW error: "));
-  EXPECT_FALSE(std::filesystem::exists(file("NativeImagecom.maker.three.png")));
+  EXPECT_FALSE(std::filesystem::exists(file("PromoImagecom.maker.three.png")));
 }
 
 TEST_F(CrossPromoTest, DiagnosticLinesOnlyWithLogOn) {
@@ -290,12 +292,12 @@ TEST_F(CrossPromoTest, MissingIconFileLeavesTheWindowAsItWas) {
   auto win = spawn(InHouse::Big);
   settle(win);
   ASSERT_EQ(win.c->Apps.size(), 1u);
-  std::filesystem::remove(file("BigImagecom.maker.one.png"));
+  std::filesystem::remove(file("PromoImagecom.maker.one.png"));
   win.c->ShowAd();
   EXPECT_FALSE(win.panel->activeSelf());
   EXPECT_FALSE(win.c->rotating());
   // A file that is there but no picture counts as missing too.
-  std::ofstream(file("BigImagecom.maker.one.png")) << "garbage";
+  std::ofstream(file("PromoImagecom.maker.one.png")) << "garbage";
   win.c->ShowAd();
   EXPECT_FALSE(win.panel->activeSelf());
 }
@@ -318,6 +320,125 @@ TEST_F(CrossPromoTest, DescriptorAddressComesFromTheSettingsWhenTheSceneGivesNon
   auto win = spawn(InHouse::Big, [](CrossPromoController& c) { c.DescriptorUrl = ""; });
   settle(win);
   EXPECT_EQ(win.c->Apps.size(), 1u);
+}
+
+// Bytes in the data folder's picture files.
+uintmax_t pngBytesOnDisk(const std::string& dir) {
+  uintmax_t total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".png") total += entry.file_size();
+  return total;
+}
+
+// The shipped menu's five windows reading a descriptor of many apps with large icons, over
+// what earlier runs left in the folder: one download of the descriptor, one of each icon
+// taken, too large icons refused, and the folder bounded, oldest files out first.
+TEST_F(CrossPromoTest, ManyWindowsShareOneDownloadOfEachIconAndTheFolderStaysBounded) {
+  w.e->settings().set("device.installedApps", nlohmann::json::array());
+  constexpr int kListed = 40;
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < kListed; ++i) {
+    const std::string path = "/icons/app" + std::to_string(i) + ".png";
+    // Every fifth icon is over the size limit.
+    const int side = i % 5 == 0 ? 300 : 120;
+    server.respond(path, 200, promo_test::noisyPngBytes(side, side, static_cast<unsigned>(i)), "image/png");
+    list.push_back({{"AppTitle", "App " + std::to_string(i)},
+                    {"IconUrl", server.url(path)},
+                    {"Id", "com.maker.app" + std::to_string(i)}});
+  }
+  serveDescriptor(nlohmann::json{{"AppsList-Android", list}}.dump());
+  // Left by earlier runs: old per-window icons, more than the cache may hold, the oldest first.
+  const std::string filler(512u << 10, 'x');
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = file("BigImagecom.maker.old" + std::to_string(i) + ".png");
+    std::ofstream(name, std::ios::binary) << filler;
+    std::filesystem::last_write_time(name, now - std::chrono::hours(100 - i));
+  }
+  std::ofstream(file("store.db"), std::ios::binary) << filler;  // not ours to trim
+
+  std::vector<Window> windows;
+  for (InHouse kind : {InHouse::Big, InHouse::Native, InHouse::TopBanner, InHouse::SmartBanner, InHouse::InhouseAd})
+    windows.push_back(spawn(kind, [](CrossPromoController& c) { c.UseOldFile = true; }));
+  w.frames(1);
+  ASSERT_TRUE(w.pumpUntil([&] { return w.e->routines().count() == 0; }));
+
+  EXPECT_EQ(server.requestCount("/promo.json"), 1u);
+  size_t iconRequests = 0;
+  for (int i = 0; i < kListed; ++i) {
+    const size_t n = server.requestCount("/icons/app" + std::to_string(i) + ".png");
+    EXPECT_EQ(n, i < static_cast<int>(PromoCache::kMaxApps) ? 1u : 0u) << "icon " << i;
+    iconRequests += n;
+  }
+  EXPECT_EQ(iconRequests, PromoCache::kMaxApps);
+  for (const Window& win : windows) {
+    ASSERT_EQ(win.c->Apps.size(), PromoCache::kMaxApps - 4) << game::InHouseName(win.c->inHouse);
+    for (const auto& app : win.c->Apps) EXPECT_NE(std::stoi(app.Id.substr(13)) % 5, 0) << app.Id;
+  }
+  EXPECT_LE(pngBytesOnDisk(w.dataDir), PromoCache::kMaxCacheBytes);
+  for (const auto& app : windows[0].c->Apps)
+    EXPECT_TRUE(std::filesystem::exists(Utils::GetImagePath(w.dataDir, app.Id)));
+  EXPECT_FALSE(std::filesystem::exists(file("BigImagecom.maker.old0.png")));  // the oldest went
+  EXPECT_TRUE(std::filesystem::exists(file("BigImagecom.maker.old19.png")));  // the newest stayed
+  EXPECT_TRUE(std::filesystem::exists(file("store.db")));
+  // Every window shows its apps from the one shared file.
+  for (const Window& win : windows) {
+    win.c->ShowAd();
+    EXPECT_TRUE(win.panel->activeSelf()) << game::InHouseName(win.c->inHouse);
+  }
+}
+
+TEST_F(CrossPromoTest, ADescriptorAddressIsDownloadedOnceAndAFailureIsTriedAgain) {
+  server.respond("/promo.json", 500, "down for a moment");
+  auto first = spawn(InHouse::Big);
+  auto second = spawn(InHouse::Native);
+  w.frames(1);
+  ASSERT_TRUE(w.pumpUntil([&] { return w.e->routines().count() == 0; }));
+  EXPECT_EQ(server.requestCount("/promo.json"), 1u);  // both waited on the same download
+  EXPECT_TRUE(first.c->Apps.empty());
+  EXPECT_TRUE(second.c->Apps.empty());
+
+  serveDescriptor(descriptor({"com.maker.one"}));
+  auto third = spawn(InHouse::TopBanner);
+  settle(third);
+  auto fourth = spawn(InHouse::SmartBanner);
+  settle(fourth);
+  EXPECT_EQ(server.requestCount("/promo.json"), 2u);  // the failure was tried again, the success kept
+  EXPECT_EQ(server.requestCount("/icons/one.png"), 1u);
+  EXPECT_EQ(third.c->Apps.size(), 1u);
+  EXPECT_EQ(fourth.c->Apps.size(), 1u);
+}
+
+TEST(PromoCacheTrim, TheOldestIconFilesGoFirstAndNothingElseIsTouched) {
+  const std::string dir = ad_test::freshTempDir("promo-trim");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const uintmax_t mb = 1u << 20;
+  auto put = [&](const std::string& name, uintmax_t size, int hoursOld) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    std::filesystem::last_write_time(path, now - std::chrono::hours(hoursOld));
+  };
+  struct Case {
+    const char* name;
+    uintmax_t size;
+    int hoursOld;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"PromoImagea.png", 3 * mb, 50, false},      // oldest icon
+      {"TopBannerImageb.png", 2 * mb, 40, false},  // an earlier version's per-window icon
+      {"PromoImagec.png", 2 * mb, 30, true},       // enough is gone once the two above are
+      {"PromoImagekeep.png", 3 * mb, 60, true},    // just written: kept whatever its time says
+      {"PromoImaged.png", 2 * mb, 10, true},
+      {"Big_MoreApps.json", 9 * mb, 70, true},  // not an icon
+      {"store.db", 9 * mb, 70, true},
+      {"holiday.png", 9 * mb, 70, true},  // not one of ours
+  };
+  for (const Case& c : cases) put(c.name, c.size, c.hoursOld);
+  PromoCache::trim(dir, "PromoImagekeep.png");
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir + "/" + c.name), c.stays) << c.name;
+  PromoCache::trim("");  // no data folder: nothing to do
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

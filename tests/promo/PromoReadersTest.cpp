@@ -60,14 +60,15 @@ TEST(PromoDescriptor, AnythingElseGivesNoApps) {
 TEST(PromoPaths, KindNamesAndTheIdRule) {
   EXPECT_EQ(Utils::GetSettingsFilePath("/data", InHouse::Icon), "/data/Icon_MoreApps.json");
   EXPECT_EQ(Utils::GetSettingsFilePath("/data", InHouse::Big), "/data/Big_MoreApps.json");
-  EXPECT_EQ(Utils::GetImagePath("/data", InHouse::Big, "com.maker.one"), "/data/BigImagecom.maker.one.png");
-  EXPECT_EQ(Utils::GetImagePath("/data", InHouse::AppOpen, "a_b"), "/data/AppOpenImagea_b.png");
+  // One icon file per app, whichever window asked for it.
+  EXPECT_EQ(Utils::GetImagePath("/data", "com.maker.one"), "/data/PromoImagecom.maker.one.png");
+  EXPECT_EQ(Utils::GetImagePath("/data", "a_b"), "/data/PromoImagea_b.png");
   for (const char* bad : {"../../x", "a b", "", "a/b", "a\\b", "x?y"})
-    EXPECT_EQ(Utils::GetImagePath("/data", InHouse::Big, bad), "") << bad;
+    EXPECT_EQ(Utils::GetImagePath("/data", bad), "") << bad;
   EXPECT_FALSE(Utils::IsValidAppId(std::string_view("ab\0", 3)));
   // Without a data folder nothing is cached (never a path at the file system's root).
   EXPECT_EQ(Utils::GetSettingsFilePath("", InHouse::Icon), "");
-  EXPECT_EQ(Utils::GetImagePath("", InHouse::Icon, "com.maker.one"), "");
+  EXPECT_EQ(Utils::GetImagePath("", "com.maker.one"), "");
   EXPECT_FALSE(Utils::ConfigFileExists("", InHouse::Icon));
 }
 

@@ -1,5 +1,6 @@
 #include "promo/png_fixture.h"
 
+#include <random>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -36,6 +37,15 @@ std::string jpegBytes(int w, int h) {
   std::string out;
   auto p = pixels(w, h, 10, 120, 250);
   stbi_write_jpg_to_func(append, &out, w, h, 4, p.data(), 90);
+  return out;
+}
+
+std::string noisyPngBytes(int w, int h, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<unsigned char> p(static_cast<size_t>(w) * h * 4);
+  for (auto& byte : p) byte = static_cast<unsigned char>(random());
+  std::string out;
+  stbi_write_png_to_func(append, &out, w, h, 4, p.data(), w * 4);
   return out;
 }
 

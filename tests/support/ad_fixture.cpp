@@ -96,7 +96,7 @@ game::IH_AdsManager& AdNetWorld::inHouse() {
         {"AppsList-Android", {{{"AppTitle", "Other"}, {"IconUrl", "http://127.0.0.1:9/i.png"}, {"Id", id}}}},
         {"Version", 1}};
     game::Utils::WriteFile(game::Utils::GetSettingsFilePath(dataDir, kind), descriptor.dump());
-    game::Utils::WriteFile(game::Utils::GetImagePath(dataDir, kind, id), iconPng());
+    game::Utils::WriteFile(game::Utils::GetImagePath(dataDir, id), iconPng());
     return &spawn<game::CrossPromoController>(std::string("InHouse") + game::InHouseName(kind),
                                               [&](game::CrossPromoController& c) {
                                                 c.inHouse = kind;

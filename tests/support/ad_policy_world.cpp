@@ -76,7 +76,7 @@ void writeCachedPromo(const std::string& dataDir, game::InHouse kind, const std:
       R"({"AppsList-Android":[{"AppTitle":"Other game","IconUrl":"https://promo.invalid/icon.png","Id":")" + appId +
       R"("}]})";
   ASSERT_TRUE(game::Utils::WriteFile(game::Utils::GetSettingsFilePath(dataDir, kind), descriptor));
-  ASSERT_TRUE(game::Utils::WriteFile(game::Utils::GetImagePath(dataDir, kind, appId), iconPng()));
+  ASSERT_TRUE(game::Utils::WriteFile(game::Utils::GetImagePath(dataDir, appId), iconPng()));
 }
 
 PolicyWorld::PolicyWorld(PolicyOptions o) {
