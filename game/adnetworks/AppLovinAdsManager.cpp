@@ -7,6 +7,7 @@
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/ads/AddIds.h"
 #include "game/ads/IH_AdsManager.h"
+#include "game/core/StoreKeys.h"
 #include "sdk/maxads/max_sdk.h"
 
 namespace game {
@@ -184,7 +185,7 @@ engine::Routine AppLovinAdsManager::LoadingAds() {
     if (!isInterstitialLoaded()) LoadInterstitial();
     if (!isRewardedLoaded()) LoadRewardedAd();
   }
-  if (store().getInt("IsRussia") == 0) {
+  if (store().getInt(keys::IsRussia) == 0) {
     if (auto* admob = AdmobAdsManager::Instance()) {
       if (!admob->isInterstitialLoaded()) admob->LoadInterstitial();
       if (!admob->isSecondInterstitialLoaded()) admob->LoadSecondInterstitial();

@@ -8,6 +8,7 @@
 #include "engine/store/store.h"
 #include "game/ads/AdPolicyHooks.h"
 #include "game/ads/AddIds.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
@@ -65,11 +66,11 @@ engine::Routine Adds::StartUp() {
   engine().device().setSleepTimeout(-1);
   engine().keepAcrossLoads(object());
   auto& s = store();
-  if (s.getInt("Show_Ads") > 0 || s.getInt("AdsEnabled") == 1) {
-    s.setInt("Show_Ads", 1);
-    s.setInt("Miss_Second_Ad", 1);
+  if (s.getInt(keys::Show_Ads) > 0 || s.getInt(keys::AdsEnabled) == 1) {
+    s.setInt(keys::Show_Ads, 1);
+    s.setInt(keys::Miss_Second_Ad, 1);
   }
-  s.setInt("LessAds", 0);
+  s.setInt(keys::LessAds, 0);
   co_await engine::waitGameSeconds(7);
   if (auto* policy = AdPolicyHooks::Current()) policy->ShowBanner();
   co_await engine::waitGameSeconds(2);

@@ -13,6 +13,7 @@
 #include "game/ads/Adds.h"
 #include "game/ads/IH_AdsManager.h"
 #include "game/ads/WatchAdController.h"
+#include "game/core/StoreKeys.h"
 #include "sdk/packages/package_manager.h"
 
 namespace game {
@@ -144,25 +145,25 @@ void AddsCalling::ResetCountdown() {
 
 void AddsCalling::ShowAds() {
   auto& s = store();
-  if (s.getInt("Show_Ads") == 0) {
-    s.setInt("Show_Ads", 1);
-    if (AddIds::AdsMissCount == 1) s.setInt("Miss_Second_Ad", 1);
+  if (s.getInt(keys::Show_Ads) == 0) {
+    s.setInt(keys::Show_Ads, 1);
+    if (AddIds::AdsMissCount == 1) s.setInt(keys::Miss_Second_Ad, 1);
     note("skip first-show");
     return;
   }
-  if (AddIds::AdsMissCount == 0 && s.getInt("Miss_Second_Ad") == 0) {
-    s.setInt("Miss_Second_Ad", 1);
+  if (AddIds::AdsMissCount == 0 && s.getInt(keys::Miss_Second_Ad) == 0) {
+    s.setInt(keys::Miss_Second_Ad, 1);
     note("skip second-ad");
     return;
   }
   const bool half = frequency() == Adds::AdsPercentage::P50;
-  if (half && s.getInt("LessAds") == 1) {
-    s.setInt("LessAds", 0);
+  if (half && s.getInt(keys::LessAds) == 1) {
+    s.setInt(keys::LessAds, 0);
     note("skip less-ads");
     return;
   }
   NetworkChoice(Request::Interstitial);
-  if (half) s.setInt("LessAds", 1);
+  if (half) s.setInt(keys::LessAds, 1);
   ResetCountdown();
 }
 
@@ -180,7 +181,7 @@ void AddsCalling::ShowRewardedAds() {
 void AddsCalling::AdmobRewardedAds() { RunChain(Chain::AdmobRewardedAds); }
 
 bool AddsCalling::NetworkChoice(Request request) {
-  const int region = store().getInt("IsRussia");
+  const int region = store().getInt(keys::IsRussia);
   const bool rewarded = request == Request::Rewarded;
   if (region == 1) {
     RunChain(rewarded ? Chain::AppLovinRewardedAds : Chain::AppLovinAds);
@@ -235,7 +236,7 @@ void AddsCalling::ShowBanner() {
   if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) return note("banner skip mode-none");
   AdmobAdsManager* a = admob();
   if (!a) return;
-  const int region = store().getInt("IsRussia");
+  const int region = store().getInt(keys::IsRussia);
   if (region == 0) {
     note("banner request admob");
     a->RequestBanner();
@@ -250,7 +251,7 @@ void AddsCalling::ShowBanner() {
 void AddsCalling::ShowNativeAd() {
   AdmobAdsManager* a = admob();
   if (!a) return;
-  const int region = store().getInt("IsRussia");
+  const int region = store().getInt(keys::IsRussia);
   if (region == 0) {
     note("native request admob");
     a->RequestNativeBanner();
@@ -264,8 +265,8 @@ void AddsCalling::ShowNativeAd() {
 
 void AddsCalling::ShowAppOpenAd() {
   auto& s = store();
-  if (s.getInt("Show_Ads") != 1 || s.getInt("Miss_Second_Ad") != 1) return note("app-open skip counters");
-  const int region = s.getInt("IsRussia");
+  if (s.getInt(keys::Show_Ads) != 1 || s.getInt(keys::Miss_Second_Ad) != 1) return note("app-open skip counters");
+  const int region = s.getInt(keys::IsRussia);
   if (region == 0) {
     note("app-open network");
     AdNetworkUtils::HideInHouse(&IH_AdsManager::Big);
@@ -293,7 +294,7 @@ void AddsCalling::openOwnStorePage() {
   sdk::packages::openStorePage(engine(), AddIds::Package);
 }
 
-bool AddsCalling::CanShowAd() { return store().getInt("Show_Ads") != 0; }
+bool AddsCalling::CanShowAd() { return store().getInt(keys::Show_Ads) != 0; }
 
 bool AddsCalling::InhouseDisabled() {
   const Adds* adds = Adds::Instance();

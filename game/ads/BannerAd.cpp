@@ -7,6 +7,7 @@
 #include "game/adnetworks/NativeAdsManager.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/IH_AdsManager.h"
+#include "game/core/SceneNames.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void BannerAd::onStart() { engine().keepAcrossLoads(object()); }
 void BannerAd::onFrame() {
   if (!HasAd) return;
   const engine::Scene* scene = engine().loadedScene();
-  if (scene && scene->name() == "MainMenu") hideBanners();
+  if (scene && scene->name() == scene_names::MainMenu) hideBanners();
 }
 
 void BannerAd::hideBanners() {

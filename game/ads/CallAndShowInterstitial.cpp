@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "game/ads/AddsCalling.h"
+#include "game/core/StoreKeys.h"
 #include "game/menu/loadinng.h"
 
 namespace game {
@@ -11,8 +12,8 @@ namespace game {
 void CallAndShowInterstitial::onStart() {
   clock().setTimeScale(1.f);
   auto& s = store();
-  if (s.getInt("FirstPlay") != 1) {
-    s.setInt("FirstPlay", 1);
+  if (s.getInt(keys::FirstPlay) != 1) {
+    s.setInt(keys::FirstPlay, 1);
     engine().trace("adpolicy", "loading first-play");
     startLoader();
     return;

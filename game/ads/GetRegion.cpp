@@ -5,6 +5,7 @@
 #include "engine/net/web_request.h"
 #include "engine/store/store.h"
 #include "game/ads/AdSettings.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ engine::Routine GetRegion::SetCountry() {
     engine::Log::error("Failed to get country data");
     co_return;
   }
-  store().setInt("IsRussia", data->country_name == "Russia" ? 1 : 0);
+  store().setInt(keys::IsRussia, data->country_name == "Russia" ? 1 : 0);
 }
 
 }  // namespace game

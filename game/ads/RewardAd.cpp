@@ -6,6 +6,8 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "game/ads/AddsCalling.h"
+#include "game/core/SceneNames.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/menu/MenuEngine.h"
 
@@ -28,13 +30,13 @@ void RewardAd::Video(int x) {
 void RewardAd::grantAndRefresh() {
   auto& s = store();
   if (tip == 0) {
-    s.setInt("Dias", engine::addSaturated(s.getInt("Dias"), 1));
+    s.setInt(keys::Dias, engine::addSaturated(s.getInt(keys::Dias), 1));
   } else if (tip == 1) {
-    s.setInt("Budget", engine::addSaturated(s.getInt("Budget"), 1));
+    s.setInt(keys::Budget, engine::addSaturated(s.getInt(keys::Budget), 1));
   }
   showButtons(false);
   const engine::Scene* scene = engine().loadedScene();
-  if (scene && scene->name() == "PlayScene") {
+  if (scene && scene->name() == scene_names::PlayScene) {
     if (engine::SceneObject* canvas = engine().find("Canvas"))
       if (auto* hud = canvas->get<RadioHudControls>()) hud->WriteStats();
   } else if (auto* menu = object().get<MenuEngine>()) {

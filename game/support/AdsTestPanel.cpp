@@ -7,6 +7,7 @@
 #include "game/ads/AddIds.h"
 #include "game/ads/Adds.h"
 #include "game/ads/IH_AdsManager.h"
+#include "game/core/StoreKeys.h"
 #include "game/support/AppstoreHandler.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void AdsTestPanel::SetColor(const engine::Ref<engine::UiButton>& button, const e
 }
 
 void AdsTestPanel::CheckAOstatus() {
-  if (store().getInt("ToggleAO") == 1) {
+  if (store().getInt(keys::ToggleAO) == 1) {
     SetColor(AppOpenButton, kOff);
     AddIds::AdmobAOId.clear();
   } else {
@@ -33,7 +34,7 @@ void AdsTestPanel::CheckAOstatus() {
 
 void AdsTestPanel::CheckBannerStatus() {
   Adds* adds = Adds::Instance();
-  switch (store().getInt("Banner")) {
+  switch (store().getInt(keys::Banner)) {
     case 0:
       SetColor(ShowSmartBanner, kOff);
       SetColor(ShowTopBanner, kOff);
@@ -57,7 +58,7 @@ void AdsTestPanel::CheckBannerStatus() {
 }
 
 void AdsTestPanel::ToggleBanner(int i) {
-  store().setInt("Banner", i);
+  store().setInt(keys::Banner, i);
   CheckBannerStatus();
 }
 
@@ -65,11 +66,11 @@ void AdsTestPanel::ToggleAppOpenID() {
   // Only the stored choice and the colour change here; the unit follows at the next
   // CheckAOstatus (the panel's next start).
   auto& s = store();
-  if (s.getInt("ToggleAO") != 0) {
-    s.setInt("ToggleAO", 0);
+  if (s.getInt(keys::ToggleAO) != 0) {
+    s.setInt(keys::ToggleAO, 0);
     SetColor(AppOpenButton, kOn);
   } else {
-    s.setInt("ToggleAO", 1);
+    s.setInt(keys::ToggleAO, 1);
     SetColor(AppOpenButton, kOff);
   }
 }
