@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "game/cabin/RadioStation.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/PathFollover.h"
 
 namespace game {
@@ -101,7 +102,7 @@ void HudnRadio::radio(float dt) {
   if (station && station->isAudioPlaying()) {
     TotalSpendedMB = static_cast<float>(static_cast<double>(station->totalDataSize() - bytesAtSelect_) * 0.000001);
     RadioSpendedMB.setText(radioDataText(AllSpend + TotalSpendedMB));
-    store().setFloat("RHour", store().getFloat("RHour") + dt);
+    store().setFloat(keys::RHour, store().getFloat(keys::RHour) + dt);
 
     // A station that announces no titles shows its name instead of the search message.
     std::vector<engine::RadioTrack> songs = station->playedRecords();

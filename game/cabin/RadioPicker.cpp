@@ -6,6 +6,7 @@
 #include "engine/ui/ui_graphic.h"
 #include "game/cabin/RadioToggle.h"
 #include "game/cabin/StationData.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ engine::Routine RadioPicker::BuildRows() {
       int n = static_cast<int>(i);
       if (auto* label = t->RadioName.get()) label->text = names[i];
       t->radioNo = n;
-      if (auto* toggle = t->iam.get()) toggle->setIsOnWithoutNotify(store().hasKey(radioKey(n)));
+      if (auto* toggle = t->iam.get()) toggle->setIsOnWithoutNotify(store().hasKey(keys::Radio(n)));
     }
     co_await engine::endOfFrame();
   }

@@ -14,12 +14,11 @@
 #include "game/cabin/RadioSetter.h"
 #include "game/cabin/RadioStation.h"
 #include "game/cabin/RadioToggle.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
 using nlohmann::json;
-
-std::string radioKey(int station) { return "Radio" + std::to_string(station); }
 
 namespace {
 
@@ -155,7 +154,7 @@ engine::Template stationRowTemplate() {
 
 void writeDefaultStations(engine::Store& store, bool turkishDevice) {
   int from = turkishDevice ? kFirstTurkishStation : 0;
-  for (int i = from; i < kDefaultStationCount; ++i) store.setInt(radioKey(i), 1);
+  for (int i = from; i < kDefaultStationCount; ++i) store.setInt(keys::Radio(i), 1);
 }
 
 }  // namespace game

@@ -26,9 +26,6 @@ struct StationInfo {
 inline constexpr int kDefaultStationCount = 35;
 inline constexpr int kFirstTurkishStation = 29;
 
-// The stored flag of a station: "Radio" followed by its number ("Radio29").
-std::string radioKey(int station);
-
 // Parses a station file. Entries keep their place even when broken (a missing name
 // reads "Radio <n>", a missing address never connects), so stored flags keep meaning
 // the same stations. False, with a reason, when the file is not a station list at all.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cabin_fixture.h"
+#include "game/core/StoreKeys.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ TEST(HudnRadio, NoStationsKeepsTheRadioOff) {
 // switch-on takes the first enabled station, and stepping skips the disabled ones.
 TEST(HudnRadio, ReplacedStationSetStepsOnlyThroughEnabledStations) {
   RadioRig r(cabin_test::fakeStationSet(8, true));
-  for (int i = 0; i < 8; ++i) r.e.store().setInt(game::radioKey(i), 1);
+  for (int i = 0; i < 8; ++i) r.e.store().setInt(game::keys::Radio(i), 1);
   r.frames();
   r.radio->PlayRadio();
   r.radio->NextStation(+1);

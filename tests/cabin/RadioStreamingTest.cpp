@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cabin_fixture.h"
+#include "game/core/StoreKeys.h"
 #include "support/local_http_server.h"
 #include "tests/engine/radio/radio_fixture.h"
 
@@ -46,7 +47,7 @@ void serveTone(LocalHttpServer& server, const std::string& path) {
 // The play scene's station set built from station data, every station enabled.
 struct RealRig : RadioRig {
   explicit RealRig(std::vector<game::StationInfo> stations) : RadioRig(engine::Template{}) {
-    for (size_t i = 0; i < stations.size(); ++i) e.store().setInt(game::radioKey(static_cast<int>(i)), 1);
+    for (size_t i = 0; i < stations.size(); ++i) e.store().setInt(game::keys::Radio(static_cast<int>(i)), 1);
     e.instantiate(game::stationSetTemplate(std::move(stations)));
     frames();  // the set prunes itself and hands itself to the radio
   }

@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "game/cabin/RadioPicker.h"
 #include "game/cabin/RadioToggle.h"
+#include "game/core/StoreKeys.h"
 
 namespace {
 
@@ -74,14 +75,14 @@ TEST(StationData, FirstRunDefaults) {
     game::writeDefaultStations(e.store(), turkish);
     for (int i = 0; i < 40; ++i) {
       bool want = i < game::kDefaultStationCount && (!turkish || i >= game::kFirstTurkishStation);
-      EXPECT_EQ(e.store().hasKey(game::radioKey(i)), want) << i << (turkish ? " tr" : " en");
+      EXPECT_EQ(e.store().hasKey(game::keys::Radio(i)), want) << i << (turkish ? " tr" : " en");
     }
   }
 }
 
 TEST(RadioSetter, PrunesDisabledStationsAndHandsTheSetToThePlayer) {
   RadioRig r(engine::Template{});
-  for (int i : {0, 1, 2, 4, 6, 7}) r.e.store().setInt(game::radioKey(i), 1);
+  for (int i : {0, 1, 2, 4, 6, 7}) r.e.store().setInt(game::keys::Radio(i), 1);
   engine::SceneObject& set = r.e.instantiate(cabin_test::fakeStationSet(8, true));
   r.frames();
   std::vector<std::string> names;

@@ -13,6 +13,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/ui/ui.h"
 #include "game/cabin/StationData.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/RadioControls.h"
@@ -30,7 +31,7 @@ struct OptionsDrive : PlayDrive {
     nlohmann::json stations = nlohmann::json::array();
     for (int i = 0; i < 3; ++i) {
       stations.push_back({{"name", "Quiet " + std::to_string(i)}, {"url", "http://127.0.0.1:9/"}});
-      e.store().setInt(game::radioKey(i), 1);
+      e.store().setInt(game::keys::Radio(i), 1);
     }
     e.settings().set("radio.stations", stations);
     e.scenes().load("PlayScene");
@@ -136,7 +137,7 @@ TEST(PlayOptions, TheStationListChosenInPlayReplacesTheRadiosStations) {
 
   // Station 1 off, then DONE.
   d.run(10, d.tap(*rows->child(1)->findChild("Toggle")));
-  EXPECT_FALSE(d.e.store().hasKey(game::radioKey(1)));
+  EXPECT_FALSE(d.e.store().hasKey(game::keys::Radio(1)));
   d.press("Canvas/RadioStations/Done");
   EXPECT_EQ(d.lastTraced("stations"), "closed");
   EXPECT_EQ(d.lastTraced("options"), "open");

@@ -11,6 +11,7 @@
 #include "engine/core/settings.h"
 #include "engine/ui/ui.h"
 #include "game/cabin/StationData.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/RadioControls.h"
 #include "play_drive.h"
 #include "support/local_http_server.h"
@@ -36,7 +37,7 @@ nlohmann::json silentStations(int n) {
 struct RadioDrive : PlayDrive {
   RadioDrive(nlohmann::json stations, int enabled) : PlayDrive({}, 1, nullptr) {
     e.settings().set("radio.stations", std::move(stations));
-    for (int i = 0; i < enabled; ++i) e.store().setInt(game::radioKey(i), 1);
+    for (int i = 0; i < enabled; ++i) e.store().setInt(game::keys::Radio(i), 1);
     e.scenes().load("PlayScene");
     run(5);
   }
