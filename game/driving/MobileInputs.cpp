@@ -4,6 +4,7 @@
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/ButtonPress.h"
 #include "game/driving/ButtonRelease.h"
 #include "game/driving/PathFollover.h"
@@ -14,7 +15,7 @@ namespace game {
 
 void MobileInputs::onStart() {
   if (engine::SceneObject* p = engine().findWithTag("Player")) Player = p->get<PathFollover>();
-  ChangeSteer(store().getInt("Steering"));
+  ChangeSteer(store().getInt(keys::Steering));
 }
 
 void MobileInputs::ChangeSteer(int method) {

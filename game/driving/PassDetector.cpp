@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/PointCollector.h"
 #include "game/driving/shakeControl.h"
 #include "game/traffic/AIC.h"
@@ -19,7 +20,7 @@ void PassDetector::onStart() {
 void PassDetector::onTriggerEnter(engine::Collider& other) {
   if (other.isTrigger || !other.object().parent() || !other.object().root().get<AIC>()) return;
   if (mypc) mypc->EarnPoint(side);
-  store().setInt("Pass", engine::addSaturated(store().getInt("Pass"), 1));
+  store().setInt(keys::Pass, engine::addSaturated(store().getInt(keys::Pass), 1));
   if (mys) mys->ShakeOnce();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/driving/RoadEngine.h"
@@ -32,7 +33,7 @@ void PathFollover::onStart() {
   Farlar = engine().find("Farlar", true);
   if (Farlar) Farlar->setActive(false);
   MinSpeed = 10.f;
-  qual = store().getInt("Qual");
+  qual = store().getInt(keys::Qual);
   CalculateGearLimits();
 }
 
@@ -251,7 +252,7 @@ void PathFollover::recentre() {
   if (GetPath* next = road->NextRoad.get()) next->object().transform().translate(back);
   object().setParent(nullptr, true);
 
-  audio.setPaused(wasPaused || store().getInt("Mute") == 1);
+  audio.setPaused(wasPaused || store().getInt(keys::Mute) == 1);
 }
 
 float PathFollover::FindClosestEnemy() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/PointObj.h"
@@ -22,8 +23,8 @@ void PointCollector::EarnPoint(int side) {
   auto& st = store();
   engine::StoreBatch batch(st);  // money and points of one event land together
   if (side == PassDetector::kRadar) {
-    int budget = engine::addSaturated(st.getInt("Budget"), -kRadarFine);
-    st.setInt("Budget", budget < 0 ? 0 : budget);
+    int budget = engine::addSaturated(st.getInt(keys::Budget), -kRadarFine);
+    st.setInt(keys::Budget, budget < 0 ? 0 : budget);
     floatingText(0.f, "RADAR PENALTY 500 pts");
     engine().trace("radar", std::to_string(-kRadarFine));
     if (auto* road = re.get()) road->WriteStats(-kRadarFine);
@@ -35,8 +36,8 @@ void PointCollector::EarnPoint(int side) {
   int award = static_cast<int>(std::floor(car->Speed / 10.f));
   point = award;
   totalPoint += award;
-  st.setInt("PointTotal", engine::addSaturated(st.getInt("PointTotal"), award));
-  st.setInt("Budget", engine::addSaturated(st.getInt("Budget"), award));
+  st.setInt(keys::PointTotal, engine::addSaturated(st.getInt(keys::PointTotal), award));
+  st.setInt(keys::Budget, engine::addSaturated(st.getInt(keys::Budget), award));
   floatingText(side == PassDetector::kLeft ? -250.f : 250.f, std::to_string(award));
   engine().trace("pass", std::to_string(award));
   if (auto* road = re.get()) road->WriteStats(award);

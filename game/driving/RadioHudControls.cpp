@@ -11,6 +11,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/SceneNames.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/BannerControls.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/HudButtonRotator.h"
@@ -74,12 +76,12 @@ void RadioHudControls::onStart() {
     CruiseCarIcon = cruise->get<engine::UiImage>();
   if (engine::SceneObject* r = engine().find("RoadEngine")) rengine_ = r->get<RoadEngine>();
 
-  if (store().getInt("Mute") != 1) engine::AudioSystem::of(engine()).setPaused(false);
+  if (store().getInt(keys::Mute) != 1) engine::AudioSystem::of(engine()).setPaused(false);
   QualitySey();
 }
 
 void RadioHudControls::QualitySey() {
-  const bool graded = store().getInt("Qual") >= 2;
+  const bool graded = store().getInt(keys::Qual) >= 2;
   if (engine::Camera* cam = engine::Camera::main(engine())) cam->colourGrading = graded;
   engine::RenderSettings& look = engine::RenderSettings::of(engine());
   const engine::vec4 c = graded ? efectColor : NonEfectColor;
@@ -209,10 +211,10 @@ void RadioHudControls::startCountdown() {
 }
 
 void RadioHudControls::WriteStats() {
-  const int dias = store().getInt("Dias");
+  const int dias = store().getInt(keys::Dias);
   setText(playerDias, std::to_string(dias));
   // The budget is money, as the garage shows it; the points are the drive's EARNED.
-  setText(PlayerPoint, "$" + std::to_string(store().getInt("Budget")));
+  setText(PlayerPoint, "$" + std::to_string(store().getInt(keys::Budget)));
   setText(nextcitykm, destinationText());
   if (RoadEngine* r = road()) setText(drivenkm, generalNumber(r->mydistance));
   setText(earnedPoints, std::to_string(earnedTotal()));
@@ -243,14 +245,14 @@ int RadioHudControls::earnedTotal() const {
 void RadioHudControls::Crashed() {
   pauseSound();
   show(CrashScreen, true);
-  if (crashTexts.size() > 0) setText(crashTexts[0], std::to_string(store().getInt("Dias")));
+  if (crashTexts.size() > 0) setText(crashTexts[0], std::to_string(store().getInt(keys::Dias)));
   if (crashTexts.size() > 1) setText(crashTexts[1], destinationText());
   if (crashTexts.size() > 2)
     if (RoadEngine* r = road()) setText(crashTexts[2], generalNumber(r->mydistance));
   if (crashTexts.size() > 3) setText(crashTexts[3], std::to_string(earnedTotal()));
 
   // A drive that ends here can't be picked up again from the menu.
-  store().deleteKey("drived");
+  store().deleteKey(keys::drived);
 
   offerContinue();
   clock().setTimeScale(0.f);
@@ -258,7 +260,7 @@ void RadioHudControls::Crashed() {
 }
 
 void RadioHudControls::offerContinue() {
-  crashWithoutDias_ = store().getInt("Dias") <= 0;
+  crashWithoutDias_ = store().getInt(keys::Dias) <= 0;
   if (crashWithoutDias_) {
     greyContinue(true);
     setFill(CountImg, 0.f);
@@ -286,10 +288,10 @@ void RadioHudControls::greyContinue(bool grey) {
 void RadioHudControls::ContinueWithDia() {
   // Only from the crash screen itself (not from under the pause menu), and only paid.
   const engine::SceneObject* menu = PauseMenu.get();
-  if (!crashScreenShown() || (menu && menu->activeSelf()) || store().getInt("Dias") <= 0) return;
+  if (!crashScreenShown() || (menu && menu->activeSelf()) || store().getInt(keys::Dias) <= 0) return;
   RoadEngine* r = road();
-  if (r) store().setFloat("drived", r->mydistance);
-  store().setInt("Dias", store().getInt("Dias") - 1);
+  if (r) store().setFloat(keys::drived, r->mydistance);
+  store().setInt(keys::Dias, store().getInt(keys::Dias) - 1);
 
   if (r && r->CurrentRoad) {
     const size_t n = std::min(r->TrafficCars.size(), static_cast<size_t>(std::max(r->CarLimit, 0)));
@@ -321,18 +323,18 @@ void RadioHudControls::returntomenu() {
   }
   leaving_ = true;
   clock().setTimeScale(1.f);
-  store().setString("LName", "MainMenu");
+  store().setString(keys::LName, scene_names::MainMenu);
   engine().scenes().load(1);
 }
 
 void RadioHudControls::Restart() {
   // A new drive from the chosen start city, as START in the garage begins one: keeping
   // the continue point would resume half a kilometre on and pay that piece again.
-  store().deleteKey("drived");
-  store().setString("LName", "PlayScene");
+  store().deleteKey(keys::drived);
+  store().setString(keys::LName, scene_names::PlayScene);
   leaving_ = true;
   clock().setTimeScale(1.f);
-  engine().scenes().load(2);
+  engine().scenes().load(scene_names::LoadingIndex);
 }
 
 // ---- cruise control ------------------------------------------------------------------
@@ -476,7 +478,7 @@ void RadioHudControls::DiamondShow() { show(DiamondUI, true); }
 void RadioHudControls::pauseSound() { engine::AudioSystem::of(engine()).setPaused(true); }
 
 void RadioHudControls::resumeSound() {
-  if (store().getInt("Mute") != 1) engine::AudioSystem::of(engine()).setPaused(false);
+  if (store().getInt(keys::Mute) != 1) engine::AudioSystem::of(engine()).setPaused(false);
 }
 
 PathFollover* RadioHudControls::player() const { return player_.get(); }

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/render/quality_settings.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/RoadEnv.h"
 #include "game/ui/SleepwithAlpha.h"
 
@@ -40,8 +41,8 @@ void RoadEngine::onStart() {
 
 float RoadEngine::startDistance() {
   auto& st = store();
-  if (st.hasKey("drived")) return st.getFloat("drived");
-  int s = st.getInt("CityStart");
+  if (st.hasKey(keys::drived)) return st.getFloat(keys::drived);
+  int s = st.getInt(keys::CityStart);
   if (s == 0) return 0.f;
   if (s < 0 || static_cast<size_t>(s) > Distances.size()) {
     // A start city the route doesn't have: begin at the start rather than read past the list.
@@ -106,9 +107,9 @@ void RoadEngine::ChangeRoad() {
     // The piece's pay, distance, continue point and points land together: a drive killed
     // in between never leaves them disagreeing.
     engine::StoreBatch batch(st);
-    st.setInt("Budget", engine::addSaturated(st.getInt("Budget"), 120));
-    st.setFloat("Driven", st.getFloat("Driven") + kPieceKm);
-    st.setFloat("drived", mydistance);
+    st.setInt(keys::Budget, engine::addSaturated(st.getInt(keys::Budget), 120));
+    st.setFloat(keys::Driven, st.getFloat(keys::Driven) + kPieceKm);
+    st.setFloat(keys::drived, mydistance);
     WriteStats(100);
   }
 
@@ -126,7 +127,8 @@ void RoadEngine::ChangeRoad() {
   if (CityNumber >= 0 && static_cast<size_t>(CityNumber) < Distances.size() &&
       mydistance == Distances[static_cast<size_t>(CityNumber)]) {
     size_t c = static_cast<size_t>(CityNumber);
-    if (!st.hasKey("LastFinished") || st.getInt("LastFinished") < CityNumber) st.setInt("LastFinished", CityNumber);
+    if (!st.hasKey(keys::LastFinished) || st.getInt(keys::LastFinished) < CityNumber)
+      st.setInt(keys::LastFinished, CityNumber);
     if (auto* t = unlockedcityname.get(); t && c < Cities.size()) t->text = Cities[c];
     if (auto* img = cityfoto.get(); img && c < cityImg.size()) img->texture = cityImg[c];
     if (auto* fader = noticeFader()) fader->Active = true;
@@ -169,7 +171,7 @@ void RoadEngine::ChangeRoad() {
 void RoadEngine::WriteStats(int x) {
   totalPTS += x;
   auto& st = store();
-  st.setInt("PointTotal", engine::addSaturated(st.getInt("PointTotal"), x));
+  st.setInt(keys::PointTotal, engine::addSaturated(st.getInt(keys::PointTotal), x));
   if (auto* t = KM.get()) t->text = generalNumber(mydistance);
   if (auto* t = PTS.get()) t->text = std::to_string(totalPTS);
 }

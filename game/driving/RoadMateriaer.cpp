@@ -1,6 +1,7 @@
 #include "game/driving/RoadMateriaer.h"
 
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void RoadMateriaer::setLow() {
 }
 
 void RoadMateriaer::onStart() {
-  if (store().getInt("Qual") <= 0)
+  if (store().getInt(keys::Qual) <= 0)
     setLow();
   else
     setHigh();
