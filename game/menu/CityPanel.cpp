@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/StoreKeys.h"
 #include "game/menu/LevelButton.h"
 #include "game/menu/PickColor.h"
 
@@ -17,21 +18,21 @@ void CityPanel::onEnabled() {
   // which cities are locked.
   auto& s = store();
   const int count = static_cast<int>(CityUIs.size());
-  const int reached = s.hasKey("LastFinished") ? s.getInt("LastFinished") : -1;
+  const int reached = s.hasKey(keys::LastFinished) ? s.getInt(keys::LastFinished) : -1;
   const int selectable = reached >= 0 ? reached + 1 : -1;
   if (count > 0)
     showChoice(!started() && selectable >= 0 ? std::min(selectable, count - 1)
-                                             : std::clamp(s.getInt("CityStart"), 0, count - 1));
+                                             : std::clamp(s.getInt(keys::CityStart), 0, count - 1));
   showLocks(selectable);
 }
 
 void CityPanel::onStart() {
   auto& s = store();
-  if (!s.hasKey("LastFinished")) {
+  if (!s.hasKey(keys::LastFinished)) {
     LastFinished = 0;
     return;
   }
-  int reached = s.getInt("LastFinished");
+  int reached = s.getInt(keys::LastFinished);
   if (reached < 0) {
     engine::Log::warning("LastFinished " + std::to_string(reached) + " is not a city; no city is selectable");
     LastFinished = 0;
@@ -85,7 +86,7 @@ void CityPanel::CityPicker(int x) {
     engine::Log::warning("City " + std::to_string(x) + " is not on the panel; picking " + std::to_string(fixed));
     x = fixed;
   }
-  store().setInt("CityStart", x);
+  store().setInt(keys::CityStart, x);
   showChoice(x);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_event_system.h"
+#include "game/core/StoreKeys.h"
 #include "game/menu/MenuEngine.h"
 #include "game/menu/OrbitCamera.h"
 
@@ -49,7 +50,7 @@ void ColorChanger::Paint() {
   if (menu && menu->corb && !menu->corb->Work) return;
   if (!myMat) return;
   if (Araba) Araba->mainColor = myMat->mainColor;
-  store().setColor("carcol", myMat->mainColor);
+  store().setColor(keys::carcol, myMat->mainColor);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/render/quality_settings.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
@@ -46,23 +47,23 @@ void DeviceTuning::FirstRun(engine::Engine& e) {
 
   Row row = pickRow(totalMemory(f), f.processorCount);
   auto& s = e.store();
-  s.setInt("Qual", row.qual);
+  s.setInt(keys::Qual, row.qual);
   // The same level the options' button for this "Qual" gives (Qual + 1): the highlighted
   // button and what is drawn agree from the first run on.
   engine::QualitySettings::of(e).setLevel(row.qual + 1);
-  s.setInt("Bloom", row.bloom);
-  s.setInt("Mirror", row.mirror);
-  s.setInt("Hands", row.hands);
+  s.setInt(keys::Bloom, row.bloom);
+  s.setInt(keys::Mirror, row.mirror);
+  s.setInt(keys::Hands, row.hands);
   if (row.fps60) e.clock().setTargetFrameRate(60);
   engine::Log::info(row.line);
 
   // Steering: tilting where the device can sense it, otherwise the keyboard with the
   // on-screen arrows (a desktop cannot tilt, and a mouse can press the arrows).
-  s.setInt("Steering", f.tiltSensor ? 0 : 2);
+  s.setInt(keys::Steering, f.tiltSensor ? 0 : 2);
 
   // Default stations: the last six for a Turkish-language device, all 35 otherwise.
   const int first = turkish(f.language) ? 29 : 0;
-  for (int i = first; i <= 34; ++i) s.setInt("Radio" + std::to_string(i), 1);
+  for (int i = first; i <= 34; ++i) s.setInt(keys::Radio(i), 1);
 }
 
 glm::ivec2 DeviceTuning::FirstRunSize(const engine::DeviceFacts& facts) {
@@ -76,8 +77,8 @@ glm::ivec2 DeviceTuning::FirstRunSize(const engine::DeviceFacts& facts) {
 void DeviceTuning::FirstRunResolution(engine::Engine& e) {
   glm::ivec2 size = FirstRunSize(e.device().facts);
   e.device().setResolution(size.x, size.y, true);
-  e.store().setInt("Resx", size.x);
-  e.store().setInt("Resy", size.y);
+  e.store().setInt(keys::Resx, size.x);
+  e.store().setInt(keys::Resy, size.y);
 }
 
 }  // namespace game

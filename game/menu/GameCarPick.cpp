@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/menu/MenuEngine.h"
 
 namespace game {
@@ -12,7 +13,7 @@ void GameCarPick::onStart() {
     engine::Log::warning("GameCarPick: no car models");
     return;
   }
-  int pick = clampCarNumber(store().getInt("CurrentCar"), static_cast<int>(Cars.size()));
+  int pick = clampCarNumber(store().getInt(keys::CurrentCar), static_cast<int>(Cars.size()));
   for (size_t i = 0; i < Cars.size(); ++i)
     if (auto* car = Cars[i].get()) car->setActive(static_cast<int>(i) == pick);
   engine().trace("car", std::to_string(pick));

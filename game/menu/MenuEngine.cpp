@@ -8,6 +8,8 @@
 #include "engine/overlay/overlay_list.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/SceneNames.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/BannerControls.h"
 #include "game/driving/RoadEngine.h"
 #include "game/menu/DeviceTuning.h"
@@ -29,8 +31,6 @@ namespace {
 constexpr int kPassesCar = 6;
 constexpr int kDistanceCar = 7;
 constexpr int kTenCitiesCar = 8;
-
-std::string carKey(int n) { return "Car" + std::to_string(n); }
 
 void setText(const engine::Ref<engine::UiText>& t, std::string text) {
   if (auto* p = t.get()) p->text = std::move(text);
@@ -81,22 +81,22 @@ void MenuEngine::onStart() {
   auto& s = store();
 
   // 1. Unlocks by achievement.
-  if (s.getInt("Pass") >= 1000) {
-    s.setInt(carKey(kPassesCar), 1);
+  if (s.getInt(keys::Pass) >= 1000) {
+    s.setInt(keys::Car(kPassesCar), 1);
     reportAchievement(kAchPassesKey);
   }
-  if (s.getFloat("Driven") >= 500.f) {
-    s.setInt(carKey(kDistanceCar), 1);
+  if (s.getFloat(keys::Driven) >= 500.f) {
+    s.setInt(keys::Car(kDistanceCar), 1);
     reportAchievement(kAchDistanceKey);
   }
-  if (s.getInt("LastFinished") >= 10) {
-    s.setInt(carKey(kTenCitiesCar), 1);
+  if (s.getInt(keys::LastFinished) >= 10) {
+    s.setInt(keys::Car(kTenCitiesCar), 1);
     reportAchievement(kAchTenCitiesKey);
   }
-  if (s.getInt("LastFinished") >= 1) reportAchievement(kAchFirstCityKey);
+  if (s.getInt(keys::LastFinished) >= 1) reportAchievement(kAchFirstCityKey);
 
   // 2.
-  if (s.hasKey("follower")) show(InstaFollower, false);
+  if (s.hasKey(keys::follower)) show(InstaFollower, false);
 
   // 3. The statistics lines join their numbers to the labels the scene gave them.
   if (auto* t = dangerpass.get()) dangerLabel_ = t->text;
@@ -107,13 +107,13 @@ void MenuEngine::onStart() {
   startRoutine(Statistics());
 
   // 4. First run.
-  if (s.hasKey("Car0")) {
+  if (s.hasKey(keys::Car(0))) {
     show(PrivacyOb, false);
   } else {
-    s.setInt("White", 1);
-    s.setInt("Black", 1);
-    s.setInt("Car0", 1);
-    s.setFloat("Sens", 0.5f);
+    s.setInt(keys::White, 1);
+    s.setInt(keys::Black, 1);
+    s.setInt(keys::Car(0), 1);
+    s.setFloat(keys::Sens, 0.5f);
     DeviceTuning::FirstRun(engine());
   }
 
@@ -121,19 +121,19 @@ void MenuEngine::onStart() {
   printbudget();
 
   // 6.
-  if (s.hasKey("CurrentCar")) currentCar = s.getInt("CurrentCar");
+  if (s.hasKey(keys::CurrentCar)) currentCar = s.getInt(keys::CurrentCar);
   ChangeCar(0);
 
   // 7.
-  if (s.hasKey("drived")) {
+  if (s.hasKey(keys::drived)) {
     if (auto* b = ContinueButton.get()) b->object().setActive(true);
-    setText(DrivenKm, "(" + generalNumber(s.getFloat("drived")) + " km)");
+    setText(DrivenKm, "(" + generalNumber(s.getFloat(keys::drived)) + " km)");
   } else if (auto* b = ContinueButton.get()) {
     b->object().setActive(false);
   }
 
   // 8.
-  if (!s.hasKey("Resx")) DeviceTuning::FirstRunResolution(engine());
+  if (!s.hasKey(keys::Resx)) DeviceTuning::FirstRunResolution(engine());
 
   // 9.
   clock().setTimeScale(1.f);
@@ -146,16 +146,16 @@ void MenuEngine::onStart() {
   }
 
   // 11. Paint.
-  if (s.hasKey("Colored")) {
-    engine::vec4 c = s.getColor("carcol");
+  if (s.hasKey(keys::Colored)) {
+    engine::vec4 c = s.getColor(keys::carcol);
     if (CarMenu) CarMenu->mainColor = c;
     if (CarGame) CarGame->mainColor = c;
   } else {
     // The colour the player sees on the garage car is the one kept, so the first drive
     // and every later visit show the same paint.
     engine::vec4 seen = CarMenu ? CarMenu->mainColor : engine::vec4(0.f, 0.f, 0.f, 1.f);
-    s.setInt("Colored", 1);
-    s.setColor("carcol", seen);
+    s.setInt(keys::Colored, 1);
+    s.setColor(keys::carcol, seen);
     if (CarGame) CarGame->mainColor = seen;
   }
 }
@@ -183,20 +183,20 @@ void MenuEngine::onFrame() {
 
 void MenuEngine::showStatistics() {
   // The lines read their values from the first frame; only the reports below are paced.
-  setText(dangerpass, std::to_string(store().getInt("Pass")) + " " + dangerLabel_);
-  setText(pointearned, std::to_string(store().getInt("PointTotal")) + " " + pointLabel_);
-  auto minutes = static_cast<long long>(std::floor(store().getFloat("RHour") / 60.f));
+  setText(dangerpass, std::to_string(store().getInt(keys::Pass)) + " " + dangerLabel_);
+  setText(pointearned, std::to_string(store().getInt(keys::PointTotal)) + " " + pointLabel_);
+  auto minutes = static_cast<long long>(std::floor(store().getFloat(keys::RHour) / 60.f));
   setText(radiolisten, radioLabel_ + " " + std::to_string(minutes) + " MINUTES");
-  setText(driven, drivenLabel_ + " " + generalNumber(store().getFloat("Driven")) + " KM");
+  setText(driven, drivenLabel_ + " " + generalNumber(store().getFloat(keys::Driven)) + " KM");
 }
 
 engine::Routine MenuEngine::Statistics() {
   co_await engine::waitGameSeconds(1);
-  reportScore(kBoardPassesKey, store().getInt("Pass"));
+  reportScore(kBoardPassesKey, store().getInt(keys::Pass));
   co_await engine::waitGameSeconds(1);
-  reportScore(kBoardPointsKey, store().getInt("PointTotal"));
+  reportScore(kBoardPointsKey, store().getInt(keys::PointTotal));
   co_await engine::waitGameSeconds(2);
-  reportScore(kBoardDistanceKey, static_cast<long long>(std::floor(store().getFloat("Driven"))));
+  reportScore(kBoardDistanceKey, static_cast<long long>(std::floor(store().getFloat(keys::Driven))));
 }
 
 void MenuEngine::reportAchievement(const char* settingKey) {
@@ -211,8 +211,8 @@ void MenuEngine::reportScore(const char* settingKey, long long score) {
 }
 
 void MenuEngine::printbudget() {
-  PlayerBudget = store().getInt("Budget");
-  Playerdiamond = store().getInt("Dias");
+  PlayerBudget = store().getInt(keys::Budget);
+  Playerdiamond = store().getInt(keys::Dias);
   setText(PlayerBudgetUI, std::to_string(PlayerBudget));
   setText(PlayerDiaUI, std::to_string(Playerdiamond));
 }
@@ -282,7 +282,7 @@ void MenuEngine::ChangeCar(int pick) {
       bar->Val = data->Acc;
       bar->setEnabled(true);
     }
-    const bool owned = store().hasKey(carKey(currentCar));
+    const bool owned = store().hasKey(keys::Car(currentCar));
     setText(CarPriceUI, owned ? "OWNED" : price(CarPrice));
     setText(carDiaPriceUI, owned ? "" : price(cardiaprice));
   } else {
@@ -296,11 +296,11 @@ void MenuEngine::ChangeCar(int pick) {
   auto taps = [&](bool on) {
     if (specialCheck) specialCheck->raycastTarget = on;
   };
-  hascar = s.hasKey(carKey(currentCar));
+  hascar = s.hasKey(keys::Car(currentCar));
   if (hascar) {
     if (auto* img = PlayUnlock.get()) img->sprite = playtexture;
     setText(raceunlocktext, "RACE");
-    s.setInt("CurrentCar", currentCar);
+    s.setInt(keys::CurrentCar, currentCar);
     show(UnlockBand, false);
     taps(true);
   } else {
@@ -309,14 +309,14 @@ void MenuEngine::ChangeCar(int pick) {
     if (currentCar == kDistanceCar) {
       taps(false);
       show(UnlockBand, true);
-      fitText(
-          UnlockMsg, bandSize_,
-          "DRIVE 500 (" + generalNumber(500.f - s.getFloat("Driven")) + "km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!");
+      fitText(UnlockMsg, bandSize_,
+              "DRIVE 500 (" + generalNumber(500.f - s.getFloat(keys::Driven)) +
+                  "km LEFT) KM TO UNLOCK THIS OLD AMERICAN CAR!");
     } else if (currentCar == kPassesCar) {
       taps(false);
       show(UnlockBand, true);
       fitText(UnlockMsg, bandSize_,
-              "MAKE 1000 (" + std::to_string(1000 - s.getInt("Pass")) +
+              "MAKE 1000 (" + std::to_string(1000 - s.getInt(keys::Pass)) +
                   " LEFT) DANGEROUS PASS TO UNLOCK THIS OLD GERMAN CAR!");
     } else if (currentCar == kTenCitiesCar) {
       taps(false);
@@ -402,14 +402,14 @@ void MenuEngine::BuyCar(int method) {
     return;
   }
   if (budget) {
-    s.setInt("Budget", have - cost);
-    setText(PlayerBudgetUI, std::to_string(s.getInt("Budget")));
+    s.setInt(keys::Budget, have - cost);
+    setText(PlayerBudgetUI, std::to_string(s.getInt(keys::Budget)));
   } else {
-    s.setInt("Dias", have - cost);
-    setText(PlayerDiaUI, std::to_string(s.getInt("Dias")));
+    s.setInt(keys::Dias, have - cost);
+    setText(PlayerDiaUI, std::to_string(s.getInt(keys::Dias)));
   }
   const int car = buying_;
-  s.setInt(carKey(car), 1);
+  s.setInt(keys::Car(car), 1);
   engine().trace("garage",
                  "bought " + std::to_string(car) + (budget ? " budget " : " diamonds ") + std::to_string(cost));
   CloseBuyPop();
@@ -429,8 +429,8 @@ void MenuEngine::CloseInfFund() {
 }
 
 void MenuEngine::continueGame() {
-  store().setString("LName", "PlayScene");
-  engine().scenes().load(2);
+  store().setString(keys::LName, scene_names::PlayScene);
+  engine().scenes().load(scene_names::LoadingIndex);
 }
 
 void MenuEngine::StartGame() {
@@ -439,9 +439,9 @@ void MenuEngine::StartGame() {
     engine::Log::warning("StartGame: car " + std::to_string(currentCar) + " is locked");
     return;
   }
-  store().deleteKey("drived");
-  store().setString("LName", "PlayScene");
-  engine().scenes().load(2);
+  store().deleteKey(keys::drived);
+  store().setString(keys::LName, scene_names::PlayScene);
+  engine().scenes().load(scene_names::LoadingIndex);
 }
 
 void MenuEngine::togglePanel(engine::SceneObject* panel) {
@@ -509,9 +509,9 @@ void MenuEngine::Youtube() { openSetting(kYoutubeUrlKey); }
 void MenuEngine::instagram() {
   // The follow car is for following: no page, no reward.
   if (!openSetting(kInstagramUrlKey)) return;
-  store().setInt("follower", 1);
-  if (!store().hasKey(carKey(instacarid))) {
-    store().setInt(carKey(instacarid), 1);
+  store().setInt(keys::follower, 1);
+  if (!store().hasKey(keys::Car(instacarid))) {
+    store().setInt(keys::Car(instacarid), 1);
     ChangeCar(0);
   }
 }

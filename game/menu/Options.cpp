@@ -9,6 +9,8 @@
 #include "engine/render/quality_settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/SceneNames.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/BannerControls.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/PathFollover.h"
@@ -37,14 +39,14 @@ std::string sceneName(const engine::Engine& e) {
 
 }  // namespace
 
-bool Options::inMenu() const { return sceneName(engine()) == "MainMenu"; }
-bool Options::inPlay() const { return sceneName(engine()) == "PlayScene"; }
+bool Options::inMenu() const { return sceneName(engine()) == scene_names::MainMenu; }
+bool Options::inPlay() const { return sceneName(engine()) == scene_names::PlayScene; }
 
 void Options::onStart() {
   auto& s = store();
-  PickController(s.getInt("Steering"));
-  PickQuality(s.getInt("Qual"));
-  if (auto* slider = Sensitivity.get()) slider->setValueWithoutNotify(s.getFloat("Sens"));
+  PickController(s.getInt(keys::Steering));
+  PickQuality(s.getInt(keys::Qual));
+  if (auto* slider = Sensitivity.get()) slider->setValueWithoutNotify(s.getFloat(keys::Sens));
   ToggleHands(0);
   ToggleMirrors(0);
   ToggleMute(0);
@@ -56,7 +58,7 @@ void Options::PickController(int method) {
     engine::Log::warning("Steering " + std::to_string(method) + " is not a steering method; using the arrows");
     method = 2;
   }
-  store().setInt("Steering", method);
+  store().setInt(keys::Steering, method);
   for (size_t i = 0; i < Controllers.size(); ++i) highlight(Controllers[i].get(), static_cast<int>(i) == method);
   if (!inMenu())
     if (auto* controls = object().root().get<MobileInputs>()) controls->ChangeSteer(method);
@@ -70,11 +72,11 @@ void Options::PickQuality(int qual) {
   }
   if (auto* canvas = engine().find("Canvas"))
     if (auto* roads = canvas->get<RoadMateriaer>()) qual == 0 ? roads->setLow() : roads->setHigh();
-  store().setInt("Qual", qual);
+  store().setInt(keys::Qual, qual);
   engine::QualitySettings::of(engine()).setLevel(qual + 1);
   for (size_t i = 0; i < Qualities.size(); ++i) highlight(Qualities[i].get(), static_cast<int>(i) == qual);
   if (inMenu()) {
-    if (auto* cam = engine::Camera::main(engine())) cam->colourGrading = store().getInt("Qual") > 1;
+    if (auto* cam = engine::Camera::main(engine())) cam->colourGrading = store().getInt(keys::Qual) > 1;
   } else if (inPlay()) {
     if (auto* hud = object().root().get<RadioHudControls>()) hud->QualitySey();
     if (auto* player = engine().findWithTag("Player"))
@@ -83,7 +85,7 @@ void Options::PickQuality(int qual) {
 }
 
 void Options::SensDepolizer() {
-  if (auto* slider = Sensitivity.get()) store().setFloat("Sens", slider->value());
+  if (auto* slider = Sensitivity.get()) store().setFloat(keys::Sens, slider->value());
 }
 
 int Options::flipped(const char* key, int x) {
@@ -93,7 +95,7 @@ int Options::flipped(const char* key, int x) {
 }
 
 void Options::ToggleHands(int x) {
-  int v = flipped("Hands", x);
+  int v = flipped(keys::Hands, x);
   highlight(Hands.get(), v == 1);
   if (inMenu()) return;
   for (auto* o : engine().findAllWithTag("Hands"))
@@ -101,7 +103,7 @@ void Options::ToggleHands(int x) {
 }
 
 void Options::ToggleMirrors(int x) {
-  int v = flipped("Mirror", x);
+  int v = flipped(keys::Mirror, x);
   highlight(Mirrors.get(), v == 1);
   if (inMenu()) return;
   for (auto* o : engine().findAllWithTag("Mirrors"))
@@ -109,7 +111,7 @@ void Options::ToggleMirrors(int x) {
 }
 
 void Options::ToggleMute(int x) {
-  int v = flipped("Mute", x);
+  int v = flipped(keys::Mute, x);
   auto& audio = engine::AudioSystem::of(engine());
   if (v == 1) {
     highlight(Mute.get(), true);

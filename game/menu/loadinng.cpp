@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/core/SceneNames.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
 
@@ -12,7 +14,7 @@ void loadinng::onEnabled() {
   // One load per loading screen, however often the trigger switches this on.
   if (started_) return;
   started_ = true;
-  startRoutine(Load(store().getString("LName")));
+  startRoutine(Load(store().getString(keys::LName)));
 }
 
 engine::Routine loadinng::Load(std::string name) {
@@ -22,7 +24,7 @@ engine::Routine loadinng::Load(std::string name) {
   if (!operation_) {
     // A loading screen with nowhere to go would hang: fall back to the menu.
     engine::Log::warning("LName '" + name + "' is not a scene; loading MainMenu");
-    operation_ = scenes.loadAsync("MainMenu");
+    operation_ = scenes.loadAsync(scene_names::MainMenu);
     if (!operation_) co_return;
   }
   operation_->allowActivation = false;
