@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/scenes/WorldData.h"
@@ -108,7 +109,7 @@ void CarSounds::crashIdle() {
       const engine::SceneObject* pause = hud->PauseMenu.get();
       crashed = screen && screen->activeInHierarchy() && !(pause && pause->activeInHierarchy());
     }
-  const bool on = crashed && store().getInt("Mute") != 1;
+  const bool on = crashed && store().getInt(keys::Mute) != 1;
   if (on && !s->isPlaying()) {
     if (PathFollover* c = car.get(); c && s->engineVoice) s->engineVoice->rpm = c->MinEngineRpm;
     s->play();
@@ -137,7 +138,7 @@ void UiClicks::onDisabled() {
 }
 
 void UiClicks::onLateFrame() {
-  if (AudioSource* s = source_.get()) s->mute = store().getInt("Mute") == 1;
+  if (AudioSource* s = source_.get()) s->mute = store().getInt(keys::Mute) == 1;
 }
 
 namespace play {

@@ -4,12 +4,9 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/StoreKeys.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kShownKey = "ControlsHint";
-}
 
 std::string keyboardHintText(const engine::Store&) {
   return "KEYS:  A D / \u2190 \u2192 STEER   W / \u2191 GAS   S / \u2193 BRAKE   F FLASH   R RADIO   C CRUISE   "
@@ -24,7 +21,7 @@ std::string padHintText() {
 void ControlsHint::onStart() {
   engine::SceneObject* panel = Panel.get();
   if (!panel) return;
-  if (store().hasKey(kShownKey) || engine().device().facts.tiltSensor) {
+  if (store().hasKey(keys::ControlsHint) || engine().device().facts.tiltSensor) {
     panel->setActive(false);
     setEnabled(false);
     return;
@@ -32,7 +29,7 @@ void ControlsHint::onStart() {
   if (auto* k = Keys.get()) k->text = keyboardHintText(store());
   if (auto* p = Pad.get()) p->text = padHintText();
   panel->setActive(true);
-  store().setInt(kShownKey, 1);
+  store().setInt(keys::ControlsHint, 1);
   left_ = seconds;
   shown_ = true;
   engine().trace("hint", "shown");

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/RadioHudControls.h"
 
@@ -57,7 +58,7 @@ void DesktopControls::onFrame() {
   }
   // Game time: a paused drive keeps its steering where it was. A drive that never saw
   // the first run has no "Sens": the middle of the slider.
-  const float sens = store().hasKey("Sens") ? store().getFloat("Sens") : 0.5f;
+  const float sens = store().hasKey(keys::Sens) ? store().getFloat(keys::Sens) : 0.5f;
   steer_ = ramp(steer_, direction, clock().dt(), sens);
   steeringByKeys_ = direction != 0 || steer_ != 0.f;
   if (controls->steerAccelerator) {

@@ -10,6 +10,7 @@
 #include "game/ads/AdPolicySettings.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/TimelineAdsController.h"
+#include "game/core/SceneNames.h"
 #include "game/effects/CamCast.h"
 #include "game/effects/FollowMotionPath.h"
 #include "game/effects/MotionPath.h"
@@ -94,10 +95,10 @@ void registerScenes(engine::Engine& engine) {
   // Full-screen ads take the frame's input before anything else looks at it.
   engine::OverlayList::of(engine);
   auto& scenes = engine.scenes();
-  scenes.add("Splash", buildSplash);
-  scenes.add("MainMenu", buildMainMenu);
-  scenes.add("Loading", buildLoading);
-  scenes.add("PlayScene", buildPlayScene);
+  scenes.add(scene_names::Splash, buildSplash);
+  scenes.add(scene_names::MainMenu, buildMainMenu);
+  scenes.add(scene_names::Loading, buildLoading);
+  scenes.add(scene_names::PlayScene, buildPlayScene);
 }
 
 void registerSettingsDefaults(engine::Engine& engine) {

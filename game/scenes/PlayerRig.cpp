@@ -12,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/store/store.h"
+#include "game/core/StoreKeys.h"
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
 #include "game/menu/GameCarPick.h"
@@ -58,7 +59,7 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   const WorldData& w = WorldData::get();
   const int count = static_cast<int>(w.cars.size());
   // The drivetrain is the chosen car's; a stored number outside the roster means car 0.
-  int chosen = scene.engine().store().getInt("CurrentCar");
+  int chosen = scene.engine().store().getInt(keys::CurrentCar);
   if (chosen < 0 || chosen >= count) chosen = 0;
   const CarData& data = w.cars[static_cast<size_t>(chosen)];
 
