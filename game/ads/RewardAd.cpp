@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "game/ads/AddsCalling.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/SceneNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/RadioHudControls.h"
@@ -37,7 +38,7 @@ void RewardAd::grantAndRefresh() {
   showButtons(false);
   const engine::Scene* scene = engine().loadedScene();
   if (scene && scene->name() == scene_names::PlayScene) {
-    if (engine::SceneObject* canvas = engine().find("Canvas"))
+    if (engine::SceneObject* canvas = engine().find(names::Canvas))
       if (auto* hud = canvas->get<RadioHudControls>()) hud->WriteStats();
   } else if (auto* menu = object().get<MenuEngine>()) {
     menu->printbudget();

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "game/cabin/RadioStation.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/PathFollover.h"
 
@@ -49,11 +50,11 @@ const char* searchMessage(float t) {
 
 void HudnRadio::onStart() {
   myCar = object().root().get<PathFollover>();
-  if (engine::SceneObject* set = engine().find("InGameStations")) {
+  if (engine::SceneObject* set = engine().find(names::InGameStations)) {
     RadioParent = set;
     if (engine::SceneObject* first = set->child(static_cast<size_t>(std::max(radioPicker, 0)))) first->setActive(true);
   }
-  if (engine::SceneObject* canvas = engine().find("Canvas"))
+  if (engine::SceneObject* canvas = engine().find(names::Canvas))
     if (engine::SceneObject* vol = canvas->findDescendant("VolSlider"))
       if (auto* s = vol->get<engine::UiSlider>()) volSlider = s;
 }
@@ -208,7 +209,7 @@ void HudnRadio::VolumeFixer() {
 
 engine::SceneObject* HudnRadio::stationSet() const {
   if (engine::SceneObject* set = RadioParent.get(); set && !set->destroyPending()) return set;
-  return engine().findWithTag("Radios");
+  return engine().findWithTag(tags::Radios);
 }
 
 // The set's children minus those already on their way out (pruned this frame).

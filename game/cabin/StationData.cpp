@@ -14,6 +14,7 @@
 #include "game/cabin/RadioSetter.h"
 #include "game/cabin/RadioStation.h"
 #include "game/cabin/RadioToggle.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 
 namespace game {
@@ -95,8 +96,8 @@ std::vector<StationInfo> stationsFromSettings(const engine::Settings& settings) 
 
 engine::Template stationSetTemplate(std::vector<StationInfo> stations) {
   return [stations = std::move(stations)] {
-    auto set = engine::SceneObject::make("InGameStations");
-    set->setTag("Radios");
+    auto set = engine::SceneObject::make(names::InGameStations);
+    set->setTag(tags::Radios);
     set->add<RadioSetter>();
     for (const StationInfo& info : stations) {
       engine::SceneObject& st = set->createChild(info.name);

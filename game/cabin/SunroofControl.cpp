@@ -4,6 +4,7 @@
 #include "game/cabin/BMWRoof.h"
 #include "game/cabin/SideDoors.h"
 #include "game/cabin/SunRoof.h"
+#include "game/core/ObjectNames.h"
 #include "game/menu/OrbitCamera.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void SunroofControl::TargetCar(engine::SceneObject* car) {
 void SunroofControl::Toggle() {
   // The displayed car decides which roof is meant; without one, whatever was targeted.
   SunRoof* sun = mySunRoof.get();
-  if (engine::SceneObject* car = engine().findWithTag("Player")) {
+  if (engine::SceneObject* car = engine().findWithTag(tags::Player)) {
     sun = car->getInChildren<SunRoof>(true);
     mySunRoof = sun;
   }
