@@ -4,6 +4,7 @@
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/ButtonPress.h"
 #include "game/driving/ButtonRelease.h"
@@ -14,7 +15,7 @@
 namespace game {
 
 void MobileInputs::onStart() {
-  if (engine::SceneObject* p = engine().findWithTag("Player")) Player = p->get<PathFollover>();
+  if (engine::SceneObject* p = engine().findWithTag(tags::Player)) Player = p->get<PathFollover>();
   ChangeSteer(store().getInt(keys::Steering));
 }
 
@@ -72,7 +73,7 @@ void MobileInputs::BrakePressed() {
   if (!car) return;
   car->brakeInput = -1.f;
   if (car->MinSpeed != 10.f)
-    if (engine::SceneObject* canvas = engine().find("Canvas"))
+    if (engine::SceneObject* canvas = engine().find(names::Canvas))
       if (auto* hud = canvas->get<RadioHudControls>()) hud->CruiseControl();
 }
 

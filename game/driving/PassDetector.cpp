@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/PointCollector.h"
 #include "game/driving/shakeControl.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 void PassDetector::onStart() {
-  if (auto* canvas = engine().find("Canvas")) {
+  if (auto* canvas = engine().find(names::Canvas)) {
     mypc = canvas->get<PointCollector>();
     mys = canvas->get<shakeControl>();
   }

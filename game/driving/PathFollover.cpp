@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/RadioHudControls.h"
@@ -29,8 +30,8 @@ using engine::vec3;
 
 void PathFollover::onStart() {
   DistanceCalculator = &object().createChild("Distancer");
-  if (engine::SceneObject* r = engine().find("RoadEngine")) rengine = r->get<RoadEngine>();
-  Farlar = engine().find("Farlar", true);
+  if (engine::SceneObject* r = engine().find(names::RoadEngine)) rengine = r->get<RoadEngine>();
+  Farlar = engine().find(names::Farlar, true);
   if (Farlar) Farlar->setActive(false);
   MinSpeed = 10.f;
   qual = store().getInt(keys::Qual);
@@ -367,7 +368,7 @@ void PathFollover::onCollision(const engine::Contact& contact) {
   // on its body child, its driver on the root that carries the body).
   engine::Body* body = contact.other->attachedBody();
   engine::SceneObject& other = body ? body->object() : contact.other->object();
-  if (!other.get<AIC>() && !other.compareTag("AccidentZone")) return;
+  if (!other.get<AIC>() && !other.compareTag(tags::AccidentZone)) return;
 
   engine::Log::info(other.name());
   if (ImpactSound) ImpactSound->play();
@@ -384,13 +385,13 @@ void PathFollover::onCollision(const engine::Contact& contact) {
 
 RadioHudControls* PathFollover::hud() {
   if (!hud_)
-    if (engine::SceneObject* canvas = engine().find("Canvas")) hud_ = canvas->get<RadioHudControls>();
+    if (engine::SceneObject* canvas = engine().find(names::Canvas)) hud_ = canvas->get<RadioHudControls>();
   return hud_.get();
 }
 
 shakeControl* PathFollover::shaker() {
   if (!shaker_)
-    if (engine::SceneObject* canvas = engine().find("Canvas")) shaker_ = canvas->get<shakeControl>();
+    if (engine::SceneObject* canvas = engine().find(names::Canvas)) shaker_ = canvas->get<shakeControl>();
   return shaker_.get();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
@@ -13,10 +14,10 @@
 namespace game {
 
 void PointCollector::onStart() {
-  if (auto* p = engine().findWithTag("Player")) player = p->get<PathFollover>();
+  if (auto* p = engine().findWithTag(tags::Player)) player = p->get<PathFollover>();
   // Scoring finds the road controller by its object's name when the scene leaves it unset.
   if (!re)
-    if (auto* r = engine().find("RoadEngine")) re = r->get<RoadEngine>();
+    if (auto* r = engine().find(names::RoadEngine)) re = r->get<RoadEngine>();
 }
 
 void PointCollector::EarnPoint(int side) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/PointCollector.h"
@@ -19,7 +20,7 @@ void RadarPen::onTriggerEnter(engine::Collider& other) {
   if (!car || Once || !(car->Speed > kSpeedLimit)) return;
   Once = true;
   if (auto* f = Flash.get()) f->setActive(true);
-  if (auto* canvas = engine().find("Canvas"))
+  if (auto* canvas = engine().find(names::Canvas))
     if (auto* pc = canvas->get<PointCollector>()) pc->EarnPoint(PassDetector::kRadar);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/SceneNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/BannerControls.h"
@@ -62,19 +63,19 @@ void RadioHudControls::onStart() {
     holder.transform().setLocalRotation(engine::quat(1.f, 0.f, 0.f, 0.f));
     cam->object().setParent(&holder, true);
     CamPar = &holder;
-    if (engine::SceneObject* rota = engine().find("CamRota"))
+    if (engine::SceneObject* rota = engine().find(names::CamRota))
       if (auto* look = rota->get<LookAroundControls>()) look->MyCam = CamPar;
   }
 
-  if (engine::SceneObject* ad = engine().find("AdObj")) mybanner = ad->get<BannerControls>();
+  if (engine::SceneObject* ad = engine().find(names::AdObj)) mybanner = ad->get<BannerControls>();
 
-  if (engine::SceneObject* p = engine().findWithTag("Player")) {
+  if (engine::SceneObject* p = engine().findWithTag(tags::Player)) {
     myRadioController = p->get<RadioControls>();
     player_ = p->get<PathFollover>();
   }
-  if (engine::SceneObject* cruise = engine().find("CarCruiseObject", true))
+  if (engine::SceneObject* cruise = engine().find(names::CarCruiseObject, true))
     CruiseCarIcon = cruise->get<engine::UiImage>();
-  if (engine::SceneObject* r = engine().find("RoadEngine")) rengine_ = r->get<RoadEngine>();
+  if (engine::SceneObject* r = engine().find(names::RoadEngine)) rengine_ = r->get<RoadEngine>();
 
   if (store().getInt(keys::Mute) != 1) engine::AudioSystem::of(engine()).setPaused(false);
   QualitySey();

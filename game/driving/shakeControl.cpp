@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_shaker.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/PathFollover.h"
 
 namespace game {
@@ -32,7 +33,7 @@ void shakeControl::onFrame() {
   if (!lookedForCar_) {
     lookedForCar_ = true;
     if (!myCar)
-      if (engine::SceneObject* p = engine().findWithTag("Player")) myCar = p->get<PathFollover>();
+      if (engine::SceneObject* p = engine().findWithTag(tags::Player)) myCar = p->get<PathFollover>();
   }
   PathFollover* car = myCar.get();
   engine::ShakeInstance* s = liveShake();

@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/RoadEngine.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void ColorFixer::setLooks(std::span<const Look> looks) {
 
 RoadEngine* ColorFixer::road() {
   if (!myRoadEngine)
-    if (auto* o = engine().find("RoadEngine")) myRoadEngine.reset(o->get<RoadEngine>());
+    if (auto* o = engine().find(names::RoadEngine)) myRoadEngine.reset(o->get<RoadEngine>());
   return myRoadEngine.get();
 }
 

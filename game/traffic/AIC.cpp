@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEngine.h"
 #include "game/traffic/AIFrontTrigger.h"
@@ -26,7 +27,7 @@ void signal(const engine::Ref<TrafficSignal>& s, bool work) {
 
 void AIC::onStart() {
   CarChildObject = object().child(0);
-  if (auto* o = engine().find("RoadEngine")) rengine = o->get<RoadEngine>();
+  if (auto* o = engine().find(names::RoadEngine)) rengine = o->get<RoadEngine>();
   if (auto* re = rengine.get()) takeRoad(re->CurrentRoad.get());
   FindClosestPercent();
   float lo = SpeedLimits.size() > 0 ? SpeedLimits[0] : 0.f;

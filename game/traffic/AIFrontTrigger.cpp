@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/physics/physics.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/RoadEngine.h"
 #include "game/traffic/AIC.h"
@@ -9,8 +10,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kAccidentTag = "AccidentZone";
 
 AIC* trafficCarOf(engine::Collider& c) {
   if (c.isTrigger || !c.object().parent()) return nullptr;
@@ -53,7 +52,7 @@ void AIFrontTrigger::onTriggerEnter(engine::Collider& other) {
     stoping = true;
     HavePlayerInFront = true;
   }
-  if (!other.isTrigger && other.object().compareTag(kAccidentTag)) {
+  if (!other.isTrigger && other.object().compareTag(tags::AccidentZone)) {
     HaveAccidentInFront = true;
     stoping = true;
   }
@@ -73,7 +72,7 @@ void AIFrontTrigger::onTriggerLeave(engine::Collider& other) {
     HavePlayerInFront = false;
     if (!HaveAccidentInFront && !HaveAiInFront) stoping = false;
   }
-  if (!other.isTrigger && other.object().compareTag(kAccidentTag)) {
+  if (!other.isTrigger && other.object().compareTag(tags::AccidentZone)) {
     HaveAccidentInFront = false;
     if (!HavePlayerInFront && !HaveAiInFront) stoping = false;
   }
