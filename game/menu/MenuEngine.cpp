@@ -8,6 +8,7 @@
 #include "engine/overlay/overlay_list.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/SceneNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/BannerControls.h"
@@ -139,7 +140,7 @@ void MenuEngine::onStart() {
   clock().setTimeScale(1.f);
 
   // 10. The banner holder persists once shown; later visits find it and take its banner down.
-  if (auto* holder = engine().find("AdObj")) {
+  if (auto* holder = engine().find(names::AdObj)) {
     if (auto* banner = holder->get<BannerControls>()) banner->DestroyBanner();
   } else {
     show(Ad, true);
@@ -292,7 +293,7 @@ void MenuEngine::ChangeCar(int pick) {
   // 6. and 7.
   auto& s = store();
   engine::UiGraphic* specialCheck = nullptr;
-  if (auto* o = engine().find("SpecialCheck")) specialCheck = o->get<engine::UiGraphic>();
+  if (auto* o = engine().find(names::SpecialCheck)) specialCheck = o->get<engine::UiGraphic>();
   auto taps = [&](bool on) {
     if (specialCheck) specialCheck->raycastTarget = on;
   };
@@ -337,7 +338,7 @@ void MenuEngine::ChangeCar(int pick) {
   // 8. and 9.
   showGadgetIcons();
   if (auto* roof = object().get<RoofControls>()) {
-    engine::SceneObject* player = engine().findWithTag("Player");
+    engine::SceneObject* player = engine().findWithTag(tags::Player);
     roof->TargetCar(player ? player : car);
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/SceneNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/BannerControls.h"
@@ -70,7 +71,7 @@ void Options::PickQuality(int qual) {
     engine::Log::warning("Qual " + std::to_string(qual) + " is not a quality index; using " + std::to_string(fixed));
     qual = fixed;
   }
-  if (auto* canvas = engine().find("Canvas"))
+  if (auto* canvas = engine().find(names::Canvas))
     if (auto* roads = canvas->get<RoadMateriaer>()) qual == 0 ? roads->setLow() : roads->setHigh();
   store().setInt(keys::Qual, qual);
   engine::QualitySettings::of(engine()).setLevel(qual + 1);
@@ -79,7 +80,7 @@ void Options::PickQuality(int qual) {
     if (auto* cam = engine::Camera::main(engine())) cam->colourGrading = store().getInt(keys::Qual) > 1;
   } else if (inPlay()) {
     if (auto* hud = object().root().get<RadioHudControls>()) hud->QualitySey();
-    if (auto* player = engine().findWithTag("Player"))
+    if (auto* player = engine().findWithTag(tags::Player))
       if (auto* car = player->getInChildren<PathFollover>()) car->qual = qual;
   }
 }
@@ -98,7 +99,7 @@ void Options::ToggleHands(int x) {
   int v = flipped(keys::Hands, x);
   highlight(Hands.get(), v == 1);
   if (inMenu()) return;
-  for (auto* o : engine().findAllWithTag("Hands"))
+  for (auto* o : engine().findAllWithTag(tags::Hands))
     for (auto* r : o->getAll<HandsReceiver>()) r->Hands(v);
 }
 
@@ -106,7 +107,7 @@ void Options::ToggleMirrors(int x) {
   int v = flipped(keys::Mirror, x);
   highlight(Mirrors.get(), v == 1);
   if (inMenu()) return;
-  for (auto* o : engine().findAllWithTag("Mirrors"))
+  for (auto* o : engine().findAllWithTag(tags::Mirrors))
     for (auto* r : o->getAll<MirrorsReceiver>()) r->Mirrors(v);
 }
 
@@ -128,7 +129,7 @@ void Options::ToggleRAdioStations() {
   if (!list) return;
   if (!list->activeSelf()) {
     if (!inMenu())
-      if (auto* holder = engine().find("AdObj"))
+      if (auto* holder = engine().find(names::AdObj))
         if (auto* banner = holder->get<BannerControls>(); banner && banner->HasAd) {
           banner->DestroyBanner();
           banner->HasAd = false;
@@ -144,13 +145,13 @@ void Options::ToggleRAdioStations() {
 
   // In play the new choice of stations takes effect at once: the radio goes off and a
   // fresh station set replaces the old one (it prunes itself to the chosen stations).
-  if (auto* canvas = engine().find("Canvas"))
+  if (auto* canvas = engine().find(names::Canvas))
     if (auto* hud = canvas->get<RadioHudControls>()) {
-      auto* player = engine().findWithTag("Player");
+      auto* player = engine().findWithTag(tags::Player);
       auto* radio = player ? player->getInChildren<RadioControls>() : nullptr;
       if (radio && radio->RadioOpen) hud->RadioToggle();
     }
-  if (auto* old = engine().findWithTag("Radios")) engine().destroy(*old);
+  if (auto* old = engine().findWithTag(tags::Radios)) engine().destroy(*old);
   if (auto* picker = list->getInChildren<StationListControls>(true))
     if (engine::Template tpl = picker->StationSetTemplate()) {
       auto& set = engine().instantiate(tpl);
