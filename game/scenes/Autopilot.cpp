@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/path/path_curve.h"
 #include "engine/physics/physics.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/PathFollover.h"
@@ -232,7 +233,7 @@ void Autopilot::gatherTraffic() {
 
 void Autopilot::gatherZones() {
   blocks_.clear();
-  for (engine::SceneObject* zone : engine().findAllWithTag("AccidentZone")) {
+  for (engine::SceneObject* zone : engine().findAllWithTag(tags::AccidentZone)) {
     auto* c = zone->get<engine::Collider>();
     GetPath* piece = zone->getInParent<GetPath>();
     if (!c || !c->enabled() || !piece) continue;
@@ -728,15 +729,15 @@ void Autopilot::onStart() {
     controls_.reset(mi);
     mi->ChangeSteer(0);  // steer by tilt, which the autopilot can lean
   }
-  if (auto* p = engine().findWithTag("Player")) car_.reset(p->get<PathFollover>());
-  if (auto* r = engine().find("RoadEngine")) road_.reset(r->get<RoadEngine>());
+  if (auto* p = engine().findWithTag(tags::Player)) car_.reset(p->get<PathFollover>());
+  if (auto* r = engine().find(names::RoadEngine)) road_.reset(r->get<RoadEngine>());
 }
 
 void Autopilot::onFrame() {
   if (!controls_ || !car_) return;
   if (clock().timeScale() == 0.f || clock().dt() == 0.f) return;  // paused or crashed: hands off
   if (!road_)
-    if (auto* r = engine().find("RoadEngine")) road_.reset(r->get<RoadEngine>());
+    if (auto* r = engine().find(names::RoadEngine)) road_.reset(r->get<RoadEngine>());
   if (!buildRoad()) return;
   if (!haveTarget_) {
     // Start in the nearest lane.

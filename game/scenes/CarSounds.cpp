@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/RadioHudControls.h"
@@ -103,7 +104,7 @@ void CarSounds::crashIdle() {
   // Shown on the crash screen, which holds every other sound: the engine ticks over,
   // unless the pause menu is up over it or the game is muted.
   bool crashed = false;
-  if (engine::SceneObject* canvas = engine().find("Canvas"))
+  if (engine::SceneObject* canvas = engine().find(names::Canvas))
     if (auto* hud = canvas->get<RadioHudControls>()) {
       const engine::SceneObject* screen = hud->CrashScreen.get();
       const engine::SceneObject* pause = hud->PauseMenu.get();

@@ -10,6 +10,7 @@
 #include "game/ads/AdPolicySettings.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/TimelineAdsController.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/SceneNames.h"
 #include "game/effects/CamCast.h"
 #include "game/effects/FollowMotionPath.h"
@@ -84,7 +85,7 @@ void buildSplash(engine::Scene& scene) {
   }
   flight.speed = 1.f / splash.Delay;  // reaches the last point as the splash hands over
   flight.LookAtTarget.reset(&car);
-  auto& canvas = ui::canvas(scene, "Canvas");
+  auto& canvas = ui::canvas(scene, names::Canvas);
   ui::text(canvas, "Title", vec2(0.5f, 0.82f), vec2(0.f), vec2(900.f, 110.f), "KORVANTA", 96.f,
            vec4(1.f, 0.85f, 0.2f, 1.f));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "game/ads/CallAndShowInterstitial.h"
+#include "game/core/ObjectNames.h"
 #include "game/menu/ResolutionFixer.h"
 #include "game/menu/loadinng.h"
 #include "game/scenes/UiBuild.h"
@@ -21,7 +22,7 @@ void buildLoading(engine::Scene& scene) {
   cam.clear = engine::CameraClear::SolidColor;
   cam.clearColor = vec4(0.05f, 0.06f, 0.08f, 1.f);
 
-  SceneObject& canvas = ui::canvas(scene, "Canvas");
+  SceneObject& canvas = ui::canvas(scene, names::Canvas);
   ui::text(canvas, "Title", vec2(0.5f, 0.8f), vec2(0.f), vec2(800.f, 70.f), "LOADING", 52.f);
   auto& dial = ui::panel(canvas, "Gauge", vec2(0.5f, 0.42f), vec2(0.f), vec2(300.f, 300.f), vec4(1.f));
   dial.sprite = "gauge";  // assets/sprites/gauge.png: the scale runs the needle's way

@@ -11,6 +11,7 @@
 #include "game/ads/BannerAd.h"
 #include "game/ads/RewardAd.h"
 #include "game/cabin/SunroofControl.h"
+#include "game/core/ObjectNames.h"
 #include "game/menu/CityPanel.h"
 #include "game/menu/CityVurgu.h"
 #include "game/menu/ColorChanger.h"
@@ -163,7 +164,7 @@ void buildMainMenu(engine::Scene& scene) {
   for (size_t i = 0; i < swatchRow.childCount(); ++i) swatchRow.child(i)->get<ColorChanger>()->myengine.reset(&menu);
 
   // The interface.
-  SceneObject& canvas = ui::canvas(scene, "Canvas");
+  SceneObject& canvas = ui::canvas(scene, names::Canvas);
   canvas.add<Colorcanceler>().myengine.reset(&menu);
   canvas.add<engine::UiFocusScope>();  // the keys and a pad's d-pad walk the garage's buttons
   auto& top = ui::panel(canvas, "Wallet", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(330.f, 60.f), kPanel);
@@ -244,7 +245,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // The main button takes its taps through the "SpecialCheck" image.
   auto& main = ui::button(
-      canvas, "SpecialCheck", vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(300.f, 90.f), "RACE", kGreen,
+      canvas, names::SpecialCheck, vec2(0.5f, 0.f), vec2(0.f, 40.f), vec2(300.f, 90.f), "RACE", kGreen,
       [&menu] { menu.UnlockPlay(); }, 40.f);
   main.object().add<engine::UiMainAction>();
   menu.PlayUnlock.reset(main.object().get<engine::UiImage>());
@@ -465,7 +466,7 @@ void buildMainMenu(engine::Scene& scene) {
   menu.NoticeBand.reset(&notice.object());
 
   // The banner holder: shown by the menu on its first visit; it keeps itself across loads.
-  SceneObject& ad = scene.create("AdObj");
+  SceneObject& ad = scene.create(names::AdObj);
   ad.add<BannerAd>();
   ad.setActive(false);
   menu.Ad.reset(&ad);

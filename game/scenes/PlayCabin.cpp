@@ -12,6 +12,7 @@
 #include "game/cabin/MirrorToggle.h"
 #include "game/cabin/RadioButtonState.h"
 #include "game/cabin/StationData.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/UiBuild.h"
@@ -127,8 +128,8 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
 
   // The driver's hands on the wheel and the mirrors, switched by the options.
   SceneObject* wheel = car.findDescendant("SteeringWheel");
-  SceneObject& hands = (wheel ? *wheel : car).createChild("Hands");
-  hands.setTag("Hands");
+  SceneObject& hands = (wheel ? *wheel : car).createChild(names::Hands);
+  hands.setTag(tags::Hands);
   SceneObject& handMeshes = hands.createChild("HandMeshes");
   for (float x : {-0.165f, 0.165f}) {
     SceneObject& h = handMeshes.createChild("Hand");
@@ -141,8 +142,8 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
 
   // The rig's cabin, not the "Cabin" part of a car model (hidden from the driver's seat).
   SceneObject* cabin = car.findChild("HorRotator/VerticalRotator/Cabin");
-  SceneObject& mirrors = (cabin ? *cabin : car).createChild("Mirrors");
-  mirrors.setTag("Mirrors");
+  SceneObject& mirrors = (cabin ? *cabin : car).createChild(names::Mirrors);
+  mirrors.setTag(tags::Mirrors);
   SceneObject& mirrorSet = mirrors.createChild("MirrorSet");
   SceneObject& inner = mirrorSet.createChild("RearView");
   // High in the middle of the windscreen, right of the driver's line of sight.
@@ -168,7 +169,7 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   mirrors.add<MirrorToggle>();
 
   // Look around by dragging: turns the camera's holder.
-  SceneObject& rota = scene.create("CamRota");
+  SceneObject& rota = scene.create(names::CamRota);
   rota.add<ChamRotator>();
 
   buildPauseOptions(canvas);

@@ -5,6 +5,7 @@
 #include "engine/core/settings.h"
 #include "engine/ui/ui.h"
 #include "game/ads/RewardAd.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/ButtonPress.h"
 #include "game/driving/ButtonRelease.h"
 #include "game/driving/HudButtonRotator.h"
@@ -72,7 +73,7 @@ engine::UiImage& buttonLamp(engine::UiButton& button) {
 }  // namespace
 
 HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
-  SceneObject& canvas = ui::canvas(scene, "Canvas");
+  SceneObject& canvas = ui::canvas(scene, names::Canvas);
   auto& hud = canvas.add<RadioHudControls>();
   auto& controls = canvas.add<MobileInputs>();
   auto& shake = canvas.add<shakeControl>();
@@ -250,7 +251,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   sleepers.setActive(false);
 
   auto& cruiseIndicator =
-      ui::panel(canvas, "CarCruiseObject", vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(120.f, 36.f), kGreen);
+      ui::panel(canvas, names::CarCruiseObject, vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(120.f, 36.f), kGreen);
   ui::text(cruiseIndicator.object(), "Text", vec2(0.5f), vec2(0.f), vec2(120.f, 36.f), "CRUISE", 20.f);
   cruiseIndicator.raycastTarget = false;
   cruiseIndicator.object().add<ShownTrace>();

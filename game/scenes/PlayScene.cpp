@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text3d.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/Diamond.h"
 #include "game/driving/RadarPen.h"
 #include "game/driving/RoadEngine.h"
@@ -64,7 +65,7 @@ void buildPlayScene(engine::Scene& scene) {
   SceneObject& sign = props.addChild(props::distanceSign());
   sign.setActive(false);
 
-  SceneObject& roadObj = scene.create("RoadEngine");
+  SceneObject& roadObj = scene.create(names::RoadEngine);
   auto& road = roadObj.add<RoadEngine>();
   SceneObject& car = play::buildPlayerCar(scene);
   play::HudParts hud = play::buildHud(scene, pool);

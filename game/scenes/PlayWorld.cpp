@@ -10,6 +10,7 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text3d.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEnv.h"
 #include "game/scenes/CarLamps.h"
@@ -105,8 +106,8 @@ RoadPool buildRoadPool(engine::Scene& scene) {
       const vec3 mid = engine::pointOnPath(data.points, tMid);
       const vec3 ahead = engine::pointOnPath(data.points, tMid + 0.01f) - mid;
       kaza.transform().setLocalPosition(vec3(mid.x, mid.y, 0.f));
-      SceneObject& zone = kaza.createChild("AccidentZone");
-      zone.setTag("AccidentZone");
+      SceneObject& zone = kaza.createChild(names::AccidentZone);
+      zone.setTag(tags::AccidentZone);
       zone.transform().setLocalPosition(vec3(-props::roadHalfWidth(data.lanes) * 0.5f, 1.f, 248.f));
       zone.transform().setLocalEuler(vec3(0.f, std::atan2(ahead.x, ahead.z) * 57.2957795f, 0.f));
       auto& c = zone.add<Collider>();

@@ -12,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/store/store.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/PassDetector.h"
 #include "game/driving/PathFollover.h"
@@ -64,7 +65,7 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   const CarData& data = w.cars[static_cast<size_t>(chosen)];
 
   SceneObject& car = scene.create("PlayerCar");
-  car.setTag("Player");
+  car.setTag(tags::Player);
   auto& drive = car.add<PathFollover>();
   drive.MaxSpeed = data.maxSpeed;
   drive.GearCount = data.gears;
@@ -153,7 +154,7 @@ SceneObject& buildPlayerCar(engine::Scene& scene) {
   camObj.add<engine::AudioListener>();
 
   // Headlight flash lamps, hidden until flashed.
-  SceneObject& farlar = car.createChild("Farlar");
+  SceneObject& farlar = car.createChild(names::Farlar);
   farlar.transform().setLocalPosition(vec3(0.f, h * 0.5f, data.size.z * 0.5f + 0.05f));
   addMesh(farlar, "Beam", meshes::box(vec3(data.size.x * 0.8f, 0.15f, 0.05f)), vec4(1.f, 1.f, 0.85f, 1.f));
   auto& beam = farlar.add<engine::Light>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/render_settings.h"
+#include "game/core/ObjectNames.h"
 #include "game/driving/RoadEngine.h"
 
 namespace game {
@@ -15,7 +16,7 @@ bool WorldLook::atSunset(engine::Engine& e) {
 
 void WorldLook::onStart() {
   if (!road)
-    if (engine::SceneObject* r = engine().find("RoadEngine")) road.reset(r->get<RoadEngine>());
+    if (engine::SceneObject* r = engine().find(names::RoadEngine)) road.reset(r->get<RoadEngine>());
   if (!sun) sun = engine::RenderSettings::of(engine()).sun;
   apply(1.f);
 }
