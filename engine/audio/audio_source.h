@@ -27,7 +27,7 @@ namespace engine {
 
 class AudioSource : public Behaviour {
  public:
-  explicit AudioSource(std::shared_ptr<AudioClip> clip = nullptr) : clip(std::move(clip)) {}
+  explicit AudioSource(std::shared_ptr<AudioClip> sound = nullptr) : clip(std::move(sound)) {}
 
   std::shared_ptr<AudioClip> clip;
   std::optional<synth::EngineVoice> engineVoice;  // set: played instead of the clip

@@ -13,8 +13,12 @@ namespace {
 constexpr float kFadeSnap = 1e-5f;
 }  // namespace
 
-ShakeInstance::ShakeInstance(float magnitude, float roughness, uint64_t seed)
-    : magnitude(magnitude), roughness(roughness), positionInfluence(0.15f), rotationInfluence(1.f), noise_(seed) {
+ShakeInstance::ShakeInstance(float startMagnitude, float startRoughness, uint64_t seed)
+    : magnitude(startMagnitude),
+      roughness(startRoughness),
+      positionInfluence(0.15f),
+      rotationInfluence(1.f),
+      noise_(seed) {
   std::mt19937_64 gen(seed ^ 0x5DEECE66Dull);
   for (float& p : phase_) p = static_cast<float>(gen() % 100000) * 0.01f + 0.5f;  // off the zero crossings
 }

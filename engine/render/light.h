@@ -9,7 +9,7 @@ enum class LightType { Directional, Point, Spot };
 
 class Light : public Behaviour {
  public:
-  explicit Light(LightType type = LightType::Directional) : type(type) {}
+  explicit Light(LightType kind = LightType::Directional) : type(kind) {}
 
   LightType type = LightType::Directional;
   vec4 color{1.f};

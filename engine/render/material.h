@@ -13,7 +13,8 @@ namespace engine {
 
 class Material {
  public:
-  explicit Material(std::string name = "", vec4 mainColor = vec4(1.f)) : name(std::move(name)), mainColor(mainColor) {}
+  explicit Material(std::string materialName = "", vec4 color = vec4(1.f))
+      : name(std::move(materialName)), mainColor(color) {}
 
   static std::shared_ptr<Material> make(std::string name, vec4 mainColor = vec4(1.f)) {
     return std::make_shared<Material>(std::move(name), mainColor);

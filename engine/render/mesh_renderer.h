@@ -10,8 +10,8 @@ namespace engine {
 
 class MeshRenderer : public Behaviour {
  public:
-  explicit MeshRenderer(std::shared_ptr<const Mesh> mesh = nullptr, std::shared_ptr<Material> material = nullptr)
-      : material(std::move(material)), mesh(std::move(mesh)) {}
+  explicit MeshRenderer(std::shared_ptr<const Mesh> shape = nullptr, std::shared_ptr<Material> look = nullptr)
+      : material(std::move(look)), mesh(std::move(shape)) {}
 
   std::shared_ptr<Material> material;  // null: the backend's default material
   std::shared_ptr<const Mesh> mesh;

@@ -27,7 +27,7 @@ vec2 anchorPivot(TextAnchor anchor);
 
 class Text3D : public Behaviour {
  public:
-  explicit Text3D(std::string text = "") : text(std::move(text)) {}
+  explicit Text3D(std::string initialText = "") : text(std::move(initialText)) {}
 
   std::string text;
   vec4 color{1.f};

@@ -36,8 +36,8 @@ struct Builder {
   std::mt19937 rng;
   Mesh nature[kSteps], built[kSteps], windows[kSteps];
 
-  Builder(const RoadPieceData& p, unsigned landSeed, unsigned seed)
-      : piece(p), line(p), hills(land::hilliness(p)), landSeed(landSeed), rng(seed) {}
+  Builder(const RoadPieceData& p, unsigned groundSeed, unsigned seed)
+      : piece(p), line(p), hills(land::hilliness(p)), landSeed(groundSeed), rng(seed) {}
 
   float uni(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
   float side() { return uni(0.f, 1.f) < 0.5f ? -1.f : 1.f; }

@@ -124,14 +124,14 @@ void MaxSdk::startLoad(bool isRewarded, const std::string& unit) {
   const char* format = isRewarded ? "rewarded" : "interstitial";
   const LoadPlan plan = sim_.planLoad(format, unit);
   host_.postAfter(plan.latency, [this, isRewarded, unit, attempt, plan, format] {
-    Unit& u = units(isRewarded)[unit];
-    if (u.attempt != attempt || u.state != UnitState::Loading) return;
+    Unit& loading = units(isRewarded)[unit];
+    if (loading.attempt != attempt || loading.state != UnitState::Loading) return;
     if (plan.outcome == LoadOutcome::Fill) {
-      u.state = UnitState::Ready;
+      loading.state = UnitState::Ready;
       host_.traceAd("loaded", kNetwork, format, unit);
       events(isRewarded).onLoaded(unit, info(unit, isRewarded ? "REWARDED" : "INTER"));
     } else {
-      u.state = UnitState::Idle;
+      loading.state = UnitState::Idle;
       host_.traceAd("failed", kNetwork, format, unit, outcomeName(plan.outcome));
       events(isRewarded).onLoadFailed(unit, loadError(plan.outcome, unit));
     }

@@ -175,7 +175,7 @@ TEST_P(MemoryClass, TheDevicesMemoryPicksItsChain) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, MemoryClass,
                          ::testing::Values(MemoryCase{"8192", "AdmobAppLovinAds"}, MemoryCase{"2048", "AdmobAds"}),
-                         [](const auto& info) { return std::string("MB") + info.param.memory; });
+                         [](const auto& paramInfo) { return std::string("MB") + paramInfo.param.memory; });
 
 TEST_F(AdLayerFlow, F8OpensTheTestPanelWhoseButtonsWork) {
   TempDir dir;
@@ -234,7 +234,7 @@ TEST_P(ServiceReplies, RaceThenStartReachesTheRoad) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ServiceReplies,
                          ::testing::Values(Reply::Valid, Reply::Invalid, Reply::Slow, Reply::Failing),
-                         [](const auto& info) { return std::string(replyName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(replyName(paramInfo.param)); });
 
 }  // namespace
 }  // namespace adflow

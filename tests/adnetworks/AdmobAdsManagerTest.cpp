@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                      a.LoadAppOpenAd();
                    },
                    [](AdmobAdsManager& a) { a.ShowAppOpenAd(); }}),
-    [](const auto& info) {
-      std::string name = info.param.format;
+    [](const auto& paramInfo) {
+      std::string name = paramInfo.param.format;
       for (char& ch : name)
         if (ch == ' ') ch = '_';
       return name;

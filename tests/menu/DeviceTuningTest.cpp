@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, FirstRunTuning,
                              TuningCase{"Exactly1000", 1000, 0, 8, 0, 1, 0, 0, 0, false, "5", 900, 506},
                              TuningCase{"Exactly2500", 2000, 500, 2, 1, 2, 0, 0, 1, false, "3", 1024, 576},
                              TuningCase{"Exactly1700", 1700, 0, 3, 1, 2, 0, 0, 1, false, "4", 900, 506}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(FirstRunRadio, TurkishDevicesGetTheLastSixStationsOthersAllThirtyFive) {
   struct Case {

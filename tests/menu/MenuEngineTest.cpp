@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{"City9", "LastFinished", 9, 8, false, "REACH BOZKIR TO UNLOCK THIS TIME SHIFTER!",
                                   game::kAchFirstCityKey},
                       SpecialCase{"City10", "LastFinished", 10, 8, true, "", game::kAchTenCitiesKey}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Garage, AchievementIsSkippedWhileItsKeyExistsAndTheHooksNeverWriteIt) {
   returningPlayer();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Wallets, Buying,
                          ::testing::Values(BuyCase{"BudgetExact", 1, 0, true}, BuyCase{"BudgetShort", 1, 1, false},
                                            BuyCase{"AnyNonZeroIsBudget", 7, 0, true},
                                            BuyCase{"DiamondsExact", 0, 0, true}, BuyCase{"DiamondsShort", 0, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Garage, BrowsingToALockedCarKeepsTheLastOwnedOne) {
   returningPlayer();

@@ -273,9 +273,9 @@ class NetworkFaults : public ::testing::TestWithParam<Fault> {
 
   void addDescriptor(const std::string& url) {
     Download& d = add("cross-promotion descriptor", kTotalMs);
-    auto& c = spawn<game::CrossPromoController>(*d.e, "PromoTop", [&](game::CrossPromoController& c) {
-      c.DescriptorUrl = url;
-      c.setLogOn(true);
+    auto& c = spawn<game::CrossPromoController>(*d.e, "PromoTop", [&](game::CrossPromoController& promo) {
+      promo.DescriptorUrl = url;
+      promo.setLogOn(true);
     });
     d.over = [&d] { return d.e->routines().count() == 0; };
     d.checkFailed = [&c] {
@@ -290,9 +290,9 @@ class NetworkFaults : public ::testing::TestWithParam<Fault> {
     list.push_back({{"AppTitle", "One"}, {"IconUrl", url}, {"Id", "com.maker.one"}});
     good.respond("/promo.json", 200, nlohmann::json{{"AppsList-Android", list}, {"Version", 1}}.dump(),
                  "application/json");
-    auto& c = spawn<game::CrossPromoController>(*d.e, "PromoIcon", [&](game::CrossPromoController& c) {
-      c.DescriptorUrl = good.url("/promo.json");
-      c.setLogOn(true);
+    auto& c = spawn<game::CrossPromoController>(*d.e, "PromoIcon", [&](game::CrossPromoController& promo) {
+      promo.DescriptorUrl = good.url("/promo.json");
+      promo.setLogOn(true);
     });
     d.over = [&d] { return d.e->routines().count() == 0; };
     d.checkFailed = [this, &c, &d] {
@@ -414,6 +414,8 @@ TEST(NetworkFaultsHeadless, StalledServicesHoldUpNeitherTheFramesNorTheExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NetworkFaults, ::testing::ValuesIn(faults()),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Fault>& paramInfo) {
+                           return std::string(paramInfo.param.name);
+                         });
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_P(StoreBehaviour, ColourIsStoredAsCodecText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, StoreBehaviour, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "File" : "Memory"; });
 
 using StoreFile = StoreDirTest;
 

@@ -104,8 +104,8 @@ TEST_F(UiEventsTest, ClickOnlyWhenReleasedOverTheSameUsableButton) {
       {"button switched off", {0, 0}, true, true, false, 0},
   };
   for (const Case& c : cases) {
-    UiScreen s;
-    SceneObject& btn = s.box("Button", {0, 0}, {200, 80});
+    UiScreen screen;
+    SceneObject& btn = screen.box("Button", {0, 0}, {200, 80});
     int clicks = 0;
     UiButton& b = btn.add<UiButton>();
     b.addListener([&] { ++clicks; });
@@ -113,14 +113,14 @@ TEST_F(UiEventsTest, ClickOnlyWhenReleasedOverTheSameUsableButton) {
     b.setEnabled(c.componentEnabled);
     btn.setActive(c.active);
 
-    s.e.input().touchBegin(3, s.at({0, 0}));
-    s.frame();
-    s.e.input().touchMove(3, s.at(c.releaseAt));
-    s.frame();
-    s.e.input().touchEnd(3, s.at(c.releaseAt));
-    s.frame();
+    screen.e.input().touchBegin(3, screen.at({0, 0}));
+    screen.frame();
+    screen.e.input().touchMove(3, screen.at(c.releaseAt));
+    screen.frame();
+    screen.e.input().touchEnd(3, screen.at(c.releaseAt));
+    screen.frame();
     EXPECT_EQ(clicks, c.wantClicks) << c.name;
-    EXPECT_FALSE(s.events().pointerPressed(3)) << c.name;
+    EXPECT_FALSE(screen.events().pointerPressed(3)) << c.name;
   }
 }
 
