@@ -12,6 +12,7 @@
 #include "game/effects/AtmosphereDirector.h"
 #include "game/effects/ColorFixer.h"
 #include "game/effects/FogChanger.h"
+#include "game/scenes/CitySkyline.h"
 #include "game/scenes/PropPlacer.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
@@ -157,6 +158,10 @@ void buildPlayScene(engine::Scene& scene) {
       {engine::Ref<SceneObject>(diamond), 0.55f, 1.75f, false, 0.f},
       {engine::Ref<SceneObject>(radar), 0.72f, 0.f, false, 0.f},
   };
+  auto& towns = roadObj.add<CitySkyline>();
+  towns.road.reset(&road);
+  towns.pieces = &w.roads;
+  towns.facades = pool.palette.facades;
 }
 
 }  // namespace game

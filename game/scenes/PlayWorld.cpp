@@ -122,6 +122,7 @@ RoadPool buildRoadPool(engine::Scene& scene) {
   look.land = pool.palette.land;
   look.nature = pool.palette.nature;
   look.windows = pool.palette.windows;
+  look.facades = pool.palette.facades;
   look.looks = {
       {vec3(50.f, -30.f, 0.f), vec4(1.f), vec4(1.f)},                                           // clear
       {vec3(36.f, 40.f, 0.f), vec4(1.14f, 1.0f, 0.7f, 1.f), vec4(1.08f, 1.f, 0.78f, 1.f)},      // dusty

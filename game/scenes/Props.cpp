@@ -62,6 +62,8 @@ Palette Palette::make() {
   p.built = flat("Built", vec4(1.f));
   p.windows = flat("Windows", vec4(0.2f, 0.24f, 0.3f, 1.f));
   p.furniture = flat("RoadFurniture", vec4(1.f));
+  p.facades = flat("Facades", vec4(1.f));
+  p.facades->texture = "@facade";
   return p;
 }
 
@@ -201,22 +203,34 @@ std::unique_ptr<SceneObject> warningSign() {
 
 std::unique_ptr<SceneObject> distanceSign() {
   auto root = SceneObject::make("TabelaObj");
-  auto grey = flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f));
-  for (float x : {-2.2f, 2.2f})
-    addMesh(*root, "Leg", meshes::cylinder(0.1f, 4.f, vec4(1.f), {8, false, true}), grey)
-        .transform()
-        .setLocalPosition({x, 2.f, 0});
-  addMesh(*root, "Board", meshes::quad(vec2(5.f, 2.2f)), flat("SignBoard", vec4(0.1f, 0.35f, 0.7f, 1.f)))
+  // A motorway board: blue with a white rim, on two posts, a grey back.
+  const float width = 7.f, height = 2.6f, y = 4.5f;
+  Mesh posts;
+  for (float x : {-width * 0.35f, width * 0.35f})
+    posts.append(meshes::cylinder(0.11f, y + height * 0.5f, vec4(0.55f, 0.56f, 0.58f, 1.f), {8, false, true}),
+                 glm::translate(glm::mat4(1.f), vec3(x, (y + height * 0.5f) * 0.5f, 0.08f)));
+  posts.append(
+      meshes::box(vec3(width + 0.1f, height + 0.1f, 0.06f), vec4(0.6f, 0.61f, 0.63f, 1.f), vec3(0.f, y, 0.04f)));
+  addMesh(*root, "Posts", std::move(posts), flat("SignPost", vec4(1.f)));
+  addMesh(*root, "Border", meshes::quad(vec2(width, height)), flat("SignRim", vec4(0.95f, 0.95f, 0.95f, 1.f)))
       .transform()
-      .setLocalPosition({0, 4.5f, 0.01f});
+      .setLocalPosition({0, y, 0.f});
+  addMesh(*root, "Board", meshes::quad(vec2(width - 0.24f, height - 0.24f)),
+          flat("SignBoard", vec4(0.06f, 0.3f, 0.66f, 1.f)))
+      .transform()
+      .setLocalPosition({0, y, -0.01f});
+  // A white rule between the name and the distance.
+  addMesh(*root, "Rule", meshes::quad(vec2(width - 0.8f, 0.06f)), flat("SignRim", vec4(0.95f, 0.95f, 0.95f, 1.f)))
+      .transform()
+      .setLocalPosition({0, y - 0.05f, -0.015f});
   SceneObject& name = root->createChild("cityName");
-  name.transform().setLocalPosition({0, 5.1f, -0.02f});
+  name.transform().setLocalPosition({0, y + 0.55f, -0.02f});
   auto& t1 = name.add<engine::Text3D>("");
   t1.anchor = engine::TextAnchor::MiddleCenter;
   t1.alignment = engine::TextAlignment::Center;
-  t1.characterSize = 0.6f;
+  t1.characterSize = 0.52f;  // twelve capitals fit across the board
   SceneObject& km = root->createChild("cityKM");
-  km.transform().setLocalPosition({0, 4.0f, -0.02f});
+  km.transform().setLocalPosition({0, y - 0.62f, -0.02f});
   auto& t2 = km.add<engine::Text3D>("");
   t2.anchor = engine::TextAnchor::MiddleCenter;
   t2.alignment = engine::TextAlignment::Center;

@@ -28,6 +28,7 @@ std::unique_ptr<engine::SceneObject> roadSurface(const RoadPieceData& piece, eng
 // them (the land by the city look, lit windows at sunset).
 struct Palette {
   std::shared_ptr<engine::Material> land, nature, built, windows, furniture;
+  std::shared_ptr<engine::Material> facades;  // the towns' walls, windowed by a texture
   static Palette make();
 };
 

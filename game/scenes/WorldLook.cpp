@@ -40,6 +40,14 @@ void WorldLook::apply(float k) {
   if (nature) nature->mainColor = natureNow_;
   lights_ = engine::approach(lights_, dusk ? 1.f : 0.f, k >= 1.f ? 1.f : clock().unscaledDt() * 0.8f);
   if (windows) windows->setColor("_EmissionColor", vec4(0.95f, 0.78f, 0.42f, 1.f) * lights_);
+  if (facades) {
+    // The dusk texture has darker walls and lit rooms; brightened so the rooms glow
+    // through the low light, the walls then reading about as by day.
+    const bool lit = lightsOn();
+    facades->texture = lit ? "@facade_night" : "@facade";
+    facades->mainColor = lit ? vec4(1.7f, 1.7f, 1.7f, 1.f) : vec4(1.f);
+    facades->setColor("_EmissionColor", vec4(0.05f, 0.04f, 0.02f, 1.f) * lights_);
+  }
 
   // The HUD gives one flat ambient colour (its quality look); spread it into a sky and a
   // ground half, so faces that look up and down read apart. A new flat colour is a new base.

@@ -26,6 +26,8 @@ class WorldLook : public engine::Behaviour {
   engine::Ref<RoadEngine> road;
   engine::Ref<engine::Light> sun;
   std::shared_ptr<engine::Material> land, nature, windows;
+  // The towns' walls: their texture's windows light up at dusk ("@facade_night").
+  std::shared_ptr<engine::Material> facades;
   std::vector<Look> looks;  // by the destination ahead, CityNumber mod their count
   Look sunset;
   float rate = 0.6f;  // share of the way to the target per second

@@ -85,6 +85,51 @@ std::vector<uint8_t> cloudPixels(int size) {
   return px;
 }
 
+bool facadeWindowLit(int x, int y) { return (hash(x, y, 41u) & 0xffu) < 92u; }
+
+std::vector<uint8_t> facadePixels(int size, bool night) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
+  const int cellPx = std::max(4, size / kFacadeCells);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int cx = x / cellPx, cy = y / cellPx;
+      // Where in its cell: a window with a frame round it, a floor slab at the bottom.
+      const float fx = static_cast<float>(x % cellPx) / static_cast<float>(cellPx),
+                  fy = static_cast<float>(y % cellPx) / static_cast<float>(cellPx);
+      const bool window = fx > 0.16f && fx < 0.84f && fy > 0.24f && fy < 0.88f;
+      const bool mullion = window && std::fabs(fx - 0.5f) < 0.03f;
+      const float grain = 0.06f * (cell(x, y, size, 77u) - 0.5f);
+      float r, g, b;
+      if (!window || mullion) {
+        float v = (fy < 0.1f ? 0.8f : 0.93f) + grain;  // concrete, the slab a shade darker
+        if (night) v *= 0.55f;
+        r = g = b = v;
+      } else if (night && facadeWindowLit(cx, cy)) {
+        // Rooms lit from inside: brighter toward the ceiling, a few with cold light.
+        const bool cool = (hash(cx, cy, 43u) & 0xffu) < 50u;
+        const float k = 0.82f + 0.18f * fy;
+        r = (cool ? 0.8f : 1.f) * k;
+        g = (cool ? 0.88f : 0.8f) * k;
+        b = (cool ? 1.f : 0.48f) * k;
+      } else if (night) {
+        r = 0.09f, g = 0.1f, b = 0.15f;
+      } else {
+        // Glass reflecting the sky: lighter toward the top, now and then a drawn blind.
+        const bool blind = (hash(cx, cy, 47u) & 0xffu) < 40u;
+        const float k = 0.3f + 0.35f * (fy - 0.24f);
+        r = blind ? 0.72f : k * 0.85f;
+        g = blind ? 0.7f : k * 1.0f;
+        b = blind ? 0.64f : k * 1.25f;
+      }
+      const size_t i = static_cast<size_t>((y * size + x) * 4);
+      px[i] = byte(r);
+      px[i + 1] = byte(g);
+      px[i + 2] = byte(b);
+      px[i + 3] = 255;
+    }
+  return px;
+}
+
 GlTexture uploadTiling(const std::vector<uint8_t>& rgba, int size) {
   GlTexture t;
   glGenTextures(1, &t.id);

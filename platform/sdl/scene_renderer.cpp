@@ -109,6 +109,8 @@ SceneRenderer::~SceneRenderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (asphalt_.id) glDeleteTextures(1, &asphalt_.id);
   if (clouds_.id) glDeleteTextures(1, &clouds_.id);
+  for (GlTexture& t : facade_)
+    if (t.id) glDeleteTextures(1, &t.id);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -126,6 +128,10 @@ bool SceneRenderer::init(std::string* error) {
   asphalt_ = proc::uploadTiling(proc::asphaltPixels(256), 256);
   clouds_ = proc::uploadTiling(proc::cloudPixels(256), 256);
   textures_.setNamed("@asphalt", asphalt_);
+  for (int night = 0; night < 2; ++night) {
+    facade_[night] = proc::uploadTiling(proc::facadePixels(256, night != 0), 256);
+    textures_.setNamed(night ? "@facade_night" : "@facade", facade_[night]);
+  }
   if (!sun_.build(shaders::kSunVertex, shaders::kSunFragment, "sun", error)) return false;
   // The sky's grid over the viewport, in normalised device coordinates.
   std::vector<float> grid;

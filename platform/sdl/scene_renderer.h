@@ -125,6 +125,7 @@ class SceneRenderer {
   GlProgram depth_, sun_;
   GlProgram sky_[2];  // without and with clouds
   GlTexture asphalt_, clouds_;
+  GlTexture facade_[2];  // the city buildings' walls by day and lit at dusk
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLsizei skyVertices_ = 0;
   GLuint sunVao_ = 0, sunVbo_ = 0;

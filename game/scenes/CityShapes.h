@@ -1,0 +1,43 @@
+#pragma once
+// The cities along the route: the buildings either side of the road where a destination
+// begins (a skyline of several heights, walls with windows from the renderer's facade
+// texture, lit at dusk) and the board that names the city. Shapes only; the city
+// skyline behaviour puts them on the pieces of road where each city stands.
+#include <memory>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "game/scenes/WorldData.h"
+
+namespace game::city {
+
+// Window bays and floors of the facade texture ("@facade", "@facade_night"): each tile
+// holds kCells x kCells windows, one bay wide and one floor tall.
+inline constexpr float kBay = 3.2f;
+inline constexpr float kFloor = 3.5f;
+inline constexpr int kCells = 8;
+
+// Which part of the town a piece of road runs through: the piece where the city begins
+// (its sign, the tall middle) or the one after it (the far side, thinning out).
+enum class Stretch { Centre, FarSide };
+
+// The city's look (the destination's look number, as the sky's): wall tints and roofs.
+struct CityLook {
+  engine::vec4 walls[4];
+  engine::vec4 roof;
+};
+const CityLook& lookOf(int look);
+
+// Every building of a stretch in one mesh, in the piece's own frame, standing on its land
+// (landSeed: the piece's number) and never on the road. Walls carry facade uvs (metres
+// over bay and floor sizes); roofs and plant rooms point at a plain corner of the texture.
+engine::Mesh skyline(const RoadPieceData& piece, unsigned landSeed, unsigned seed, int look, Stretch stretch);
+
+// The board where a city begins: white with a dark border on two posts, the city's name
+// in a 3D text named "Name", readable by a driver coming along +Z. Parts: "Posts",
+// "Border", "Board", "Name".
+std::unique_ptr<engine::SceneObject> entranceSign(const std::string& name);
+
+}  // namespace game::city
