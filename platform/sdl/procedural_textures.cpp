@@ -117,9 +117,9 @@ std::vector<uint8_t> facadePixels(int size, bool night) {
         // Glass reflecting the sky: lighter toward the top, now and then a drawn blind.
         const bool blind = (hash(cx, cy, 47u) & 0xffu) < 40u;
         const float k = 0.3f + 0.35f * (fy - 0.24f);
-        r = blind ? 0.72f : k * 0.85f;
-        g = blind ? 0.7f : k * 1.0f;
-        b = blind ? 0.64f : k * 1.25f;
+        r = blind ? 0.66f : k * 0.85f;
+        g = blind ? 0.64f : k * 1.0f;
+        b = blind ? 0.58f : k * 1.25f;
       }
       const size_t i = static_cast<size_t>((y * size + x) * 4);
       px[i] = byte(r);

@@ -1,0 +1,219 @@
+// The towns along the route: on which pieces of road each stands, that its buildings keep
+// off the road and rise to several heights, that its entrance sign names it the right way
+// round, and that its windows light at dusk and not by day, in the assembled play scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/path/path_curve.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text3d.h"
+#include "engine/store/store.h"
+#include "game/driving/GetPath.h"
+#include "game/driving/RoadEngine.h"
+#include "game/driving/RoadEnv.h"
+#include "game/scenes/CityShapes.h"
+#include "game/scenes/CitySkyline.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/Land.h"
+#include "game/scenes/Props.h"
+#include "game/scenes/WorldData.h"
+#include "game/scenes/WorldLook.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+using engine::vec3;
+using game::CitySkyline;
+using game::city::Stretch;
+
+// Ground-plane distance from p to a polyline.
+float distanceToLine(const std::vector<vec3>& line, const vec3& p) {
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const engine::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z), q(p.x, p.z);
+    const engine::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(q - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.f, 1.f);
+    best = std::min(best, glm::length(q - (a + ab * t)));
+  }
+  return best;
+}
+
+std::vector<vec3> dense(const std::vector<vec3>& points) {
+  std::vector<vec3> out;
+  for (int i = 0; i <= 500; ++i) out.push_back(engine::pointOnPath(points, static_cast<float>(i) / 500.f));
+  return out;
+}
+
+TEST(Cities, ATownStandsOnThePieceOfItsNoticeAndTheOneAfter) {
+  const std::vector<float> distances = {10.f, 25.f, 40.f};
+  struct Case {
+    float km;
+    int city;
+    Stretch stretch;
+  };
+  const Case cases[] = {
+      {9.5f, -1, Stretch::Centre},  {10.f, 0, Stretch::Centre},   {10.5f, 0, Stretch::FarSide},
+      {11.f, -1, Stretch::Centre},  {24.5f, -1, Stretch::Centre}, {25.f, 1, Stretch::Centre},
+      {40.5f, 2, Stretch::FarSide}, {41.f, -1, Stretch::Centre},  {0.5f, -1, Stretch::Centre},
+  };
+  for (const Case& c : cases) {
+    const CitySkyline::Stop s = CitySkyline::stopAt(distances, c.km);
+    EXPECT_EQ(s.city, c.city) << c.km;
+    if (c.city >= 0) {
+      EXPECT_EQ(s.stretch, c.stretch) << c.km;
+    }
+  }
+}
+
+TEST(Cities, SkylinesKeepOffTheRoadAndRiseToSeveralHeights) {
+  const game::WorldData& w = game::WorldData::get();
+  for (size_t i = 0; i < w.roads.size(); ++i) {
+    const game::RoadPieceData& piece = w.roads[i];
+    const auto line = dense(piece.points);
+    const float half = game::props::roadHalfWidth(piece.lanes);
+    for (Stretch stretch : {Stretch::Centre, Stretch::FarSide}) {
+      const int look = static_cast<int>(i) % 5;
+      SCOPED_TRACE("piece " + std::to_string(i) + (stretch == Stretch::Centre ? " centre" : " far side"));
+      const engine::Mesh m =
+          game::city::skyline(piece, static_cast<unsigned>(i), 7u + static_cast<unsigned>(i), look, stretch);
+      ASSERT_TRUE(m.valid());
+      ASSERT_EQ(m.uvs.size(), m.positions.size());
+      // Nothing overhangs the road or its shoulders, at any height.
+      for (const vec3& p : m.positions)
+        ASSERT_GT(distanceToLine(line, p), half + game::land::RoadLine::kShoulder) << p.x << "," << p.y << "," << p.z;
+      // Roof heights: street fronts of a few floors up to towers.
+      std::set<int> floors;
+      float top = 0.f;
+      for (size_t v = 0; v < m.positions.size(); ++v)
+        if (m.normals[v].y > 0.9f) {
+          floors.insert(static_cast<int>(m.positions[v].y / game::city::kFloor));
+          top = std::max(top, m.positions[v].y);
+        }
+      EXPECT_GE(floors.size(), 8u);
+      EXPECT_GT(top, stretch == Stretch::Centre ? 60.f : 30.f);
+      // Walls carry windows: their uvs run over several texture cells.
+      float uSpan = 0.f;
+      for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        uSpan = std::max(uSpan, std::fabs(m.uvs[m.indices[t + 1]].x - m.uvs[m.indices[t]].x));
+      EXPECT_GT(uSpan, 2.f / game::city::kCells);
+    }
+  }
+}
+
+// The play scene with the drive resumed at `km` before the first frame, the autopilot at the wheel.
+struct CityDrive {
+  engine::Engine e;
+  std::vector<std::string> trace;
+  std::unique_ptr<platform::HeadlessPlatform> backend;
+
+  explicit CityDrive(float km) {
+    engine::Log::setConsole(false);
+    game::registerSettingsDefaults(e);
+    game::registerScenes(e);
+    e.settings().set("play.autopilot", true);
+    e.setTraceSink([this](const std::string& line) { trace.push_back(line.substr(line.find(' ') + 1)); });
+    e.store().setFloat("drived", km);
+    backend = std::make_unique<platform::HeadlessPlatform>(e);
+    e.scenes().load("PlayScene");
+  }
+  ~CityDrive() {
+    backend.reset();
+    engine::Log::reset();
+  }
+  bool traced(const std::string& line) const { return std::find(trace.begin(), trace.end(), line) != trace.end(); }
+  // Runs until the line is traced (true) or the frames run out.
+  bool runUntil(const std::string& line, int frames) {
+    for (int i = 0; i < frames && !traced(line); ++i) e.runFrame(1.0 / 60);
+    return traced(line);
+  }
+  game::RoadEngine& road() { return *e.find("RoadEngine")->get<game::RoadEngine>(); }
+  std::shared_ptr<engine::Material> facades() {
+    engine::SceneObject* town = e.find("Town GEBZE", true);
+    if (!town) town = e.find("Town IZMIT", true);
+    return town ? town->findChild("Skyline")->get<engine::MeshRenderer>()->material : nullptr;
+  }
+};
+
+TEST(Cities, TheTownIsLaidAheadWithItsSignAndGoesWhenThePieceIsReused) {
+  CityDrive d(9.f);  // resumes at 9.5 km: GEBZE (10 km) begins on the next piece
+  ASSERT_TRUE(d.runUntil("town GEBZE centre 10", 5));
+  d.e.runFrame(1.0 / 60);
+  game::GetPath* next = d.road().NextRoad.get();
+  ASSERT_NE(next, nullptr);
+  engine::SceneObject* town = next->object().findChild("Town GEBZE");
+  ASSERT_NE(town, nullptr);
+  EXPECT_TRUE(town->activeInHierarchy());
+  auto* skyline = town->findChild("Skyline")->get<engine::MeshRenderer>();
+  ASSERT_TRUE(skyline->drawable());
+  // The piece's own roadside sets stand aside.
+  for (auto& set : next->object().get<game::RoadEnv>()->Envs) EXPECT_FALSE(set->activeSelf());
+
+  // Placed on the piece as it lies: no wall on its road.
+  std::vector<vec3> pts;
+  engine::readControlPoints(next->Path, pts);
+  const auto line = dense(pts);
+  const glm::mat4 toWorld = skyline->transform().localToWorld();
+  const float half = game::props::roadHalfWidth(next->laner);
+  for (const vec3& p : skyline->mesh->positions)
+    ASSERT_GT(distanceToLine(line, vec3(toWorld * engine::vec4(p, 1.f))), half + 1.f);
+
+  // The sign: the city's name, on the right past the road's edge, read by a driver coming
+  // along +Z (a world text reads from its -Z side), in front of its board.
+  engine::SceneObject* sign = town->findChild("CitySign");
+  ASSERT_NE(sign, nullptr);
+  engine::SceneObject* name = sign->findChild("Name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->get<engine::Text3D>()->text, "GEBZE");
+  EXPECT_GT(glm::dot(name->transform().forward(), engine::kWorldForward), 0.99f);
+  EXPECT_LT(glm::dot(name->transform().position() - sign->findChild("Board")->transform().position(),
+                     name->transform().forward()),
+            0.f);
+  const vec3 at = sign->transform().position();
+  EXPECT_GT(at.x - engine::pointOnPath(pts, 0.03f).x, half + 1.f);
+
+  // Through the town: the far side follows, then both go as the chain moves on.
+  ASSERT_TRUE(d.runUntil("city GEBZE", 2400));
+  ASSERT_TRUE(d.runUntil("town GEBZE far-side 10.5", 5));
+  ASSERT_TRUE(d.runUntil("road 11.5", 4800));
+  d.e.runFrame(1.0 / 60);
+  d.e.runFrame(1.0 / 60);
+  EXPECT_EQ(d.e.find("Town GEBZE", true), nullptr);
+  for (const std::string& l : d.trace) EXPECT_NE(l.rfind("error", 0), 0u) << l;
+}
+
+TEST(Cities, WindowsLightAfterSunsetAndNotByDay) {
+  auto facadesOf = [](CityDrive& d) { return d.e.find("WorldLook")->get<game::WorldLook>()->facades; };
+  {
+    // The day turns at 17.5 km: a drive from 16.5 sees it happen.
+    CityDrive d(16.f);
+    for (int i = 0; i < 60; ++i) d.e.runFrame(1.0 / 60);
+    auto m = facadesOf(d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->texture, "@facade");
+    EXPECT_EQ(m->getColor("_EmissionColor", engine::vec4(0.f)).x, 0.f);
+    ASSERT_TRUE(d.runUntil("sky sunset", 6000));
+    for (int i = 0; i < 150; ++i) d.e.runFrame(1.0 / 60);
+    EXPECT_EQ(m->texture, "@facade_night");
+    EXPECT_GT(m->getColor("_EmissionColor", engine::vec4(0.f)).x, 0.f);
+    EXPECT_GT(m->mainColor.x, 1.f);
+  }
+  {
+    // A drive resumed past that point starts at sunset: the next town's rooms are lit.
+    CityDrive d(24.f);
+    ASSERT_TRUE(d.runUntil("town IZMIT centre 25", 5));
+    for (int i = 0; i < 60; ++i) d.e.runFrame(1.0 / 60);
+    auto m = d.facades();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m, facadesOf(d));
+    EXPECT_EQ(m->texture, "@facade_night");
+  }
+}
+
+}  // namespace
