@@ -197,6 +197,29 @@ Mesh skyline(const RoadPieceData& piece, unsigned landSeed, unsigned seed, int l
   return std::move(b.mesh);
 }
 
+Mesh streetLamps(const RoadPieceData& piece, Stretch stretch, bool heads) {
+  namespace meshes = engine::meshes;
+  const land::RoadLine line(piece);
+  const vec4 grey(0.4f, 0.41f, 0.43f, 1.f);
+  Mesh m;
+  const float z1 = stretch == Stretch::Centre ? 495.f : 300.f;
+  for (float z = 22.f; z < z1; z += 34.f)
+    for (float side : {-1.f, 1.f}) {
+      const float zz = z + (side > 0.f ? 17.f : 0.f);
+      const vec3 p(line.xAt(zz) + side * (line.halfWidth() + 1.3f), line.yAt(zz), zz);
+      const glm::mat4 at = glm::translate(glm::mat4(1.f), p);
+      // The arm leans over the shoulder only, never over a lane.
+      if (heads) {
+        m.append(meshes::box(vec3(0.5f, 0.14f, 0.28f), vec4(1.f), vec3(-side * 0.7f, 7.9f, 0.f)), at);
+      } else {
+        m.append(meshes::cylinder(0.09f, 8.f, grey, {6, false, false}),
+                 at * glm::translate(glm::mat4(1.f), vec3(0.f, 4.f, 0.f)));
+        m.append(meshes::box(vec3(0.9f, 0.1f, 0.12f), grey, vec3(-side * 0.4f, 8.f, 0.f)), at);
+      }
+    }
+  return m;
+}
+
 std::unique_ptr<engine::SceneObject> entranceSign(const std::string& name) {
   using engine::MeshRenderer;
   namespace meshes = engine::meshes;

@@ -35,6 +35,10 @@ const CityLook& lookOf(int look);
 // over bay and floor sizes); roofs and plant rooms point at a plain corner of the texture.
 engine::Mesh skyline(const RoadPieceData& piece, unsigned landSeed, unsigned seed, int look, Stretch stretch);
 
+// Street lamps along both shoulders of a stretch: posts and arms (heads false), or only
+// their lamp heads (heads true), which glow at dusk with the roadside lamps' material.
+engine::Mesh streetLamps(const RoadPieceData& piece, Stretch stretch, bool heads);
+
 // The board where a city begins: white with a dark border on two posts, the city's name
 // in a 3D text named "Name", readable by a driver coming along +Z. Parts: "Posts",
 // "Border", "Board", "Name".

@@ -76,6 +76,12 @@ void CitySkyline::lay(GetPath& piece, float km, const Stop& stop) {
   auto& skyline = town.createChild("Skyline").add<engine::MeshRenderer>(
       engine::meshes::share(city::skyline(data, static_cast<unsigned>(index), seed, stop.city, stop.stretch)), facades);
   skyline.castShadows = true;
+  for (bool heads : {false, true}) {
+    auto& lamps = town.createChild(heads ? "LampHeads" : "Lamps")
+                      .add<engine::MeshRenderer>(engine::meshes::share(city::streetLamps(data, stop.stretch, heads)),
+                                                 heads ? lampHeads : posts);
+    lamps.castShadows = false;
+  }
   if (centre) {
     // On the right, just past where the notice comes up, facing the oncoming driver.
     SceneObject& sign = town.addChild(city::entranceSign(name));

@@ -25,6 +25,8 @@ class CitySkyline : public engine::Behaviour {
   const std::vector<RoadPieceData>* pieces = nullptr;
   // Shared by every town, so the dusk can light all windows at once (WorldLook).
   std::shared_ptr<engine::Material> facades;
+  // The street lamps' posts, and their heads (the roadside lamps' glowing material).
+  std::shared_ptr<engine::Material> posts, lampHeads;
 
   // The town a piece of road at `km` (the drive's distance while on it) runs through:
   // destination `city` and the stretch, or city -1 for open road.

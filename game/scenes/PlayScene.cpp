@@ -162,6 +162,8 @@ void buildPlayScene(engine::Scene& scene) {
   towns.road.reset(&road);
   towns.pieces = &w.roads;
   towns.facades = pool.palette.facades;
+  towns.posts = pool.palette.furniture;
+  towns.lampHeads = pool.palette.windows;
 }
 
 }  // namespace game

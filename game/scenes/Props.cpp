@@ -189,15 +189,45 @@ std::unique_ptr<SceneObject> radar() {
   return root;
 }
 
+namespace {
+
+// A flat triangle, point up, facing -Z like a quad: r from its middle to each corner.
+Mesh triangle(float r, vec4 color) {
+  Mesh m;
+  const vec3 n = -engine::kWorldForward;
+  for (int k = 0; k < 3; ++k) {
+    const float a = glm::radians(90.f + 120.f * static_cast<float>(k));
+    m.positions.emplace_back(r * std::cos(a), r * std::sin(a), 0.f);
+    m.normals.push_back(n);
+    m.colors.push_back(color);
+    m.uvs.emplace_back(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+  }
+  // Counter-clockwise corners seen from -Z run clockwise seen from the front.
+  m.indices = {0, 2, 1};
+  if (glm::dot(glm::cross(m.positions[2] - m.positions[0], m.positions[1] - m.positions[0]), n) < 0.f)
+    m.indices = {0, 1, 2};
+  return m;
+}
+
+}  // namespace
+
 std::unique_ptr<SceneObject> warningSign() {
   auto root = SceneObject::make("Tabela");
-  addMesh(*root, "Pole", meshes::cylinder(0.06f, 2.2f, vec4(1.f), {8, false, true}),
-          flat("Pole", vec4(0.5f, 0.5f, 0.5f, 1.f)))
+  // The speed camera ahead: a red-rimmed white triangle with a camera on it.
+  addMesh(*root, "Pole", meshes::cylinder(0.06f, 2.6f, vec4(1.f), {8, false, true}),
+          flat("Pole", vec4(0.55f, 0.56f, 0.58f, 1.f)))
       .transform()
-      .setLocalPosition({0, 1.1f, 0});
-  addMesh(*root, "Plate", meshes::quad(vec2(1.2f, 1.2f)), flat("Warning", vec4(0.95f, 0.85f, 0.1f, 1.f)))
+      .setLocalPosition({0, 1.3f, 0.05f});
+  const float y = 2.75f;
+  addMesh(*root, "Rim", triangle(0.85f, vec4(1.f)), flat("WarningRim", vec4(0.8f, 0.08f, 0.06f, 1.f)))
       .transform()
-      .setLocalPosition({0, 2.6f, 0});
+      .setLocalPosition({0, y, 0.f});
+  addMesh(*root, "Plate", triangle(0.6f, vec4(1.f)), flat("Warning", vec4(0.97f, 0.97f, 0.95f, 1.f)))
+      .transform()
+      .setLocalPosition({0, y, -0.01f});
+  Mesh camera = meshes::box(vec3(0.34f, 0.2f, 0.02f), vec4(0.08f, 0.08f, 0.1f, 1.f), vec3(0.f, -0.08f, 0.f));
+  camera.append(meshes::box(vec3(0.1f, 0.1f, 0.02f), vec4(0.08f, 0.08f, 0.1f, 1.f), vec3(0.2f, -0.08f, 0.f)));
+  addMesh(*root, "Camera", std::move(camera), flat("SignInk", vec4(1.f))).transform().setLocalPosition({0, y, -0.025f});
   return root;
 }
 
