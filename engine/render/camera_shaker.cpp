@@ -95,11 +95,27 @@ CameraShaker* CameraShaker::of(Engine& e) {
   return nullptr;
 }
 
+ShakeInstance* ShakeHandle::get() const {
+  const CameraShaker* s = shaker_.get();
+  return s ? s->find(*this) : nullptr;
+}
+
 ShakeInstance& CameraShaker::startShake(float magnitude, float roughness, float fadeInSeconds) {
   auto inst = std::make_unique<ShakeInstance>(magnitude, roughness, random().next());
   inst->positionInfluence = defaultPositionInfluence;
   inst->rotationInfluence = defaultRotationInfluence;
   inst->startFadeIn(fadeInSeconds);
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[slot].instance = inst.get();
+  inst->slot_ = slot;
+  inst->generation_ = slots_[slot].generation;
   instances_.push_back(std::move(inst));
   return *instances_.back();
 }
@@ -112,8 +128,39 @@ ShakeInstance& CameraShaker::shakeOnce(float magnitude, float roughness, float f
   return inst;
 }
 
+template <class Pred>
+void CameraShaker::removeIf(Pred pred) {
+  std::erase_if(instances_, [&](const std::unique_ptr<ShakeInstance>& p) {
+    if (!pred(*p)) return false;
+    Slot& slot = slots_[p->slot_];
+    slot.instance = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;  // 0 is the empty handle's
+    freeSlots_.push_back(p->slot_);
+    return true;
+  });
+}
+
 void CameraShaker::remove(ShakeInstance& instance) {
-  std::erase_if(instances_, [&](const auto& p) { return p.get() == &instance; });
+  removeIf([&](const ShakeInstance& i) { return &i == &instance; });
+}
+
+void CameraShaker::remove(const ShakeHandle& handle) {
+  if (ShakeInstance* i = find(handle)) remove(*i);
+}
+
+ShakeHandle CameraShaker::handle(const ShakeInstance& instance) {
+  ShakeHandle h;
+  if (instance.slot_ >= slots_.size() || slots_[instance.slot_].instance != &instance) return h;
+  h.shaker_ = this;
+  h.index_ = instance.slot_;
+  h.generation_ = instance.generation_;
+  return h;
+}
+
+ShakeInstance* CameraShaker::find(const ShakeHandle& handle) const {
+  if (handle.shaker_.get() != this || handle.index_ >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[handle.index_];
+  return slot.generation == handle.generation_ ? slot.instance : nullptr;
 }
 
 void CameraShaker::fadeOutAll(float seconds) {
@@ -168,7 +215,7 @@ void CameraShaker::apply(float dt) {
     positionOffset_ += inst->positionOffset_;
     rotationOffset_ += inst->rotationOffset_;
   }
-  std::erase_if(instances_, [](const auto& p) { return p->finished(); });
+  removeIf([](const ShakeInstance& i) { return i.finished(); });
   if (positionOffset_ == vec3(0.f) && rotationOffset_ == vec3(0.f)) return;  // the rest pose stands
 
   Transform& t = transform();

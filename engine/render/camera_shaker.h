@@ -12,11 +12,13 @@
 // the speed through the noise (wiggles per second), magnitude scales the result, and each
 // instance's fade (0..1) scales its magnitude. Scaled time drives it, so a paused game
 // (time scale 0) freezes the shake where it is.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine_system.h"
+#include "engine/core/tracked.h"
 #include "engine/math/math.h"
 #include "engine/render/noise.h"
 
@@ -25,6 +27,30 @@ namespace engine {
 class CameraShaker;
 
 enum class ShakeState { FadingIn, Sustained, FadingOut, Inactive };
+
+class ShakeInstance;
+
+// Names one shake of one shaker across frames, the way a Ref names an object: the slot the
+// shake sits in and that slot's generation when it started. A shake that is removed or has
+// finished frees its slot and moves the generation on, so an old handle reads as empty,
+// even once a new shake has taken the same slot (or the same memory).
+class ShakeHandle {
+ public:
+  ShakeHandle() = default;
+  // The shake, or nullptr once it is gone (or its shaker is).
+  ShakeInstance* get() const;
+  bool valid() const { return get() != nullptr; }
+  explicit operator bool() const { return valid(); }
+  ShakeInstance* operator->() const { return get(); }
+  uint32_t index() const { return index_; }
+  uint32_t generation() const { return generation_; }
+
+ private:
+  friend class CameraShaker;
+  Ref<CameraShaker> shaker_;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;  // slots start at generation 1: an empty handle never resolves
+};
 
 class ShakeInstance {
  public:
@@ -59,6 +85,9 @@ class ShakeInstance {
   friend class CameraShaker;
   void advance(float dt);
 
+  uint32_t slot_ = 0;  // where the shaker keeps it, for handles
+  uint32_t generation_ = 0;
+
   GradientNoise noise_;
   float phase_[6];  // where each axis starts in the noise, so the axes move independently
   float tick_ = 0.f;
@@ -85,13 +114,19 @@ class CameraShaker : public Behaviour {
   // when none is running.
   static CameraShaker* of(Engine& e);
 
-  // A sustained shake fading in over fadeInSeconds. The reference stays valid until
-  // remove() or the shaker is destroyed.
+  // A sustained shake fading in over fadeInSeconds. The reference is for tuning it right
+  // away; to keep it across frames, keep handle() of it.
   ShakeInstance& startShake(float magnitude, float roughness, float fadeInSeconds);
-  // A shake that fades in, then straight out again, and is removed when done: the
-  // reference is good only until then (to tune it right after starting, not to keep).
+  // A shake that fades in, then straight out again, and is removed when done.
   ShakeInstance& shakeOnce(float magnitude, float roughness, float fadeInSeconds, float fadeOutSeconds);
   void remove(ShakeInstance& instance);
+  void remove(const ShakeHandle& handle);
+
+  // A checked handle to one of this shaker's shakes (empty for anyone else's).
+  ShakeHandle handle(const ShakeInstance& instance);
+  // The shake a handle names, or nullptr: removed, finished, or not this shaker's.
+  ShakeInstance* find(const ShakeHandle& handle) const;
+  bool isValid(const ShakeHandle& handle) const { return find(handle) != nullptr; }
   // Every instance fades out over seconds (one-shots then go; sustained ones stay inactive).
   void fadeOutAll(float seconds);
   const std::vector<std::unique_ptr<ShakeInstance>>& instances() const { return instances_; }
@@ -113,8 +148,18 @@ class CameraShaker : public Behaviour {
  private:
   void captureRest();
   void writeRestRotation();
+  template <class Pred>
+  void removeIf(Pred pred);
 
-  std::vector<std::unique_ptr<ShakeInstance>> instances_;
+  // One slot per shake that handles can name; a freed slot moves to its next generation.
+  struct Slot {
+    ShakeInstance* instance = nullptr;
+    uint32_t generation = 1;
+  };
+
+  std::vector<std::unique_ptr<ShakeInstance>> instances_;  // in the order they started
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;  // the last freed is reused first
   vec3 positionOffset_{0.f};
   vec3 rotationOffset_{0.f};
   vec3 restPosition_{0.f};

@@ -20,9 +20,9 @@ void PassDetector::onStart() {
 
 void PassDetector::onTriggerEnter(engine::Collider& other) {
   if (other.isTrigger || !other.object().parent() || !other.object().root().get<AIC>()) return;
-  if (mypc) mypc->EarnPoint(side);
+  if (PointCollector* pc = mypc.get()) pc->EarnPoint(side);
   store().setInt(keys::Pass, engine::addSaturated(store().getInt(keys::Pass), 1));
-  if (mys) mys->ShakeOnce();
+  if (shakeControl* s = mys.get()) s->ShakeOnce();
 }
 
 }  // namespace game

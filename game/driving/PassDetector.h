@@ -2,6 +2,7 @@
 // A trigger volume on one side of the player car: a traffic car sliding through it is a
 // close pass, scored by the points collector on "Canvas" and felt as a camera shake.
 #include "engine/core/behaviour.h"
+#include "engine/core/tracked.h"
 
 namespace game {
 
@@ -15,8 +16,9 @@ class PassDetector : public engine::Behaviour {
 
   int side = 1;  // -1 left, anything else right
 
-  PointCollector* mypc = nullptr;  // runtime: the collector on "Canvas"
-  shakeControl* mys = nullptr;     // runtime: the camera shake on "Canvas"
+  // Runtime, found on "Canvas" at start; checked, so a canvas that went reads as empty.
+  engine::Ref<PointCollector> mypc;  // the collector
+  engine::Ref<shakeControl> mys;     // the camera shake
 
   void onStart() override;
   void onTriggerEnter(engine::Collider& other) override;

@@ -18,15 +18,7 @@ void shakeControl::onStart() {
     if (engine::Camera* cam = engine::Camera::main(engine())) s = &engine::CameraShaker::of(cam->object());
   if (!s) return;
   shaker_ = s;
-  shake = &s->startShake(mag, rou, 1.f);
-}
-
-engine::ShakeInstance* shakeControl::liveShake() const {
-  engine::CameraShaker* s = shaker_.get();
-  if (!s || !shake) return nullptr;
-  for (const auto& i : s->instances())
-    if (i.get() == shake) return shake;
-  return nullptr;
+  shake = s->handle(s->startShake(mag, rou, 1.f));
 }
 
 void shakeControl::onFrame() {
@@ -36,19 +28,19 @@ void shakeControl::onFrame() {
       if (engine::SceneObject* p = engine().findWithTag(tags::Player)) myCar = p->get<PathFollover>();
   }
   PathFollover* car = myCar.get();
-  engine::ShakeInstance* s = liveShake();
+  engine::ShakeInstance* s = shake.get();
   if (!car || !s) return;
   s->magnitude = std::clamp(car->Speed / 200.f * 0.05f, 0.f, 0.5f);
   s->roughness = car->Speed / 100.f;
 }
 
 void shakeControl::ShakeOnce() {
-  if (engine::ShakeInstance* s = liveShake())
+  if (engine::ShakeInstance* s = shake.get())
     shaker_->shakeOnce(s->currentRoughness(), s->currentMagnitude() * 2.f, 0.2f, 0.8f);
 }
 
 void shakeControl::ShakeCrash() {
-  if (engine::ShakeInstance* s = liveShake())
+  if (engine::ShakeInstance* s = shake.get())
     shaker_->shakeOnce(s->currentRoughness() * 4.f, s->currentMagnitude() * 4.f, 0.1f, 2.f);
 }
 

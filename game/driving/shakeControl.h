@@ -2,11 +2,7 @@
 // Speed-dependent camera shake, with one-shot jolts for close passes and crashes.
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
-
-namespace engine {
-class CameraShaker;
-class ShakeInstance;
-}  // namespace engine
+#include "engine/render/camera_shaker.h"
 
 namespace game {
 
@@ -14,10 +10,10 @@ class PathFollover;
 
 class shakeControl : public engine::Behaviour {
  public:
-  engine::ShakeInstance* shake = nullptr;  // the running sustained shake (runtime)
-  engine::Ref<PathFollover> myCar;         // found by the tag "Player"
-  float mag = 0.f;                         // the sustained shake's starting magnitude
-  float rou = 0.f;                         // and roughness
+  engine::ShakeHandle shake;        // the running sustained shake (runtime)
+  engine::Ref<PathFollover> myCar;  // found by the tag "Player"
+  float mag = 0.f;                  // the sustained shake's starting magnitude
+  float rou = 0.f;                  // and roughness
 
   void ShakeOnce();
   void ShakeCrash();
@@ -26,7 +22,6 @@ class shakeControl : public engine::Behaviour {
   void onFrame() override;
 
  private:
-  engine::ShakeInstance* liveShake() const;  // shake, while its shaker lives
   engine::Ref<engine::CameraShaker> shaker_;
   bool lookedForCar_ = false;  // the car is looked up on the first frame only
 };

@@ -245,7 +245,7 @@ TEST(Shake, SustainedShakeFollowsSpeedAndOneShotsScaleFromIt) {
   k.w.follower->MotorInput = 0.f;
   k.w.follower->Speed = 200.f;
   k.w.step();
-  engine::ShakeInstance* s = k.hud.shake->shake;
+  engine::ShakeInstance* s = k.hud.shake->shake.get();
   ASSERT_NE(s, nullptr);
   k.w.follower->Speed = 200.f;
   k.w.step();  // the shake takes the speed the car has when the shake's step runs
@@ -266,6 +266,29 @@ TEST(Shake, SustainedShakeFollowsSpeedAndOneShotsScaleFromIt) {
   EXPECT_FLOAT_EQ(once.roughness, 2.f * s->currentMagnitude());
   EXPECT_FLOAT_EQ(crash.magnitude, 4.f * s->currentRoughness());
   EXPECT_FLOAT_EQ(crash.roughness, 4.f * s->currentMagnitude());
+}
+
+// The control keeps its sustained shake across frames. Once that shake is gone, a newer
+// shake in its place (same slot, most likely the same memory) is someone else's: the
+// control neither steers it with the speed nor jolts from it.
+TEST(Shake, TheControlLetsGoOfItsShakeOnceItIsRemovedAndLeavesTheNewcomerAlone) {
+  Controls k(0, 200.f);
+  k.w.follower->Speed = 200.f;
+  k.w.step();
+  auto* shaker = engine::CameraShaker::of(k.w.e);
+  engine::ShakeInstance* sustained = k.hud.shake->shake.get();
+  ASSERT_NE(sustained, nullptr);
+  shaker->remove(*sustained);
+  engine::ShakeInstance& newcomer = shaker->startShake(0.3f, 9.f, 0.f);
+  const size_t shakes = shaker->instances().size();
+
+  k.w.step(3);
+  EXPECT_FALSE(k.hud.shake->shake);
+  EXPECT_FLOAT_EQ(newcomer.magnitude, 0.3f);
+  EXPECT_FLOAT_EQ(newcomer.roughness, 9.f);
+  k.hud.shake->ShakeOnce();
+  k.hud.shake->ShakeCrash();
+  EXPECT_EQ(shaker->instances().size(), shakes);
 }
 
 TEST(Shake, MagnitudeIsCappedAtHalf) {

@@ -178,6 +178,43 @@ TEST(PassDetector, OnlySolidCollidersOfTrafficCarsCount) {
   EXPECT_EQ(s.collector->totalPoint, 0);
 }
 
+// The detectors find the collector and the shake once, at start. When those go, a pass
+// still counts; what took their place (made later, most likely in the same memory) was
+// never found by the detectors and is not reached through their old references.
+TEST(PassDetector, ACollectorAndShakeThatWentAreNeverReadAgain) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced on the canvas" : "gone with the canvas");
+    Scoring s;
+    s.car->Speed = 150.f;
+    game::PointCollector* later = nullptr;
+    if (replaced) {
+      s.e.destroy(*s.collector);
+      s.e.destroy(*s.canvas->get<game::shakeControl>());
+      s.frames(1);
+      later = &s.canvas->add<game::PointCollector>();
+      later->PointObj = floatingTextTemplate;
+      later->re = s.road.road;
+      s.canvas->add<game::shakeControl>();
+    } else {
+      s.e.destroy(*s.canvas);
+    }
+    s.collector = nullptr;
+    s.frames(1);
+    const size_t shakesBefore = s.shakes();
+
+    auto& traffic = s.trafficCar(vec3(2.7f, 0.f, 100.f));
+    s.frames(1);
+    traffic.transform().setPosition(vec3(2.7f, 0.f, 100.f));
+    s.frames(3);
+    EXPECT_EQ(s.store("Pass"), 1);
+    EXPECT_EQ(s.shakes(), shakesBefore);
+    if (later) {
+      EXPECT_EQ(later->totalPoint, 0);
+      EXPECT_TRUE(s.floatingTexts().empty());
+    }
+  }
+}
+
 TEST(RadarPen, FinesFiveHundredOnceAboveOneHundredTwentyFive) {
   Scoring s;
   auto& radar = s.e.create("Radar");

@@ -299,6 +299,64 @@ TEST(CameraShake, SustainedShakeFadesOutStaysAndComesBack) {
   EXPECT_TRUE(rig.atRest());
 }
 
+// A handle kept across frames must not follow its slot to the next shake that takes it:
+// every way a shake ends, then a new shake in the freed slot.
+TEST(CameraShakeHandle, AnEndedShakesHandleReadsEmptyEvenOnceItsSlotIsReused) {
+  struct Case {
+    const char* how;
+    bool oneShot;
+    void (*end)(ShakeRig&, ShakeInstance&, const ShakeHandle&);
+  };
+  const Case cases[] = {
+      {"removed", false, [](ShakeRig& r, ShakeInstance& s, const ShakeHandle&) { r.shaker->remove(s); }},
+      {"removed by its handle", false, [](ShakeRig& r, ShakeInstance&, const ShakeHandle& h) { r.shaker->remove(h); }},
+      {"a one-shot that finished", true, [](ShakeRig& r, ShakeInstance&, const ShakeHandle&) { r.run(17); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ShakeRig rig;
+    rig.shaker->startShake(0.5f, 3.f, 0.f);  // a neighbour that stays
+    ShakeInstance& first =
+        c.oneShot ? rig.shaker->shakeOnce(1.f, 5.f, 0.f, 0.25f) : rig.shaker->startShake(1.f, 5.f, 0.f);
+    const ShakeHandle old = rig.shaker->handle(first);
+    ASSERT_EQ(old.get(), &first);
+    ASSERT_TRUE(rig.shaker->isValid(old));
+    c.end(rig, first, old);
+    EXPECT_EQ(old.get(), nullptr);
+
+    ShakeInstance& next = rig.shaker->startShake(2.f, 7.f, 0.f);
+    const ShakeHandle fresh = rig.shaker->handle(next);
+    EXPECT_EQ(fresh.index(), old.index()) << "the freed slot is taken again";
+    EXPECT_NE(fresh.generation(), old.generation());
+    EXPECT_EQ(old.get(), nullptr) << "the old handle does not reach the newcomer";
+    EXPECT_FALSE(rig.shaker->isValid(old));
+    EXPECT_FALSE(old);
+    rig.shaker->remove(old);
+    EXPECT_EQ(fresh.get(), &next) << "removing by a stale handle leaves the newcomer alone";
+    EXPECT_EQ(rig.shaker->instances().size(), 2u);
+  }
+}
+
+TEST(CameraShakeHandle, NamesOnlyItsOwnShakerAndGoesWithIt) {
+  ShakeRig rig;
+  const ShakeHandle none;
+  EXPECT_EQ(none.get(), nullptr);
+  EXPECT_FALSE(rig.shaker->isValid(none));
+
+  ShakeInstance& s = rig.shaker->startShake(1.f, 5.f, 0.f);
+  const ShakeHandle h = rig.shaker->handle(s);
+  SceneObject& other = rig.e.create("Other");
+  CameraShaker& second = CameraShaker::of(other);
+  second.startShake(1.f, 5.f, 0.f);  // its slot 0 too
+  EXPECT_EQ(second.find(h), nullptr) << "another shaker's slot of the same number";
+  EXPECT_FALSE(second.handle(s)) << "not that shaker's shake";
+  EXPECT_EQ(rig.shaker->find(h), &s);
+
+  rig.e.destroy(rig.cam);
+  rig.e.runFrame(kFrame);
+  EXPECT_EQ(h.get(), nullptr) << "the shaker is gone with its object";
+}
+
 TEST(CameraShake, DisablingTheShakerPutsTheCameraBack) {
   ShakeRig rig;
   rig.shaker->startShake(2.f, 10.f, 0.f);
