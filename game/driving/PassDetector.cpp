@@ -6,8 +6,8 @@
 #include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/PointCollector.h"
+#include "game/driving/TrafficDriver.h"
 #include "game/driving/shakeControl.h"
-#include "game/traffic/AIC.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void PassDetector::onStart() {
 }
 
 void PassDetector::onTriggerEnter(engine::Collider& other) {
-  if (other.isTrigger || !other.object().parent() || !other.object().root().get<AIC>()) return;
+  if (other.isTrigger || !other.object().parent() || !other.object().root().get<TrafficDriver>()) return;
   if (PointCollector* pc = mypc.get()) pc->EarnPoint(side);
   store().setInt(keys::Pass, engine::addSaturated(store().getInt(keys::Pass), 1));
   if (shakeControl* s = mys.get()) s->ShakeOnce();

@@ -18,8 +18,8 @@
 #include "game/driving/GetPath.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/driving/RoadEngine.h"
+#include "game/driving/TrafficDriver.h"
 #include "game/driving/shakeControl.h"
-#include "game/traffic/AIC.h"
 
 namespace game {
 
@@ -354,7 +354,7 @@ void PathFollover::headlightFlash() {
     if (!hit) return;
     if (Farlar) Farlar->setActive(true);
     // The car ahead makes way: its driver sits on the topmost object.
-    if (AIC* car = hit->collider->object().root().get<AIC>()) car->Cekil();
+    if (TrafficDriver* car = hit->collider->object().root().get<TrafficDriver>()) car->Cekil();
   } else if (Farlar) {
     Farlar->setActive(false);
   }
@@ -368,7 +368,7 @@ void PathFollover::onCollision(const engine::Contact& contact) {
   // on its body child, its driver on the root that carries the body).
   engine::Body* body = contact.other->attachedBody();
   engine::SceneObject& other = body ? body->object() : contact.other->object();
-  if (!other.get<AIC>() && !other.compareTag(tags::AccidentZone)) return;
+  if (!other.get<TrafficDriver>() && !other.compareTag(tags::AccidentZone)) return;
 
   engine::Log::info(other.name());
   if (ImpactSound) ImpactSound->play();

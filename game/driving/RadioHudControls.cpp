@@ -23,7 +23,7 @@
 #include "game/driving/RadioControls.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
-#include "game/traffic/AIC.h"
+#include "game/driving/TrafficDriver.h"
 #include "game/ui/HeightChanger.h"
 #include "game/ui/WidthChanger.h"
 
@@ -298,8 +298,8 @@ void RadioHudControls::ContinueWithDia() {
     const size_t n = std::min(r->TrafficCars.size(), static_cast<size_t>(std::max(r->CarLimit, 0)));
     for (size_t i = 0; i < n; ++i) {
       engine::SceneObject* car = r->TrafficCars[i].get();
-      AIC* driver = car ? car->get<AIC>() : nullptr;
-      if (driver && driver->myRoad && driver->myRoad == r->CurrentRoad) driver->JumpForward();
+      TrafficDriver* driver = car ? car->get<TrafficDriver>() : nullptr;
+      if (driver && driver->drivingOn() && driver->drivingOn() == r->CurrentRoad.get()) driver->JumpForward();
     }
     if (auto* env = r->CurrentRoad->object().get<RoadEnv>())
       if (env->Kaza && env->Kaza->activeSelf()) env->Kaza->setActive(false);

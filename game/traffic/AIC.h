@@ -12,6 +12,7 @@
 #include "engine/path/path_curve.h"
 #include "engine/render/material.h"
 #include "engine/render/text3d.h"
+#include "game/driving/TrafficDriver.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ class AIFrontTrigger;
 class AiRightTrigger;
 class TrafficSignal;
 
-class AIC : public engine::Behaviour {
+class AIC : public engine::Behaviour, public TrafficDriver {
  public:
   static constexpr float kLaneChangeSpeed = 1.5f;  // m/s sideways
   static constexpr float kHazardSeconds = 4.f;
@@ -43,10 +44,10 @@ class AIC : public engine::Behaviour {
   std::shared_ptr<engine::Material> bodyColor;  // optional
   std::vector<engine::vec4> colors;             // paint choices
 
-  void Cekil();
+  void Cekil() override;
   void ChangeLane();
   void Hazards();
-  void JumpForward();
+  void JumpForward() override;
   void laneoffseter(int zar, int x);
   void OffsetCalculate(int x);
   void FindClosestPercent();
@@ -61,6 +62,7 @@ class AIC : public engine::Behaviour {
   float speedFactor() const { return SpeedMtp; }
   float nominalRate() const { return percentsPerSecond; }
   float lineLength() const { return pathLength; }
+  GetPath* drivingOn() const override { return myRoad.get(); }
 
   void onStart() override;
   void onFrame() override;
