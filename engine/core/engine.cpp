@@ -67,7 +67,8 @@ Engine::~Engine() {
   persistent_->unload();
   // Last first: a system may use those before it until it is gone.
   while (!systems_.empty()) {
-    systemIndex_.erase(typeid(*systems_.back().system));
+    const EngineSystem& last = *systems_.back().system;
+    systemIndex_.erase(typeid(last));
     systems_.pop_back();
   }
 }
