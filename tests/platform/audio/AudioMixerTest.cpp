@@ -11,7 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/audio/audio_snapshot.h"
 
 namespace platform_test {
 namespace {
