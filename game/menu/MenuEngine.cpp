@@ -79,9 +79,21 @@ bool MenuEngine::buyable(int car) const {
 }
 
 void MenuEngine::onStart() {
-  auto& s = store();
+  unlockByAchievements();
+  if (store().hasKey(keys::follower)) show(InstaFollower, false);
+  startStatistics();
+  setUpFirstRun();
+  printbudget();
+  showStoredCar();
+  offerContinue();
+  if (!store().hasKey(keys::Resx)) DeviceTuning::FirstRunResolution(engine());
+  clock().setTimeScale(1.f);
+  takeDownBanner();
+  applyPaint();
+}
 
-  // 1. Unlocks by achievement.
+void MenuEngine::unlockByAchievements() {
+  auto& s = store();
   if (s.getInt(keys::Pass) >= 1000) {
     s.setInt(keys::Car(kPassesCar), 1);
     reportAchievement(kAchPassesKey);
@@ -95,58 +107,57 @@ void MenuEngine::onStart() {
     reportAchievement(kAchTenCitiesKey);
   }
   if (s.getInt(keys::LastFinished) >= 1) reportAchievement(kAchFirstCityKey);
+}
 
-  // 2.
-  if (s.hasKey(keys::follower)) show(InstaFollower, false);
-
-  // 3. The statistics lines join their numbers to the labels the scene gave them.
+void MenuEngine::startStatistics() {
+  // The statistics lines join their numbers to the labels the scene gave them.
   if (auto* t = dangerpass.get()) dangerLabel_ = t->text;
   if (auto* t = pointearned.get()) pointLabel_ = t->text;
   if (auto* t = radiolisten.get()) radioLabel_ = t->text;
   if (auto* t = driven.get()) drivenLabel_ = t->text;
   showStatistics();
   startRoutine(Statistics());
+}
 
-  // 4. First run.
+void MenuEngine::setUpFirstRun() {
+  auto& s = store();
   if (s.hasKey(keys::Car(0))) {
     show(PrivacyOb, false);
-  } else {
-    s.setInt(keys::White, 1);
-    s.setInt(keys::Black, 1);
-    s.setInt(keys::Car(0), 1);
-    s.setFloat(keys::Sens, 0.5f);
-    DeviceTuning::FirstRun(engine());
+    return;
   }
+  s.setInt(keys::White, 1);
+  s.setInt(keys::Black, 1);
+  s.setInt(keys::Car(0), 1);
+  s.setFloat(keys::Sens, 0.5f);
+  DeviceTuning::FirstRun(engine());
+}
 
-  // 5.
-  printbudget();
-
-  // 6.
-  if (s.hasKey(keys::CurrentCar)) currentCar = s.getInt(keys::CurrentCar);
+void MenuEngine::showStoredCar() {
+  if (store().hasKey(keys::CurrentCar)) currentCar = store().getInt(keys::CurrentCar);
   ChangeCar(0);
+}
 
-  // 7.
+void MenuEngine::offerContinue() {
+  auto& s = store();
   if (s.hasKey(keys::drived)) {
     if (auto* b = ContinueButton.get()) b->object().setActive(true);
     setText(DrivenKm, "(" + generalNumber(s.getFloat(keys::drived)) + " km)");
   } else if (auto* b = ContinueButton.get()) {
     b->object().setActive(false);
   }
+}
 
-  // 8.
-  if (!s.hasKey(keys::Resx)) DeviceTuning::FirstRunResolution(engine());
-
-  // 9.
-  clock().setTimeScale(1.f);
-
-  // 10. The banner holder persists once shown; later visits find it and take its banner down.
+void MenuEngine::takeDownBanner() {
+  // The banner holder persists once shown; later visits find it and take its banner down.
   if (auto* holder = engine().find(names::AdObj)) {
     if (auto* banner = holder->get<BannerControls>()) banner->DestroyBanner();
   } else {
     show(Ad, true);
   }
+}
 
-  // 11. Paint.
+void MenuEngine::applyPaint() {
+  auto& s = store();
   if (s.hasKey(keys::Colored)) {
     engine::vec4 c = s.getColor(keys::carcol);
     if (CarMenu) CarMenu->mainColor = c;
@@ -239,34 +250,51 @@ void MenuEngine::showArrows() {
 }
 
 void MenuEngine::ChangeCar(int pick) {
-  // 1.
+  resetGarageCamera();
+  clearGadgetTaps();
+  if (!stepCar(pick)) return;
+  showArrows();
+  engine::SceneObject* car = showCar();
+  showRaceOrUnlock();
+  engine().trace("garage", "car " + std::to_string(currentCar) + " " + CarName + " " + (hascar ? "RACE" : "UNLOCK"));
+  showGadgetIcons();
+  if (auto* roof = object().get<RoofControls>()) {
+    engine::SceneObject* player = engine().findWithTag(tags::Player);
+    roof->TargetCar(player ? player : car);
+  }
+}
+
+void MenuEngine::resetGarageCamera() {
   if (auto* cam = corb.get()) {
     cam->mouseX = 315.1291f;
     cam->mouseY = 20.f;
   }
-  // 2.
+}
+
+void MenuEngine::clearGadgetTaps() {
   for (auto* icon : {hazar.get(), ligh.get()})
     if (icon)
       if (auto* b = icon->object().get<engine::UiButton>()) b->removeAllListeners();
+}
 
-  // 3. Browsing stops at the ends; a number set from outside that is not in the garage
+bool MenuEngine::stepCar(int pick) {
+  // Browsing stops at the ends; a number set from outside that is not in the garage
   // shows the first car.
   const int from = currentCar;
   currentCar += pick;
   if (Cars.empty()) {
     engine::Log::warning("MenuEngine: the garage has no cars");
-    return;
+    return false;
   }
   const int count = static_cast<int>(Cars.size());
   currentCar =
       pick != 0 && from >= 0 && from < count ? std::clamp(currentCar, 0, count - 1) : clampCarNumber(currentCar, count);
   // The buy pop-up belongs to the car it was opened for.
   if (currentCar != from && shown(buypop)) CloseBuyPop();
+  return true;
+}
 
-  // 4.
-  showArrows();
-
-  // 5.
+engine::SceneObject* MenuEngine::showCar() {
   for (size_t i = 0; i < Cars.size(); ++i)
     if (auto* car = Cars[i].get()) car->setActive(static_cast<int>(i) == currentCar);
   engine::SceneObject* car = displayedCar();
@@ -289,8 +317,10 @@ void MenuEngine::ChangeCar(int pick) {
   } else {
     engine::Log::warning("MenuEngine: car " + std::to_string(currentCar) + " has no garage data");
   }
+  return car;
+}
 
-  // 6. and 7.
+void MenuEngine::showRaceOrUnlock() {
   auto& s = store();
   engine::UiGraphic* specialCheck = nullptr;
   if (auto* o = engine().find(names::SpecialCheck)) specialCheck = o->get<engine::UiGraphic>();
@@ -331,15 +361,6 @@ void MenuEngine::ChangeCar(int pick) {
       taps(true);
       show(UnlockBand, false);
     }
-  }
-
-  engine().trace("garage", "car " + std::to_string(currentCar) + " " + CarName + " " + (hascar ? "RACE" : "UNLOCK"));
-
-  // 8. and 9.
-  showGadgetIcons();
-  if (auto* roof = object().get<RoofControls>()) {
-    engine::SceneObject* player = engine().findWithTag(tags::Player);
-    roof->TargetCar(player ? player : car);
   }
 }
 

@@ -112,6 +112,21 @@ class MenuEngine : public engine::Behaviour {
   void onFrame() override;
 
  private:
+  // The menu's start, in order.
+  void unlockByAchievements();
+  void startStatistics();
+  void setUpFirstRun();
+  void showStoredCar();
+  void offerContinue();
+  void takeDownBanner();
+  void applyPaint();
+  // ChangeCar, in order.
+  void resetGarageCamera();
+  void clearGadgetTaps();
+  bool stepCar(int pick);  // false: the garage has no cars
+  engine::SceneObject* showCar();
+  void showRaceOrUnlock();
+
   engine::Routine Statistics();
   void showStatistics();
   void reportAchievement(const char* settingKey);
