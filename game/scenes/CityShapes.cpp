@@ -87,8 +87,8 @@ struct Builder {
   std::mt19937 rng;
   Mesh mesh;
 
-  Builder(const RoadPieceData& p, unsigned landSeed, unsigned seed, const CityLook& look)
-      : piece(p), line(p), hills(land::hilliness(p)), landSeed(landSeed), look(look), rng(seed) {}
+  Builder(const RoadPieceData& p, unsigned groundSeed, unsigned seed, const CityLook& cityLook)
+      : piece(p), line(p), hills(land::hilliness(p)), landSeed(groundSeed), look(cityLook), rng(seed) {}
 
   float uni(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
   int pick(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); }
