@@ -78,7 +78,7 @@ TEST(AudioCallback, MixingNeitherAllocatesNorFreesWhileTheModelChanges) {
   // Checks the counter itself first, so a zero below means something.
   {
     tlAudioThread = true;
-    auto* probe = new int(1);
+    int* volatile probe = new int(1);  // volatile: kept, so the pair cannot be optimised away
     delete probe;
     tlAudioThread = false;
     ASSERT_EQ(gAudioAllocations.exchange(0), 1);
