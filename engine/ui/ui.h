@@ -7,6 +7,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_icons.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_modal.h"
 #include "engine/ui/ui_pointer.h"

@@ -51,7 +51,11 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class UiImage : public UiGraphic {
  public:
-  std::string sprite;  // asset name; empty draws a plain rect in color
+  std::string sprite;  // asset name ("icon/<name>": one the game draws, ui_icons.h); empty: a plain rect
+  // The panel look, in canvas units: corners rounded to this radius, and a soft shadow
+  // this wide under the rect, cast down and to the right. 0 leaves them out.
+  float cornerRadius = 0.f;
+  float shadow = 0.f;
   FillMethod fillMethod = FillMethod::None;
   bool preserveAspect = false;
 

@@ -53,4 +53,19 @@ UiModal* topModal(Engine& engine) {
   return top;
 }
 
+UiShade& UiShade::make(SceneObject& parent, const std::string& name) {
+  SceneObject& o = parent.createChild(name);
+  o.add<UiRect>().fillParent();
+  auto& image = o.add<UiImage>();
+  image.color = vec4(0.f);
+  image.raycastTarget = false;
+  return o.add<UiShade>();
+}
+
+void UiShade::onLateFrame() {
+  bool shown = false;
+  for (const Ref<SceneObject>& panel : behind) shown = shown || (panel && panel->activeInHierarchy());
+  if (auto* image = object().get<UiImage>()) image->color = shown ? dim : vec4(0.f);
+}
+
 }  // namespace engine

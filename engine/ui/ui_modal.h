@@ -5,6 +5,8 @@
 // can be tapped. When several are shown, the one opened last is on top and only it has
 // the backdrop under it, so the screen never dims twice.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
@@ -35,6 +37,19 @@ class UiModal : public Behaviour {
 // Marks the backdrop object: the draw list skips it in hierarchy order and puts it
 // directly under the dialog on top.
 class UiModalBackdrop : public Behaviour {};
+
+// A shade over what was drawn before it, for panels that hold the game but leave some
+// buttons usable (the play scene's pause menu and crash screen keep the pause button):
+// its image is drawn at `dim` while any panel of `behind` is shown and not at all
+// otherwise; it never takes presses. Place it just before those panels.
+class UiShade : public Behaviour {
+ public:
+  std::vector<Ref<SceneObject>> behind;
+  vec4 dim{0.f, 0.f, 0.f, 0.45f};
+
+  static UiShade& make(SceneObject& parent, const std::string& name);
+  void onLateFrame() override;
+};
 
 // The shown dialog on top, or null when none is shown.
 UiModal* topModal(Engine& engine);

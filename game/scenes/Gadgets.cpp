@@ -171,4 +171,13 @@ void addGadgets(SceneObject& model, const CarData& c) {
   }
 }
 
+void addGadgetAnchors(SceneObject& model, const CarData& c) {
+  if (c.has("hazards"))
+    model.createChild("HazarIconPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, -c.size.z * 0.5f));
+  if (c.has("popups"))
+    model.createChild("LightsIcon").transform().setLocalPosition(vec3(0.f, c.size.y * 0.6f, c.size.z * 0.5f));
+  if (c.has("sunroof") || c.has("hardtop") || c.has("sidedoors"))  // the roof button opens those doors
+    model.createChild("SunRoofPoint").transform().setLocalPosition(vec3(0.f, c.size.y * 1.1f, 0.f));
+}
+
 }  // namespace game

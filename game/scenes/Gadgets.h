@@ -7,5 +7,8 @@
 namespace game {
 
 void addGadgets(engine::SceneObject& model, const CarData& car);
+// The points the garage's gadget markers follow on the model ("HazarIconPoint" at the rear,
+// "LightsIcon" at the front, "SunRoofPoint" over the roof), for the gadgets it has.
+void addGadgetAnchors(engine::SceneObject& model, const CarData& car);
 
 }  // namespace game

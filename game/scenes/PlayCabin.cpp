@@ -31,17 +31,25 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
 
   // Dashboard read-outs along the bottom of the screen.
   SceneObject& canvas = *hud.canvas;
-  auto& dash = ui::panel(canvas, "Dashboard", vec2(0.5f, 0.f), vec2(-40.f, 8.f), vec2(420.f, 92.f),
-                         vec4(0.03f, 0.04f, 0.05f, 0.85f));
+  auto& dash = ui::card(canvas, "Dashboard", {.anchor = {0.5f, 0.f}, .pos = {-40.f, 8.f}, .size = {420.f, 92.f}},
+                        vec4(0.03f, 0.04f, 0.05f, 0.85f));
+  dash.cornerRadius = ui::style::kButtonRadius;
   dash.raycastTarget = false;
-  auto& speed = ui::text(dash.object(), "SpeedText", vec2(0.15f, 0.5f), vec2(0.f), vec2(110.f, 70.f), "0", 46.f,
-                         vec4(0.5f, 0.95f, 1.f, 1.f));
-  ui::text(dash.object(), "KmhLabel", vec2(0.15f, 0.f), vec2(0.f, 4.f), vec2(110.f, 18.f), "KM/H", 14.f);
-  auto& onOff = ui::text(dash.object(), "RadioOnOffText", vec2(0.64f, 0.78f), vec2(0.f), vec2(270.f, 26.f), "Radio Off",
-                         20.f, vec4(1.f, 0.85f, 0.3f, 1.f));
-  auto& song = ui::text(dash.object(), "SongName", vec2(0.64f, 0.46f), vec2(0.f), vec2(270.f, 26.f), "", 16.f);
-  auto& mb = ui::text(dash.object(), "RadioSpendedMB", vec2(0.64f, 0.16f), vec2(0.f), vec2(270.f, 22.f), "", 14.f,
-                      vec4(0.7f, 0.75f, 0.8f, 1.f));
+  // The speed on the left over its unit, the radio's three lines on the right.
+  auto& speed = ui::text(dash.object(), "SpeedText",
+                         {.anchor = {0.f, 0.f}, .pos = {10.f, 24.f}, .size = {120.f, 58.f}, .pivot = {0.f, 0.f}}, "0",
+                         {.size = 46.f, .color = vec4(0.5f, 0.95f, 1.f, 1.f)});
+  ui::text(dash.object(), "KmhLabel",
+           {.anchor = {0.f, 0.f}, .pos = {10.f, 4.f}, .size = {120.f, 18.f}, .pivot = {0.f, 0.f}}, "KM/H",
+           {.size = 14.f});
+  const auto line = [&](const char* name, float y, float height, const std::string& value, ui::TextLook look) {
+    return &ui::text(dash.object(), name,
+                     {.anchor = {0.f, 0.f}, .pos = {140.f, y}, .size = {270.f, height}, .pivot = {0.f, 0.f}}, value,
+                     look);
+  };
+  auto& onOff = *line("RadioOnOffText", 58.f, 26.f, "Radio Off", {.size = 20.f, .color = vec4(1.f, 0.85f, 0.3f, 1.f)});
+  auto& song = *line("SongName", 31.f, 26.f, "", {.size = 16.f});
+  auto& mb = *line("RadioSpendedMB", 6.f, 22.f, "", {.size = 14.f, .color = vec4(0.7f, 0.75f, 0.8f, 1.f)});
   auto& rpmBack = ui::panel(dash.object(), "RpmBack", vec2(0.5f, 1.f), vec2(0.f, 4.f), vec2(420.f, 6.f),
                             vec4(0.15f, 0.15f, 0.18f, 1.f));
   rpmBack.raycastTarget = false;
@@ -122,8 +130,7 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
   // The HUD's radio button shows the radio's own state.
   auto& buttonState = canvas.add<RadioButtonState>();
   buttonState.radio.reset(&radio);
-  if (SceneObject* button = canvas.findChild("SideMenu/ToggleItems/RadioButton"))
-    buttonState.icon.reset(button->get<engine::UiImage>());
+  buttonState.icon = hud.radioIcon;
   buttonState.stationButtons.reset(canvas.findChild("SideMenu/ToggleItems/SlidingButtons"));
 
   // The driver's hands on the wheel and the mirrors, switched by the options.

@@ -4,6 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/settings.h"
 #include "engine/ui/ui.h"
+
+#include <tuple>
 #include "game/ads/RewardAd.h"
 #include "game/core/ObjectNames.h"
 #include "game/driving/ButtonPress.h"
@@ -33,41 +35,373 @@ using engine::SceneObject;
 using engine::TextAlign;
 using engine::vec2;
 using engine::vec4;
+using ui::Place;
+namespace style = ui::style;
 
 namespace {
 
-const vec4 kPanel(0.05f, 0.07f, 0.1f, 0.82f);
-const vec4 kButton(0.16f, 0.36f, 0.62f, 0.95f);
-const vec4 kRed(0.75f, 0.15f, 0.12f, 0.95f);
-const vec4 kGreen(0.15f, 0.6f, 0.25f, 0.95f);
+const vec4 kHudPanel(0.05f, 0.07f, 0.1f, 0.82f);
+const vec4 kHudButton(0.05f, 0.07f, 0.1f, 0.72f);  // the side menu's buttons, over the road
+const vec4 kSignal(0.95f, 0.6f, 0.05f, 0.95f);
 
-// A press-and-release control (pedals, arrows, seat arrows).
-SceneObject& holdButton(SceneObject& parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size,
-                        const std::string& label, vec4 color, std::function<void()> down, std::function<void()> up) {
-  auto& b = ui::button(parent, name, anchor, pos, size, label, color);
-  auto& ev = engine::UiEvents::of(b.object());
+void onPress(SceneObject& o, std::function<void()> down, std::function<void()> up) {
+  auto& ev = engine::UiEvents::of(o);
   ev.addPointerDown([down](const engine::PointerEvent&) { down(); });
   ev.addPointerUp([up](const engine::PointerEvent&) { up(); });
+}
+
+// A press-and-release control (arrows, seat arrows).
+SceneObject& holdButton(SceneObject& parent, const std::string& name, const Place& at, const std::string& label,
+                        std::function<void()> down, std::function<void()> up) {
+  auto& b = ui::button(parent, name, at, label);
+  onPress(b.object(), std::move(down), std::move(up));
   return b.object();
 }
 
-SceneObject& pedal(SceneObject& parent, const std::string& name, vec2 anchor, vec2 pos, const std::string& label,
-                   vec4 color) {
-  auto& img = ui::panel(parent, name, anchor, pos, vec2(130.f, 190.f), color);
-  img.object().get<engine::UiRect>()->pivot = vec2(0.5f);
-  ui::text(img.object(), "Text", vec2(0.5f), vec2(0.f), vec2(130.f, 40.f), label, 24.f);
+SceneObject& pedal(SceneObject& parent, const std::string& name, vec2 pos, const std::string& label, vec4 color) {
+  auto& img =
+      ui::panel(parent, name, {.anchor = {0.5f, 0.f}, .pos = pos, .size = {130.f, 190.f}, .pivot = vec2(0.5f)}, color);
+  img.cornerRadius = 16.f;
+  img.shadow = style::kButtonShadow;
+  ui::text(img.object(), "Text", {.size = {120.f, 40.f}}, label, {.size = 24.f, .bold = true});
   img.object().add<ButtonPress>().setEnabled(false);
   img.object().add<ButtonRelease>().setEnabled(false);
   return img.object();
 }
 
-// A lamp on a button that the HUD tints (white off, green on), so the button itself
-// keeps its look whichever way it was switched.
-engine::UiImage& buttonLamp(engine::UiButton& button) {
-  auto& lamp = ui::panel(button.object(), "Lamp", vec2(0.f, 0.5f), vec2(14.f, 0.f), vec2(14.f, 14.f), vec4(1.f));
-  lamp.object().get<engine::UiRect>()->pivot = vec2(0.f, 0.5f);
-  lamp.raycastTarget = false;
-  return lamp;
+// The icon of a button built with one: the HUD tints it (white off, green on), so the
+// button itself keeps its look whichever way it was switched.
+engine::UiImage& iconOf(engine::UiButton& button) { return *button.object().findChild("Icon")->get<engine::UiImage>(); }
+
+// A notice box with one line of text, hidden until the road shows it.
+engine::UiImage& notice(SceneObject& canvas, const std::string& name, const Place& at, vec4 color,
+                        const std::string& label, float fontSize) {
+  auto& box = ui::card(canvas, name, at, color);
+  box.shadow = style::kButtonShadow;
+  box.cornerRadius = style::kButtonRadius;
+  ui::text(box.object(), "Text", {.size = at.size - vec2(2.f * style::kPadding, 0.f)}, label, {.size = fontSize});
+  box.object().setActive(false);
+  return box;
+}
+
+// Floating pass texts rise from the top centre of the screen.
+void passTexts(PointCollector& points) {
+  points.PointObj = [] {
+    auto root = SceneObject::make("PointObj");
+    root->add<engine::UiRect>().sizeDelta = vec2(400.f, 60.f);
+    auto line = [&](const char* name, vec4 color) -> engine::UiText& {
+      auto& t = root->createChild(name).add<engine::UiText>();
+      t.object().add<engine::UiRect>().fillParent();
+      t.color = color;
+      t.fontSize = 40.f;
+      t.bold = true;
+      t.alignment = TextAlign::MiddleCenter;
+      t.raycastTarget = false;
+      return t;
+    };
+    auto& shadow = line("Shadow", vec4(0.f, 0.f, 0.f, 1.f));
+    shadow.object().transform().setLocalPosition(engine::vec3(2.f, -2.f, 0.f));
+    auto& text = line("Text", vec4(1.f, 0.85f, 0.2f, 1.f));
+    auto& p = root->add<PointObj>();
+    p.myText.reset(&text);
+    p.childText.reset(&shadow);
+    return root;
+  };
+}
+
+// The distance and the points at the top, each value over its caption.
+void topBar(SceneObject& canvas, HudParts& parts) {
+  auto& top = ui::card(canvas, "TopBar", {.anchor = {0.5f, 1.f}, .pos = {0.f, -8.f}, .size = {420.f, 64.f}}, kHudPanel);
+  top.raycastTarget = false;
+  SceneObject& t = top.object();
+  auto value = [&](const char* name, float x, vec4 color) -> engine::UiText& {
+    return ui::text(t, name, {.anchor = {x, 1.f}, .pos = {0.f, -2.f}, .size = {200.f, 42.f}, .pivot = {0.5f, 1.f}}, "0",
+                    {.size = 32.f, .color = color, .bold = true});
+  };
+  parts.KM.reset(&value("KM", 0.25f, vec4(1.f)));
+  parts.PTS.reset(&value("PTS", 0.75f, style::kGold));
+  for (auto [name, label, x] : {std::tuple{"KmLabel", "KM", 0.25f}, std::tuple{"PtsLabel", "POINTS", 0.75f}})
+    ui::text(t, name, {.anchor = {x, 0.f}, .pos = {0.f, 3.f}, .size = {200.f, 16.f}, .pivot = {0.5f, 0.f}}, label,
+             {.size = 14.f, .color = style::kLabel});
+}
+
+// Road warnings and notices, and the city reached.
+void roadNotices(SceneObject& canvas, HudParts& parts, RadioHudControls& hud) {
+  auto& radar = notice(canvas, "RadarUI", {.anchor = {1.f, 1.f}, .pos = {-20.f, -90.f}, .size = {150.f, 44.f}},
+                       style::kRed, "RADAR", 24.f);
+  auto& hazard = notice(canvas, "HazardIcon", {.anchor = {1.f, 1.f}, .pos = {-20.f, -140.f}, .size = {150.f, 44.f}},
+                        kSignal, "ACCIDENT", 22.f);
+  auto& diamond = notice(canvas, "DiamondUI", {.anchor = {0.f, 1.f}, .pos = {20.f, -90.f}, .size = {170.f, 44.f}},
+                         vec4(0.2f, 0.7f, 0.95f, 0.95f), "+1 DIAMOND", 22.f);
+  diamond.object().add<waitndisable>();  // a few seconds, then it goes out by itself
+  for (engine::UiImage* indicator : {&radar, &hazard, &diamond}) indicator->object().add<ShownTrace>();
+  parts.RadarUI.reset(&radar.object());
+  parts.HazardIcon.reset(&hazard.object());
+  hud.DiamondUI.reset(&diamond.object());
+  parts.Daratl1.reset(&notice(canvas, "Daratl1", {.anchor = {0.5f, 0.75f}, .size = {520.f, 50.f}}, kHudPanel,
+                              "THE ROAD WIDENS TO THREE LANES", 24.f)
+                           .object());
+  parts.Daratl2.reset(&notice(canvas, "Daratl2", {.anchor = {0.5f, 0.75f}, .size = {520.f, 50.f}}, kHudPanel,
+                              "HIGHWAY: FOUR LANES", 24.f)
+                           .object());
+
+  // City reached: a picture with the name, fading in and out.
+  SceneObject& unlocked = ui::rect(canvas, "UnlockedObj", {.anchor = {0.5f, 0.62f}, .size = {460.f, 230.f}});
+  auto& backdrop = unlocked.add<engine::UiRawImage>();
+  backdrop.color = vec4(0.f, 0.f, 0.f, 0.f);
+  backdrop.raycastTarget = false;
+  unlocked.add<SleepwithAlpha>().myelement.reset(&backdrop);
+  auto& photo =
+      ui::rect(unlocked, "cityfoto", {.anchor = {0.5f, 0.6f}, .size = {300.f, 130.f}}).add<engine::UiRawImage>();
+  photo.raycastTarget = false;
+  parts.cityfoto.reset(&photo);
+  parts.unlockedcityname.reset(&ui::text(unlocked, "unlockedcityname",
+                                         {.anchor = {0.5f, 0.f}, .pos = {0.f, 10.f}, .size = {440.f, 50.f}}, "",
+                                         {.size = 34.f, .bold = true}));
+  unlocked.setActive(false);
+  parts.UnlockedObj.reset(&unlocked);
+}
+
+// Steering: a wheel, two arrows, or tilt; the method comes from the options.
+void steering(SceneObject& canvas, MobileInputs& controls) {
+  auto& wheelImg = ui::panel(canvas, "Wheel", {.anchor = {0.f, 0.f}, .pos = {40.f, 40.f}, .size = {240.f, 240.f}},
+                             vec4(0.2f, 0.2f, 0.22f, 0.85f));
+  wheelImg.sprite = "wheel";
+  auto& wheel = wheelImg.object().add<SteeringWheel>();
+  wheel.UI_Element.reset(&wheelImg);
+  controls.mywheel.reset(&wheel);
+  SceneObject& arrows = ui::rect(canvas, "Arrows", {.anchor = {0.f, 0.f}, .pos = {30.f, 30.f}, .size = {320.f, 150.f}});
+  holdButton(
+      arrows, "Left", {.anchor = {0.f, 0.5f}, .size = {150.f, 150.f}}, "<", [&controls] { controls.LeftPressed(); },
+      [&controls] { controls.LeftReleased(); });
+  holdButton(
+      arrows, "Right", {.anchor = {1.f, 0.5f}, .size = {150.f, 150.f}}, ">", [&controls] { controls.RightPressed(); },
+      [&controls] { controls.RightReleased(); });
+  controls.Arrows.reset(&arrows);
+}
+
+// Pedals and the brake's two spots share one anchor, so moving the brake to a spot's
+// position means the same on every screen.
+void pedals(SceneObject& canvas, MobileInputs& controls) {
+  SceneObject& gas = pedal(canvas, "GasPedal", {545.f, 125.f}, "GAS", vec4(0.2f, 0.55f, 0.2f, 0.9f));
+  SceneObject& brake = pedal(canvas, "BrakePedal", {390.f, 125.f}, "BRAKE", vec4(0.6f, 0.15f, 0.1f, 0.9f));
+  onPress(
+      gas, [&controls] { controls.GasPressed(); }, [&controls] { controls.GasReleased(); });
+  onPress(
+      brake, [&controls] { controls.BrakePressed(); }, [&controls] { controls.BrakeReleased(); });
+  controls.GasPedal.reset(&gas);
+  controls.BrakePedal.reset(&brake);
+  controls.brakeLeftPos.reset(
+      &ui::rect(canvas, "BrakeLeftPos", {.anchor = {0.5f, 0.f}, .pos = {-545.f, 125.f}, .size = vec2(10.f)}));
+  controls.brakeRightPos.reset(
+      &ui::rect(canvas, "BrakeRightPos", {.anchor = {0.5f, 0.f}, .pos = {390.f, 125.f}, .size = vec2(10.f)}));
+}
+
+void cornerButtons(SceneObject& canvas, MobileInputs& controls, RadioHudControls& hud) {
+  ui::button(canvas, "FlashButton", {.anchor = {1.f, 0.f}, .pos = {-20.f, 240.f}, .size = {130.f, 60.f}}, "FLASH",
+             {.icon = "lights"}, [&controls] { controls.SellektorAc(); });
+  ui::button(canvas, "PauseButton", {.anchor = {1.f, 1.f}, .pos = {-20.f, -20.f}, .size = {72.f, 60.f}}, "",
+             {.color = kHudPanel, .icon = "pause"}, [&hud] { hud.pauseToggle(); });
+}
+
+// Side menu: a button that turns, a background that grows, radio, cruise, seat and camera
+// buttons, each with its icon.
+void sideMenu(SceneObject& canvas, MobileInputs& controls, RadioHudControls& hud, HudParts& parts) {
+  SceneObject& side = ui::rect(
+      canvas, "SideMenu", {.anchor = {0.f, 1.f}, .pos = {20.f, -20.f}, .size = {341.f, 281.f}, .pivot = {0.f, 1.f}});
+  auto& bg =
+      ui::card(side, "Background", {.anchor = {0.f, 1.f}, .size = {104.f, 67.f}, .pivot = {0.f, 1.f}}, kHudPanel);
+  bg.cornerRadius = 14.f;
+  bg.raycastTarget = false;
+  auto& heightAnim = bg.object().add<HeightChanger>();
+  heightAnim.TargetVal = 67.f;
+  auto& widthAnim = bg.object().add<WidthChanger>();
+  widthAnim.TargetVal = 104.f;
+  // The button turns about its centre, so it stays in place while it turns.
+  auto& toggle = ui::button(side, "ToggleButton",
+                            {.anchor = {0.f, 1.f}, .pos = {52.f, -33.5f}, .size = {84.f, 55.f}, .pivot = vec2(0.5f)},
+                            "", {.icon = "menu"}, [&hud] { hud.Toggle(); });
+  auto& rotator = toggle.object().add<HudButtonRotator>();
+  rotator.setEnabled(false);
+  auto& timerImg =
+      ui::panel(side, "HudTimerUI",
+                {.anchor = {0.f, 1.f}, .pos = {10.f, -62.f}, .size = {84.f, 4.f}, .pivot = {0.f, 1.f}}, style::kGreen);
+  timerImg.fillMethod = engine::FillMethod::Horizontal;
+  timerImg.setFillAmount(0.f);
+
+  SceneObject& items = ui::rect(
+      side, "ToggleItems", {.anchor = {0.f, 1.f}, .pos = {104.f, 0.f}, .size = {237.f, 67.f}, .pivot = {0.f, 1.f}});
+  auto& radioBtn =
+      ui::button(items, "RadioButton", {.anchor = {0.f, 0.5f}, .pos = {6.f, 0.f}, .size = {110.f, 55.f}}, "RADIO",
+                 {.color = kHudButton, .fontSize = 18.f, .icon = "radio"}, [&hud] { hud.RadioToggle(); });
+  SceneObject& sliding =
+      ui::rect(items, "SlidingButtons",
+               {.anchor = {0.f, 0.5f}, .pos = {120.f, 0.f}, .size = {112.f, 55.f}, .pivot = {0.f, 0.5f}});
+  ui::button(sliding, "Prev", {.anchor = {0.f, 0.5f}, .size = {54.f, 55.f}}, "", {.color = kHudButton, .icon = "prev"},
+             [&hud] { hud.NextStation(-1); });
+  ui::button(sliding, "Next", {.anchor = {1.f, 0.5f}, .size = {54.f, 55.f}}, "", {.color = kHudButton, .icon = "next"},
+             [&hud] { hud.NextStation(1); });
+  sliding.setActive(false);
+
+  SceneObject& sleepers = ui::rect(
+      side, "ToggleSleepers", {.anchor = {0.f, 1.f}, .pos = {0.f, -67.f}, .size = {341.f, 214.f}, .pivot = {0.f, 1.f}});
+  auto sleeper = [&](const char* name, const char* label, const char* icon, vec2 pos,
+                     std::function<void()> press) -> engine::UiButton& {
+    return ui::button(sleepers, name, {.anchor = {0.f, 1.f}, .pos = pos, .size = {150.f, 55.f}, .pivot = {0.f, 1.f}},
+                      label, {.color = kHudButton, .fontSize = 20.f, .icon = icon}, std::move(press));
+  };
+  auto& cruiseBtn = sleeper("CruiseButton", "CRUISE", "cruise", {10.f, -40.f}, [&hud] { hud.CruiseControl(); });
+  auto& seatBtn = sleeper("SeatButton", "SEAT", "seat", {170.f, -40.f}, [&hud] { hud.SeatModeToggle(); });
+  sleeper("FreeCamera", "CAMERA", "camera", {10.f, -105.f}, [&controls] { controls.Free(); });
+  items.setActive(false);
+  sleepers.setActive(false);
+
+  hud.ToggleButton.reset(&rotator);
+  hud.ToggleItems.reset(&items);
+  hud.ToggleSleepers.reset(&sleepers);
+  hud.SlidingButtons.reset(&sliding);
+  hud.BackGroundHeight.reset(&heightAnim);
+  hud.BackGroundWidth.reset(&widthAnim);
+  hud.HudTimerUI.reset(&timerImg);
+  hud.RadioIcon.reset(&iconOf(radioBtn));
+  hud.CruiseMenuIcon.reset(&iconOf(cruiseBtn));
+  hud.seatImage.reset(&iconOf(seatBtn));
+  parts.radioIcon.reset(&iconOf(radioBtn));
+}
+
+void cruiseIndicator(SceneObject& canvas) {
+  auto& box = ui::card(canvas, names::CarCruiseObject,
+                       {.anchor = {0.5f, 1.f}, .pos = {0.f, -80.f}, .size = {150.f, 36.f}}, style::kGreen);
+  box.cornerRadius = 18.f;
+  box.shadow = style::kButtonShadow;
+  box.raycastTarget = false;
+  ui::icon(box.object(), "Icon", {.anchor = {0.f, 0.5f}, .pos = {10.f, 0.f}, .size = vec2(26.f)}, "cruise");
+  ui::text(box.object(), "Text", {.anchor = {1.f, 0.5f}, .pos = {-10.f, 0.f}, .size = {96.f, 36.f}}, "CRUISE",
+           {.size = 20.f, .bold = true});
+  box.object().add<ShownTrace>();
+  box.object().setActive(false);
+}
+
+// The seat adjustment arrows.
+void seatPanel(SceneObject& canvas, RadioHudControls& hud) {
+  auto& seat = ui::card(canvas, "SeatHud", {.pos = {0.f, -120.f}, .size = {420.f, 150.f}}, kHudPanel);
+  struct SeatArrow {
+    const char* name;
+    const char* label;
+    float x;
+    int direction;
+  };
+  for (const SeatArrow& a : {SeatArrow{"SeatBack", "BACK", 0.12f, -1}, SeatArrow{"SeatFwd", "FWD", 0.37f, 1},
+                             SeatArrow{"SeatDown", "DOWN", 0.63f, -2}, SeatArrow{"SeatUp", "UP", 0.88f, 2}}) {
+    const int dir = a.direction;
+    holdButton(
+        seat.object(), a.name, {.anchor = {a.x, 0.5f}, .size = {90.f, 90.f}}, a.label,
+        [&hud, dir] { hud.MoveSeat(dir); }, [&hud] { hud.ReleaseSeat(); });
+  }
+  seat.object().setActive(false);
+  hud.SeatHud.reset(&seat.object());
+}
+
+// Rows of a caption on the left and its value on the right; the values, in row order.
+std::vector<Ref<engine::UiText>> statRows(SceneObject& panel, const std::vector<std::pair<const char*, float>>& rows,
+                                          vec4 captionColor) {
+  std::vector<Ref<engine::UiText>> values;
+  for (const auto& [label, y] : rows) {
+    ui::text(panel, std::string(label) + "Label",
+             {.anchor = {0.f, 0.f}, .pos = {30.f, y}, .size = {200.f, 36.f}, .pivot = {0.f, 0.5f}}, label,
+             {.size = 22.f, .color = captionColor, .align = TextAlign::MiddleLeft});
+    values.emplace_back(ui::text(panel, std::string(label) + "Value",
+                                 {.anchor = {1.f, 0.f}, .pos = {-30.f, y}, .size = {300.f, 36.f}, .pivot = {1.f, 0.5f}},
+                                 "", {.size = 24.f, .align = TextAlign::MiddleRight}));
+  }
+  return values;
+}
+
+// The crash screen with the paid continue. Tall enough for the video offer under the
+// buttons, and clear of the dashboard's display at the bottom of the screen.
+void crashScreen(SceneObject& canvas, RadioHudControls& hud) {
+  auto& crash =
+      ui::card(canvas, "CrashScreen", {.pos = {0.f, 10.f}, .size = {600.f, 500.f}}, vec4(0.25f, 0.03f, 0.03f, 0.92f));
+  SceneObject& c = crash.object();
+  ui::text(c, "Title", {.anchor = {0.5f, 1.f}, .pos = {0.f, -16.f}, .size = {560.f, 50.f}}, "CRASHED!",
+           {.size = 44.f, .bold = true});
+  // Why CONTINUE is grey (no diamond, or the time ran out).
+  hud.continueHint.reset(&ui::text(c, "ContinueHint",
+                                   {.anchor = {0.5f, 0.f}, .pos = {0.f, 396.f}, .size = {560.f, 30.f}}, "",
+                                   {.size = 22.f, .color = style::kGold}));
+  for (auto& v : statRows(c, {{"DIAMONDS", 355.f}, {"NEXT CITY", 315.f}, {"DRIVEN KM", 275.f}, {"EARNED", 235.f}},
+                          vec4(0.9f, 0.8f, 0.8f, 1.f)))
+    hud.crashTexts.push_back(v);
+  // The time left to continue, over the button.
+  auto& countImg =
+      ui::panel(c, "CountImg", {.anchor = {0.5f, 0.f}, .pos = {-110.f, 180.f}, .size = {240.f, 8.f}}, style::kGreen);
+  countImg.fillMethod = engine::FillMethod::Horizontal;
+  countImg.cornerRadius = 4.f;
+  hud.CountImg.reset(&countImg);
+  auto& cont = ui::button(c, "Continue", {.anchor = {0.5f, 0.f}, .pos = {-110.f, 90.f}, .size = {240.f, 80.f}}, "",
+                          {.color = style::kGreen}, [&hud] { hud.ContinueWithDia(); });
+  cont.object().add<engine::UiMainAction>();
+  c.add<engine::UiFocusScope>();
+  // The button's first child holds its text, whose first child holds an image.
+  auto* contText = cont.object().child(0)->get<engine::UiText>();
+  contText->text = "CONTINUE  1";
+  contText->fontSize = 22.f;
+  auto& gem = ui::panel(*cont.object().child(0), "Gem",
+                        {.anchor = {1.f, 0.5f}, .pos = {-12.f, 0.f}, .size = {26.f, 26.f}}, vec4(1.f));
+  gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
+  gem.raycastTarget = false;
+  hud.CountinueBut.reset(&cont);
+  ui::button(c, "Menu", {.anchor = {0.5f, 0.f}, .pos = {150.f, 90.f}, .size = {200.f, 80.f}}, "MENU",
+             {.color = style::kRed}, [&hud] { hud.returntomenu(); });
+  // No diamond: one for a video, through the same reward as the garage's shop.
+  auto& reward = canvas.add<RewardAd>();
+  SceneObject& offer = ui::rect(c, "RewardButtons", {.anchor = {0.5f, 0.f}, .pos = {0.f, 15.f}, .size = {420.f, 60.f}});
+  ui::button(offer, "VideoDiamond", {.size = {420.f, 60.f}}, "WATCH A VIDEO: +1 DIAMOND",
+             {.color = vec4(0.3f, 0.7f, 0.95f, 0.96f), .fontSize = 24.f}, [&reward] { reward.Video(0); });
+  offer.setActive(false);
+  reward.ToggleButtons.reset(&offer);
+  hud.rewardOffer.reset(&offer);
+  c.setActive(false);
+  hud.CrashScreen.reset(&c);
+}
+
+// The pause menu, over the crash screen (a player may pause there too), with the drive's
+// statistics.
+void pauseMenu(SceneObject& canvas, RadioHudControls& hud) {
+  auto& pause = ui::card(canvas, "PauseMenu", {.size = {560.f, 430.f}});
+  SceneObject& p = pause.object();
+  ui::text(p, "Title", {.anchor = {0.5f, 1.f}, .pos = {0.f, -20.f}, .size = {260.f, 50.f}}, "PAUSED",
+           {.size = 40.f, .bold = true});
+  const auto stats = statRows(
+      p, {{"DIAMONDS", 300.f}, {"BUDGET", 260.f}, {"NEXT CITY", 220.f}, {"DRIVEN KM", 180.f}, {"EARNED", 140.f}},
+      style::kLabel);
+  hud.playerDias = stats[0];
+  hud.PlayerPoint = stats[1];
+  hud.nextcitykm = stats[2];
+  hud.drivenkm = stats[3];
+  hud.earnedPoints = stats[4];
+  ui::button(p, "Resume", {.anchor = {0.5f, 0.f}, .pos = {-180.f, 50.f}, .size = {160.f, 60.f}}, "RESUME",
+             {.color = style::kGreen}, [&hud] { hud.pauseToggle(); })
+      .object()
+      .add<engine::UiMainAction>();
+  // While paused (or crashed) the arrows walk the menu's buttons; driving, they steer.
+  p.add<engine::UiFocusScope>();
+  ui::button(p, "Restart", {.anchor = {0.5f, 0.f}, .pos = {0.f, 50.f}, .size = {160.f, 60.f}}, "RESTART", {},
+             [&hud] { hud.Restart(); });
+  ui::button(p, "Menu", {.anchor = {0.5f, 0.f}, .pos = {180.f, 50.f}, .size = {160.f, 60.f}}, "MENU",
+             {.color = style::kRed}, [&hud] { hud.returntomenu(); });
+  p.setActive(false);
+  hud.PauseMenu.reset(&p);
+}
+
+void resumeCountdown(SceneObject& canvas, RadioHudControls& hud) {
+  auto& countdown = ui::card(canvas, "CountImage", {.size = {180.f, 180.f}}, kHudPanel);
+  countdown.cornerRadius = 90.f;  // a disc
+  countdown.raycastTarget = false;
+  hud.ctText.reset(
+      &ui::text(countdown.object(), "ctText", {.size = {180.f, 180.f}}, "3", {.size = 110.f, .bold = true}));
+  countdown.object().setActive(false);
+  hud.CountImage.reset(&countdown.object());
 }
 
 }  // namespace
@@ -89,316 +423,24 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   canvas.add<DesktopControls>();
   if (scene.engine().settings().flag("play.autopilot")) canvas.add<Autopilot>();
 
-  // Floating pass texts rise from the top centre of the screen.
-  points.PointObj = [] {
-    auto root = SceneObject::make("PointObj");
-    auto& r = root->add<engine::UiRect>();
-    r.sizeDelta = vec2(400.f, 60.f);
-    auto& shadow = root->createChild("Shadow").add<engine::UiText>();
-    shadow.object().add<engine::UiRect>().fillParent();
-    shadow.object().transform().setLocalPosition(engine::vec3(2.f, -2.f, 0.f));
-    shadow.color = vec4(0.f, 0.f, 0.f, 1.f);
-    shadow.fontSize = 40.f;
-    shadow.bold = true;
-    shadow.alignment = TextAlign::MiddleCenter;
-    shadow.raycastTarget = false;
-    auto& text = root->createChild("Text").add<engine::UiText>();
-    text.object().add<engine::UiRect>().fillParent();
-    text.color = vec4(1.f, 0.85f, 0.2f, 1.f);
-    text.fontSize = 40.f;
-    text.bold = true;
-    text.alignment = TextAlign::MiddleCenter;
-    text.raycastTarget = false;
-    auto& p = root->add<PointObj>();
-    p.myText.reset(&text);
-    p.childText.reset(&shadow);
-    return root;
-  };
-
-  // Read-outs at the top.
-  auto& top = ui::panel(canvas, "TopBar", vec2(0.5f, 1.f), vec2(0.f, -8.f), vec2(420.f, 64.f), kPanel);
-  top.raycastTarget = false;
-  auto& km = ui::text(top.object(), "KM", vec2(0.25f, 0.5f), vec2(0.f), vec2(200.f, 56.f), "0", 34.f);
-  auto& pts = ui::text(top.object(), "PTS", vec2(0.75f, 0.5f), vec2(0.f), vec2(200.f, 56.f), "0", 34.f,
-                       vec4(1.f, 0.85f, 0.2f, 1.f));
-  ui::text(top.object(), "KmLabel", vec2(0.25f, 0.f), vec2(0.f, 2.f), vec2(200.f, 18.f), "KM", 14.f);
-  ui::text(top.object(), "PtsLabel", vec2(0.75f, 0.f), vec2(0.f, 2.f), vec2(200.f, 18.f), "POINTS", 14.f);
-  canvas.findChild("TopBar/KmLabel")->get<engine::UiRect>()->pivot = vec2(0.5f, 0.f);
-
-  // Road warnings and notices.
-  auto& radarUi = ui::panel(canvas, "RadarUI", vec2(1.f, 1.f), vec2(-20.f, -90.f), vec2(150.f, 44.f), kRed);
-  ui::text(radarUi.object(), "Text", vec2(0.5f), vec2(0.f), vec2(150.f, 44.f), "RADAR", 24.f);
-  radarUi.object().setActive(false);
-  auto& hazard = ui::panel(canvas, "HazardIcon", vec2(1.f, 1.f), vec2(-20.f, -140.f), vec2(150.f, 44.f),
-                           vec4(0.95f, 0.6f, 0.05f, 0.95f));
-  ui::text(hazard.object(), "Text", vec2(0.5f), vec2(0.f), vec2(150.f, 44.f), "ACCIDENT", 22.f);
-  hazard.object().setActive(false);
-  auto& diamondUi = ui::panel(canvas, "DiamondUI", vec2(0.f, 1.f), vec2(20.f, -90.f), vec2(170.f, 44.f),
-                              vec4(0.2f, 0.7f, 0.95f, 0.95f));
-  ui::text(diamondUi.object(), "Text", vec2(0.5f), vec2(0.f), vec2(170.f, 44.f), "+1 DIAMOND", 22.f);
-  diamondUi.object().add<waitndisable>();  // a few seconds, then it goes out by itself
-  diamondUi.object().setActive(false);
-  for (engine::UiImage* indicator : {&radarUi, &hazard, &diamondUi}) indicator->object().add<ShownTrace>();
-  for (const char* name : {"Daratl1", "Daratl2"}) {
-    auto& n = ui::panel(canvas, name, vec2(0.5f, 0.75f), vec2(0.f), vec2(520.f, 50.f), kPanel);
-    ui::text(n.object(), "Text", vec2(0.5f), vec2(0.f), vec2(520.f, 50.f),
-             std::string(name) == "Daratl1" ? "THE ROAD WIDENS TO THREE LANES" : "HIGHWAY: FOUR LANES", 24.f);
-    n.object().setActive(false);
-  }
-  // City reached: a picture with the name, fading in and out.
-  SceneObject& unlocked = ui::rect(canvas, "UnlockedObj", vec2(0.5f, 0.62f), vec2(0.f), vec2(460.f, 230.f));
-  auto& backdrop = unlocked.add<engine::UiRawImage>();
-  backdrop.color = vec4(0.f, 0.f, 0.f, 0.f);
-  backdrop.raycastTarget = false;
-  auto& fader = unlocked.add<SleepwithAlpha>();
-  fader.myelement.reset(&backdrop);
-  auto& photo =
-      ui::rect(unlocked, "cityfoto", vec2(0.5f, 0.6f), vec2(0.f), vec2(300.f, 130.f)).add<engine::UiRawImage>();
-  photo.raycastTarget = false;
-  auto& cityText =
-      ui::text(unlocked, "unlockedcityname", vec2(0.5f, 0.f), vec2(0.f, 10.f), vec2(440.f, 50.f), "", 34.f);
-  unlocked.setActive(false);
-
-  // Steering: a wheel, two arrows, or tilt; the method comes from the options.
-  auto& wheelImg =
-      ui::panel(canvas, "Wheel", vec2(0.f, 0.f), vec2(40.f, 40.f), vec2(240.f, 240.f), vec4(0.2f, 0.2f, 0.22f, 0.85f));
-  wheelImg.sprite = "wheel";
-  auto& wheel = wheelImg.object().add<SteeringWheel>();
-  wheel.UI_Element.reset(&wheelImg);
-  controls.mywheel.reset(&wheel);
-  SceneObject& arrows = ui::rect(canvas, "Arrows", vec2(0.f, 0.f), vec2(30.f, 30.f), vec2(320.f, 150.f));
-  holdButton(
-      arrows, "Left", vec2(0.f, 0.5f), vec2(0.f), vec2(150.f, 150.f), "<", kButton,
-      [&controls] { controls.LeftPressed(); }, [&controls] { controls.LeftReleased(); });
-  holdButton(
-      arrows, "Right", vec2(1.f, 0.5f), vec2(0.f), vec2(150.f, 150.f), ">", kButton,
-      [&controls] { controls.RightPressed(); }, [&controls] { controls.RightReleased(); });
-  controls.Arrows.reset(&arrows);
-
-  // Pedals and the brake's two spots share one anchor, so moving the brake to a spot's
-  // position means the same on every screen.
-  const vec2 bottom(0.5f, 0.f);
-  SceneObject& gas = pedal(canvas, "GasPedal", bottom, vec2(545.f, 125.f), "GAS", vec4(0.2f, 0.55f, 0.2f, 0.9f));
-  SceneObject& brake = pedal(canvas, "BrakePedal", bottom, vec2(390.f, 125.f), "BRAKE", vec4(0.6f, 0.15f, 0.1f, 0.9f));
-  auto wire = [](SceneObject& o, std::function<void()> down, std::function<void()> up) {
-    auto& ev = engine::UiEvents::of(o);
-    ev.addPointerDown([down](const engine::PointerEvent&) { down(); });
-    ev.addPointerUp([up](const engine::PointerEvent&) { up(); });
-  };
-  wire(
-      gas, [&controls] { controls.GasPressed(); }, [&controls] { controls.GasReleased(); });
-  wire(
-      brake, [&controls] { controls.BrakePressed(); }, [&controls] { controls.BrakeReleased(); });
-  controls.GasPedal.reset(&gas);
-  controls.BrakePedal.reset(&brake);
-  controls.brakeLeftPos.reset(&ui::rect(canvas, "BrakeLeftPos", bottom, vec2(-545.f, 125.f), vec2(10.f)));
-  controls.brakeRightPos.reset(&ui::rect(canvas, "BrakeRightPos", bottom, vec2(390.f, 125.f), vec2(10.f)));
-
-  ui::button(canvas, "FlashButton", vec2(1.f, 0.f), vec2(-20.f, 240.f), vec2(130.f, 60.f), "FLASH", kButton,
-             [&controls] { controls.SellektorAc(); });
-  ui::button(
-      canvas, "PauseButton", vec2(1.f, 1.f), vec2(-20.f, -20.f), vec2(90.f, 60.f), "II", kPanel,
-      [&hud] { hud.pauseToggle(); }, 30.f);
-
-  // Side menu: a button that turns, a background that grows, radio and cruise buttons.
-  SceneObject& side =
-      ui::rect(canvas, "SideMenu", vec2(0.f, 1.f), vec2(20.f, -20.f), vec2(341.f, 281.f), vec2(0.f, 1.f));
-  auto& bg = ui::panel(side, "Background", vec2(0.f, 1.f), vec2(0.f), vec2(104.f, 67.f), kPanel);
-  bg.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
-  bg.raycastTarget = false;
-  auto& heightAnim = bg.object().add<HeightChanger>();
-  heightAnim.TargetVal = 67.f;
-  auto& widthAnim = bg.object().add<WidthChanger>();
-  widthAnim.TargetVal = 104.f;
-  // The button turns about its centre, so it stays in place while it turns.
-  auto& toggle = ui::button(
-      side, "ToggleButton", vec2(0.f, 1.f), vec2(52.f, -33.5f), vec2(84.f, 55.f), "=", kButton,
-      [&hud] { hud.Toggle(); }, 30.f);
-  toggle.object().get<engine::UiRect>()->pivot = vec2(0.5f);
-  auto& rotator = toggle.object().add<HudButtonRotator>();
-  rotator.setEnabled(false);
-  auto& timerImg = ui::panel(side, "HudTimerUI", vec2(0.f, 1.f), vec2(10.f, -62.f), vec2(84.f, 4.f), kGreen);
-  timerImg.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
-  timerImg.fillMethod = engine::FillMethod::Horizontal;
-  timerImg.setFillAmount(0.f);
-  SceneObject& items =
-      ui::rect(side, "ToggleItems", vec2(0.f, 1.f), vec2(104.f, 0.f), vec2(237.f, 67.f), vec2(0.f, 1.f));
-  auto& radioBtn = ui::button(items, "RadioButton", vec2(0.f, 0.5f), vec2(6.f, 0.f), vec2(110.f, 55.f), "RADIO", kPanel,
-                              [&hud] { hud.RadioToggle(); });
-  SceneObject& sliding =
-      ui::rect(items, "SlidingButtons", vec2(0.f, 0.5f), vec2(120.f, 0.f), vec2(112.f, 55.f), vec2(0.f, 0.5f));
-  ui::button(sliding, "Prev", vec2(0.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), "<<", kPanel,
-             [&hud] { hud.NextStation(-1); });
-  ui::button(sliding, "Next", vec2(1.f, 0.5f), vec2(0.f), vec2(54.f, 55.f), ">>", kPanel,
-             [&hud] { hud.NextStation(1); });
-  sliding.setActive(false);
-  SceneObject& sleepers =
-      ui::rect(side, "ToggleSleepers", vec2(0.f, 1.f), vec2(0.f, -67.f), vec2(341.f, 214.f), vec2(0.f, 1.f));
-  auto& cruiseBtn = ui::button(sleepers, "CruiseButton", vec2(0.f, 1.f), vec2(10.f, -40.f), vec2(150.f, 55.f), "CRUISE",
-                               kPanel, [&hud] { hud.CruiseControl(); });
-  cruiseBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
-  auto& cruiseLamp = buttonLamp(cruiseBtn);
-  auto& seatBtn = ui::button(sleepers, "SeatButton", vec2(0.f, 1.f), vec2(170.f, -40.f), vec2(150.f, 55.f), "SEAT",
-                             kPanel, [&hud] { hud.SeatModeToggle(); });
-  seatBtn.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
-  auto& seatLamp = buttonLamp(seatBtn);
-  ui::button(sleepers, "FreeCamera", vec2(0.f, 1.f), vec2(10.f, -105.f), vec2(150.f, 55.f), "CAMERA", kPanel,
-             [&controls] { controls.Free(); })
-      .object()
-      .get<engine::UiRect>()
-      ->pivot = vec2(0.f, 1.f);
-  items.setActive(false);
-  sleepers.setActive(false);
-
-  auto& cruiseIndicator =
-      ui::panel(canvas, names::CarCruiseObject, vec2(0.5f, 1.f), vec2(0.f, -80.f), vec2(120.f, 36.f), kGreen);
-  ui::text(cruiseIndicator.object(), "Text", vec2(0.5f), vec2(0.f), vec2(120.f, 36.f), "CRUISE", 20.f);
-  cruiseIndicator.raycastTarget = false;
-  cruiseIndicator.object().add<ShownTrace>();
-  cruiseIndicator.object().setActive(false);
-
-  // Seat adjustment arrows.
-  auto& seatHud = ui::panel(canvas, "SeatHud", vec2(0.5f, 0.5f), vec2(0.f, -120.f), vec2(420.f, 150.f), kPanel);
-  struct SeatArrow {
-    const char* name;
-    const char* label;
-    vec2 anchor;
-    int direction;
-  };
-  for (const SeatArrow& a :
-       {SeatArrow{"SeatBack", "BACK", vec2(0.12f, 0.5f), -1}, SeatArrow{"SeatFwd", "FWD", vec2(0.37f, 0.5f), 1},
-        SeatArrow{"SeatDown", "DOWN", vec2(0.63f, 0.5f), -2}, SeatArrow{"SeatUp", "UP", vec2(0.88f, 0.5f), 2}}) {
-    int dir = a.direction;
-    holdButton(
-        seatHud.object(), a.name, a.anchor, vec2(0.f), vec2(90.f, 90.f), a.label, kButton,
-        [&hud, dir] { hud.MoveSeat(dir); }, [&hud] { hud.ReleaseSeat(); });
-  }
-  seatHud.object().setActive(false);
-
-  // Crash screen with the paid continue.
-  // Tall enough for the video offer under the buttons, and clear of the dashboard's
-  // display at the bottom of the screen.
-  auto& crash = ui::panel(canvas, "CrashScreen", vec2(0.5f), vec2(0.f, 10.f), vec2(600.f, 500.f),
-                          vec4(0.25f, 0.03f, 0.03f, 0.9f));
-  ui::text(crash.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(560.f, 50.f), "CRASHED!", 44.f);
-  // Why CONTINUE is grey (no diamond, or the time ran out).
-  auto& hint = ui::text(crash.object(), "ContinueHint", vec2(0.5f, 0.f), vec2(0.f, 410.f), vec2(560.f, 30.f), "", 22.f,
-                        vec4(1.f, 0.85f, 0.2f, 1.f));
-  hud.continueHint.reset(&hint);
-  const char* crashLabels[] = {"DIAMONDS", "NEXT CITY", "DRIVEN KM", "EARNED"};
-  for (int i = 0; i < 4; ++i) {
-    float y = 360.f - 40.f * static_cast<float>(i);
-    ui::text(crash.object(), std::string(crashLabels[i]) + "Label", vec2(0.f, 0.f), vec2(30.f, y), vec2(220.f, 36.f),
-             crashLabels[i], 22.f, vec4(0.9f, 0.8f, 0.8f, 1.f), TextAlign::MiddleLeft)
-        .object()
-        .get<engine::UiRect>()
-        ->pivot = vec2(0.f, 0.5f);
-    auto& v = ui::text(crash.object(), std::string(crashLabels[i]) + "Value", vec2(1.f, 0.f), vec2(-30.f, y),
-                       vec2(320.f, 36.f), "", 24.f, vec4(1.f), TextAlign::MiddleRight);
-    v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
-    hud.crashTexts.emplace_back(v);
-  }
-  auto& countImg = ui::panel(crash.object(), "CountImg", vec2(0.5f, 0.f), vec2(-110.f, 180.f), vec2(240.f, 8.f),
-                             kGreen);  // the time left to continue, over the button
-  countImg.fillMethod = engine::FillMethod::Horizontal;
-  hud.CountImg.reset(&countImg);
-  auto& cont = ui::button(crash.object(), "Continue", vec2(0.5f, 0.f), vec2(-110.f, 90.f), vec2(240.f, 80.f), "",
-                          kGreen, [&hud] { hud.ContinueWithDia(); });
-  cont.object().add<engine::UiMainAction>();
-  crash.object().add<engine::UiFocusScope>();
-  // The button's first child holds its text, whose first child holds an image.
-  auto* contText = cont.object().child(0)->get<engine::UiText>();
-  contText->text = "CONTINUE  1";
-  auto& gem = ui::panel(*cont.object().child(0), "Gem", vec2(1.f, 0.5f), vec2(-20.f, 0.f), vec2(26.f, 26.f), vec4(1.f));
-  gem.sprite = "diamond";  // coloured itself; the button tints it grey when it can't be used
-  gem.raycastTarget = false;
-  hud.CountinueBut.reset(&cont);
-  ui::button(crash.object(), "Menu", vec2(0.5f, 0.f), vec2(150.f, 90.f), vec2(200.f, 80.f), "MENU", kRed,
-             [&hud] { hud.returntomenu(); });
-  // No diamond: one for a video, through the same reward as the garage's shop.
-  auto& reward = canvas.add<RewardAd>();
-  SceneObject& offer = ui::rect(crash.object(), "RewardButtons", vec2(0.5f, 0.f), vec2(0.f, 15.f), vec2(420.f, 60.f));
-  ui::button(
-      offer, "VideoDiamond", vec2(0.5f), vec2(0.f), vec2(420.f, 60.f), "WATCH A VIDEO: +1 DIAMOND",
-      vec4(0.3f, 0.7f, 0.95f, 0.95f), [&reward] { reward.Video(0); }, 24.f);
-  offer.setActive(false);
-  reward.ToggleButtons.reset(&offer);
-  hud.rewardOffer.reset(&offer);
-  crash.object().setActive(false);
-
-  // The pause menu, over the crash screen (a player may pause there too), with the
-  // drive's statistics.
-  auto& pause = ui::panel(canvas, "PauseMenu", vec2(0.5f), vec2(0.f), vec2(560.f, 430.f), kPanel);
-  ui::text(pause.object(), "Title", vec2(0.5f, 1.f), vec2(0.f, -20.f), vec2(500.f, 50.f), "PAUSED", 40.f);
-  struct Stat {
-    const char* label;
-    float y;
-  };
-  std::vector<Ref<engine::UiText>> stats;
-  const Stat rows[] = {{"DIAMONDS", 300}, {"BUDGET", 260}, {"NEXT CITY", 220}, {"DRIVEN KM", 180}, {"EARNED", 140}};
-  for (const Stat& s : rows) {
-    ui::text(pause.object(), std::string(s.label) + "Label", vec2(0.f, 0.f), vec2(30.f, s.y), vec2(200.f, 36.f),
-             s.label, 22.f, vec4(0.75f, 0.8f, 0.9f, 1.f), TextAlign::MiddleLeft)
-        .object()
-        .get<engine::UiRect>()
-        ->pivot = vec2(0.f, 0.5f);
-    auto& v = ui::text(pause.object(), std::string(s.label) + "Value", vec2(1.f, 0.f), vec2(-30.f, s.y),
-                       vec2(300.f, 36.f), "", 24.f, vec4(1.f), TextAlign::MiddleRight);
-    v.object().get<engine::UiRect>()->pivot = vec2(1.f, 0.5f);
-    stats.emplace_back(v);
-  }
-  hud.playerDias = stats[0];
-  hud.PlayerPoint = stats[1];
-  hud.nextcitykm = stats[2];
-  hud.drivenkm = stats[3];
-  hud.earnedPoints = stats[4];
-  ui::button(pause.object(), "Resume", vec2(0.5f, 0.f), vec2(-180.f, 50.f), vec2(160.f, 60.f), "RESUME", kGreen,
-             [&hud] { hud.pauseToggle(); })
-      .object()
-      .add<engine::UiMainAction>();
-  // While paused (or crashed) the arrows walk the menu's buttons; driving, they steer.
-  pause.object().add<engine::UiFocusScope>();
-  ui::button(pause.object(), "Restart", vec2(0.5f, 0.f), vec2(0.f, 50.f), vec2(160.f, 60.f), "RESTART", kButton,
-             [&hud] { hud.Restart(); });
-  ui::button(pause.object(), "Menu", vec2(0.5f, 0.f), vec2(180.f, 50.f), vec2(160.f, 60.f), "MENU", kRed,
-             [&hud] { hud.returntomenu(); });
-  pause.object().setActive(false);
-
-  // Resume countdown.
-  auto& countdown = ui::panel(canvas, "CountImage", vec2(0.5f), vec2(0.f), vec2(180.f, 180.f), kPanel);
-  countdown.raycastTarget = false;
-  auto& ct = ui::text(countdown.object(), "ctText", vec2(0.5f), vec2(0.f), vec2(180.f, 180.f), "3", 110.f);
-  countdown.object().setActive(false);
-
-  hud.ToggleButton.reset(&rotator);
-  hud.ToggleItems.reset(&items);
-  hud.ToggleSleepers.reset(&sleepers);
-  hud.SlidingButtons.reset(&sliding);
-  hud.BackGroundHeight.reset(&heightAnim);
-  hud.BackGroundWidth.reset(&widthAnim);
-  hud.HudTimerUI.reset(&timerImg);
-  hud.RadioIcon.reset(radioBtn.object().get<engine::UiImage>());
-  hud.CruiseMenuIcon.reset(&cruiseLamp);
-  hud.PauseMenu.reset(&pause.object());
-  hud.CrashScreen.reset(&crash.object());
-  hud.CountImage.reset(&countdown.object());
-  hud.ctText.reset(&ct);
-  hud.DiamondUI.reset(&diamondUi.object());
-  hud.SeatHud.reset(&seatHud.object());
-  hud.seatImage.reset(&seatLamp);
-
-  // What the road controller shows on the HUD.
+  // What the road controller shows on the HUD, filled in panel by panel.
   HudParts parts;
   parts.canvas = &canvas;
-  parts.KM.reset(&km);
-  parts.PTS.reset(&pts);
-  parts.RadarUI.reset(&radarUi.object());
-  parts.HazardIcon.reset(&hazard.object());
-  parts.UnlockedObj.reset(&unlocked);
-  parts.unlockedcityname.reset(&cityText);
-  parts.cityfoto.reset(&photo);
-  parts.Daratl1.reset(canvas.findChild("Daratl1"));
-  parts.Daratl2.reset(canvas.findChild("Daratl2"));
+  passTexts(points);
+  topBar(canvas, parts);
+  roadNotices(canvas, parts, hud);
+  steering(canvas, controls);
+  pedals(canvas, controls);
+  cornerButtons(canvas, controls, hud);
+  sideMenu(canvas, controls, hud, parts);
+  cruiseIndicator(canvas);
+  seatPanel(canvas, hud);
+  // The pause menu and the crash screen dim the road and the HUD behind them.
+  auto& shade = engine::UiShade::make(canvas, "Shade");
+  crashScreen(canvas, hud);
+  pauseMenu(canvas, hud);
+  shade.behind = {hud.CrashScreen, hud.PauseMenu};
+  resumeCountdown(canvas, hud);
   return parts;
 }
 

@@ -36,12 +36,14 @@ void buildPauseOptions(SceneObject& canvas) {
 namespace game::play {
 
 void buildControlsHint(SceneObject& canvas) {
-  auto& panel = ui::panel(canvas, "ControlsHint", vec2(0.5f, 0.5f), vec2(0.f, 130.f), vec2(1180.f, 84.f),
-                          vec4(0.03f, 0.04f, 0.05f, 0.8f));
+  auto& panel =
+      ui::card(canvas, "ControlsHint", {.pos = {0.f, 130.f}, .size = {1180.f, 84.f}}, vec4(0.03f, 0.04f, 0.05f, 0.8f));
   panel.raycastTarget = false;
-  auto& keys = ui::text(panel.object(), "Keys", vec2(0.5f, 0.72f), vec2(0.f), vec2(1160.f, 34.f), "", 16.f);
-  auto& pad = ui::text(panel.object(), "Pad", vec2(0.5f, 0.28f), vec2(0.f), vec2(1160.f, 34.f), "", 16.f,
-                       vec4(0.75f, 0.85f, 1.f, 1.f));
+  // One line each, the keys over the pad, clear of each other.
+  auto& keys = ui::text(panel.object(), "Keys", {.anchor = {0.5f, 1.f}, .pos = {0.f, -6.f}, .size = {1160.f, 34.f}}, "",
+                        {.size = 16.f});
+  auto& pad = ui::text(panel.object(), "Pad", {.anchor = {0.5f, 0.f}, .pos = {0.f, 6.f}, .size = {1160.f, 34.f}}, "",
+                       {.size = 16.f, .color = vec4(0.75f, 0.85f, 1.f, 1.f)});
   keys.raycastTarget = false;
   pad.raycastTarget = false;
   auto& hint = panel.object().add<ControlsHint>();

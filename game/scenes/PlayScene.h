@@ -34,6 +34,7 @@ struct HudParts {
   engine::Ref<engine::UiText> KM, PTS, unlockedcityname;
   engine::Ref<engine::UiRawImage> cityfoto;
   engine::Ref<engine::SceneObject> RadarUI, HazardIcon, UnlockedObj, Daratl1, Daratl2;
+  engine::Ref<engine::UiImage> radioIcon;  // the radio button's icon, lit while the radio plays
 };
 HudParts buildHud(engine::Scene& scene, const RoadPool& pool);
 void buildEnvironment(engine::Scene& scene);

@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/overlay/overlay_list.h"
-#include "platform/sdl/shaders.h"
 
 namespace platform {
 
@@ -13,36 +12,12 @@ using engine::vec2;
 using engine::vec4;
 
 namespace {
-struct Vertex {
-  vec2 pos;
-  vec2 local;
-};
-constexpr int kRect = 0, kDisc = 1, kRounded = 3;
+constexpr UiPaint::Shape kRect = UiPaint::Shape::Rect, kDisc = UiPaint::Shape::Disc, kRounded = UiPaint::Shape::Rounded;
 }  // namespace
 
 OverlayRenderer::OverlayRenderer(TextureCache& textures) : textures_(textures) {}
 
-OverlayRenderer::~OverlayRenderer() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
-bool OverlayRenderer::init(std::string* error) {
-  if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, "overlay", error)) return false;
-  program_.use();
-  program_.set("uTex", 0);
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &vbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 6 * sizeof(Vertex), nullptr, GL_DYNAMIC_DRAW);
-  for (GLuint a : {0u, 1u, 2u}) glEnableVertexAttribArray(a);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(vec2)));
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(vec2)));
-  glBindVertexArray(0);
-  return true;
-}
+bool OverlayRenderer::init(std::string* error) { return quads_.init("overlay", error); }
 
 void OverlayRenderer::render(engine::Engine& e, int w, int h) {
   auto* list = engine::OverlayList::find(e);
@@ -51,37 +26,18 @@ void OverlayRenderer::render(engine::Engine& e, int w, int h) {
   bool any = false;
   for (const auto& o : all) any = any || o.kind != engine::OverlayKind::Window;
   if (!any) return;
-  glViewport(0, 0, w, h);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  program_.set("uScreen", vec2(static_cast<float>(e.device().width()), static_cast<float>(e.device().height())));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glActiveTexture(GL_TEXTURE0);
+  quads_.begin(w, h, vec2(static_cast<float>(e.device().width()), static_cast<float>(e.device().height())));
   for (const auto& o : all) {
     if (o.kind == engine::OverlayKind::FullScreen)
       fullScreen(o);
     else if (o.kind == engine::OverlayKind::Banner)
       banner(o);
   }
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
+  quads_.end();
 }
 
-void OverlayRenderer::box(vec2 lo, vec2 hi, vec4 color, int shape) {
-  const Vertex a{lo, {0.f, 0.f}}, b{{lo.x, hi.y}, {0.f, 1.f}}, c{hi, {1.f, 1.f}}, d{{hi.x, lo.y}, {1.f, 0.f}};
-  const Vertex v[6] = {a, b, c, a, c, d};
-  program_.set("uColor", color);
-  program_.set("uTexMode", 0);
-  program_.set("uShape", shape);
-  program_.set("uSizePx", hi - lo);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+void OverlayRenderer::box(vec2 lo, vec2 hi, vec4 color, UiPaint::Shape shape) {
+  quads_.rect(lo, hi, {.color = color, .shape = shape});
 }
 
 float OverlayRenderer::text(const std::string& s, vec2 at, float top, int pixelSize, bool bold, vec4 color, int align,
@@ -97,16 +53,7 @@ float OverlayRenderer::text(const std::string& s, vec2 at, float top, int pixelS
   const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
   const float x = std::round(align == 1 ? at.x - tw * 0.5f : at.x);
   const float y = std::round(top - th);
-  const vec2 lo(x, y), hi(x + tw, y + th);
-  const Vertex a{lo, {0.f, 0.f}}, b{{lo.x, hi.y}, {0.f, 1.f}}, c{hi, {1.f, 1.f}}, d{{hi.x, lo.y}, {1.f, 0.f}};
-  const Vertex v[6] = {a, b, c, a, c, d};
-  program_.set("uColor", color);
-  program_.set("uTexMode", 2);
-  program_.set("uShape", kRect);
-  program_.set("uSizePx", hi - lo);
-  glBindTexture(GL_TEXTURE_2D, tex->id);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  quads_.rect(vec2(x, y), vec2(x + tw, y + th), {.color = color, .texMode = UiPaint::Tex::Alpha, .tex = tex->id});
   return th;
 }
 

@@ -6,13 +6,11 @@
 //   Banner      a yellow box at its place and size, naming the network and the unit;
 //   Window      nothing (the scene's UI draws in-house windows).
 // Coordinates are the device's pixels, stretched over the framebuffer like the UI.
-#include <epoxy/gl.h>
-
 #include <string>
 
 #include "engine/math/math.h"
-#include "platform/sdl/gl_program.h"
 #include "platform/sdl/texture_cache.h"
+#include "platform/sdl/ui_quads.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +22,6 @@ namespace platform {
 class OverlayRenderer {
  public:
   explicit OverlayRenderer(TextureCache& textures);
-  ~OverlayRenderer();
   OverlayRenderer(const OverlayRenderer&) = delete;
   OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
@@ -33,7 +30,7 @@ class OverlayRenderer {
   void render(engine::Engine& engine, int w, int h);
 
  private:
-  void box(engine::vec2 lo, engine::vec2 hi, engine::vec4 color, int shape);
+  void box(engine::vec2 lo, engine::vec2 hi, engine::vec4 color, UiPaint::Shape shape);
   // A line of text with its top at `top`, placed by `align` (0 left of x, 1 centred on x).
   float text(const std::string& s, engine::vec2 at, float top, int pixelSize, bool bold, engine::vec4 color, int align,
              int wrapWidth = 0);
@@ -41,8 +38,7 @@ class OverlayRenderer {
   void banner(const engine::Overlay& o);
 
   TextureCache& textures_;
-  GlProgram program_;
-  GLuint vao_ = 0, vbo_ = 0;
+  UiQuads quads_;
 };
 
 }  // namespace platform

@@ -268,51 +268,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(uDiscColor * (1.0 - smoothstep(0.7, 1.0, length(vLocal))), 1.0); }
 )";
 
-// Screen-space UI: positions in device pixels (origin bottom-left).
-inline constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec2 aLocal;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec2 vLocal;
-void main() {
-  vUv = aUv;
-  vLocal = aLocal;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec2 vLocal;      // 0..1 across the element's rect
-uniform vec4 uColor;
-uniform int uTexMode;   // 0 none, 1 rgba, 2 alpha only (text)
-uniform sampler2D uTex;
-uniform int uShape;     // 0 rect, 1 disc, 2 ring, 3 rounded rect
-uniform vec2 uSizePx;   // the rect in pixels, for smooth edges
-out vec4 fragColor;
-void main() {
-  vec4 c = uColor;
-  if (uTexMode == 1) c *= texture(uTex, vUv);
-  if (uTexMode == 2) c.a *= texture(uTex, vUv).a;
-  float aa = 1.5 / max(min(uSizePx.x, uSizePx.y), 1.0);
-  if (uShape == 1 || uShape == 2) {
-    float d = length(vLocal * 2.0 - 1.0);
-    float a = 1.0 - smoothstep(1.0 - 2.0 * aa, 1.0, d);
-    if (uShape == 2) a *= smoothstep(0.68 - 2.0 * aa, 0.68, d);
-    c.a *= a;
-  } else if (uShape == 3) {
-    vec2 px = vLocal * uSizePx;
-    float r = min(min(uSizePx.x, uSizePx.y) * 0.25, 16.0);
-    vec2 q = abs(px - uSizePx * 0.5) - (uSizePx * 0.5 - vec2(r));
-    float d = length(max(q, 0.0)) - r;
-    c.a *= 1.0 - smoothstep(-1.0, 0.5, d);
-  }
-  fragColor = c;
-}
-)";
-
 #undef KORVANTA_GRADE_GLSL
 #undef KORVANTA_FOG_GLSL
 

@@ -9,9 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_icons.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_scroll.h"
-#include "platform/sdl/shaders.h"
 
 namespace platform {
 
@@ -30,46 +30,13 @@ SpriteShape shapeForSprite(const std::string& name) {
 
 UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {}
 
-UiRenderer::~UiRenderer() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
-bool UiRenderer::init(std::string* error) {
-  if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, "ui", error)) return false;
-  program_.use();
-  program_.set("uTex", 0);
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &vbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 1024 * sizeof(Vertex), nullptr, GL_DYNAMIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-  // The uv is the rect coordinate too: every texture covers its whole rect.
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, local)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, local)));
-  glBindVertexArray(0);
-  return true;
-}
+bool UiRenderer::init(std::string* error) { return quads_.init("ui", error); }
 
 void UiRenderer::render(engine::Engine& e, int w, int h) {
-  drawCalls_ = 0;
+  quads_.resetDrawCalls();
   const std::vector<engine::UiGraphic*> list = engine::uiDrawList(e);
   if (list.empty()) return;
-  glViewport(0, 0, w, h);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  program_.set("uScreen", vec2(static_cast<float>(e.device().width()), static_cast<float>(e.device().height())));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glActiveTexture(GL_TEXTURE0);
+  quads_.begin(w, h, vec2(static_cast<float>(e.device().width()), static_cast<float>(e.device().height())));
   // Masks clip in screen pixels (origin bottom-left, like the GL window); the framebuffer
   // may be larger than the screen the UI lays out on.
   const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, e.device().width()));
@@ -94,37 +61,30 @@ void UiRenderer::render(engine::Engine& e, int w, int h) {
     else if (auto* i = dynamic_cast<engine::UiImage*>(g))
       drawImage(*i);
   }
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
+  quads_.end();
 }
 
-void UiRenderer::submit(const Vertex* v, size_t n, vec4 color, int texMode, GLuint tex, SpriteShape shape,
-                        vec2 sizePx) {
-  if (n == 0) return;
-  program_.set("uColor", color);
-  program_.set("uTexMode", texMode);
-  program_.set("uShape", static_cast<int>(shape));
-  program_.set("uSizePx", sizePx);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(n * sizeof(Vertex));
-  if (bytes > 1024 * static_cast<GLsizeiptr>(sizeof(Vertex)))
-    glBufferData(GL_ARRAY_BUFFER, bytes, v, GL_DYNAMIC_DRAW);
-  else
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
-  ++drawCalls_;
-}
-
-void UiRenderer::quad(const engine::UiLayout& l, vec2 rectLo, vec2 rectHi, vec2 lo, vec2 hi, vec4 color, int texMode,
-                      GLuint tex, SpriteShape shape) {
+void UiRenderer::quad(const engine::UiLayout& l, vec2 rectLo, vec2 rectHi, vec2 lo, vec2 hi, UiPaint paint) {
   const vec2 span = rectHi - rectLo;
   if (span.x == 0.f || span.y == 0.f) return;
-  auto vert = [&](vec2 p) { return Vertex{l.toScreen(p), (p - rectLo) / span}; };
-  const Vertex a = vert(lo), b = vert({lo.x, hi.y}), c = vert(hi), d = vert({hi.x, lo.y});
+  auto vert = [&](vec2 p) { return UiVertex{l.toScreen(p), (p - rectLo) / span}; };
+  const UiVertex a = vert(lo), b = vert({lo.x, hi.y}), c = vert(hi), d = vert({hi.x, lo.y});
   buf_ = {a, b, c, a, c, d};
-  const vec2 sizePx(glm::length(l.axisX) * std::fabs(span.x), glm::length(l.axisY) * std::fabs(span.y));
-  submit(buf_.data(), buf_.size(), color, texMode, tex, shape, sizePx);
+  paint.sizePx = vec2(glm::length(l.axisX) * std::fabs(span.x), glm::length(l.axisY) * std::fabs(span.y));
+  quads_.draw(buf_.data(), buf_.size(), paint);
+}
+
+void UiRenderer::shadow(const engine::UiImage& img, const engine::UiLayout& l, vec2 lo, vec2 hi) {
+  // Cast down and a little to the right, as from a light above the screen's top left.
+  const float reach = img.shadow;
+  const vec2 offset(reach * 0.25f, -reach * 0.45f);
+  const vec2 slo = lo + offset - vec2(reach), shi = hi + offset + vec2(reach);
+  const float unit = glm::length(l.axisY);
+  quad(l, slo, shi, slo, shi,
+       {.color = vec4(0.f, 0.f, 0.f, 0.5f * img.drawColor().w),
+        .shape = UiPaint::Shape::Shadow,
+        .radius = img.cornerRadius * unit,
+        .blur = reach * unit});
 }
 
 void UiRenderer::drawImage(const engine::UiImage& img) {
@@ -132,8 +92,14 @@ void UiRenderer::drawImage(const engine::UiImage& img) {
   if (color.w <= 0.f) return;
   const engine::UiLayout l = img.layout();
   vec2 lo = l.rectMin, hi = l.rectMax;
-  const GlTexture* tex = img.sprite.empty() ? nullptr : textures_.named(img.sprite);
-  const SpriteShape shape = tex ? SpriteShape::Rect : shapeForSprite(img.sprite);
+  const GlTexture* tex = nullptr;
+  if (auto icon = engine::uiIconForSprite(img.sprite))
+    tex = textures_.image(icon);
+  else if (!img.sprite.empty())
+    tex = textures_.named(img.sprite);
+  SpriteShape shape = tex ? SpriteShape::Rect : shapeForSprite(img.sprite);
+  if (!tex && img.cornerRadius > 0.f) shape = SpriteShape::Rounded;
+  if (img.shadow > 0.f && !tex) shadow(img, l, lo, hi);
   if (tex && img.preserveAspect && tex->width > 0 && tex->height > 0) {
     // Fit the picture inside the rect, centred.
     const vec2 size = hi - lo;
@@ -146,18 +112,21 @@ void UiRenderer::drawImage(const engine::UiImage& img) {
     lo = (lo + hi) * 0.5f - fit * 0.5f;
     hi = lo + fit;
   }
-  const int texMode = tex ? 1 : 0;
-  const GLuint id = tex ? tex->id : 0;
+  const UiPaint paint{.color = color,
+                      .texMode = tex ? UiPaint::Tex::Rgba : UiPaint::Tex::None,
+                      .tex = tex ? tex->id : 0,
+                      .shape = static_cast<UiPaint::Shape>(shape),
+                      .radius = img.cornerRadius > 0.f ? img.cornerRadius * glm::length(l.axisY) : -1.f};
   const float f = img.fillAmount();
   if (img.fillMethod == engine::FillMethod::None || f >= 1.f) {
-    quad(l, lo, hi, lo, hi, color, texMode, id, shape);
+    quad(l, lo, hi, lo, hi, paint);
     return;
   }
   if (f <= 0.f) return;
   if (img.fillMethod == engine::FillMethod::Horizontal) {
-    quad(l, lo, hi, lo, {lo.x + (hi.x - lo.x) * f, hi.y}, color, texMode, id, shape);
+    quad(l, lo, hi, lo, {lo.x + (hi.x - lo.x) * f, hi.y}, paint);
   } else if (img.fillMethod == engine::FillMethod::Vertical) {
-    quad(l, lo, hi, lo, {hi.x, lo.y + (hi.y - lo.y) * f}, color, texMode, id, shape);
+    quad(l, lo, hi, lo, {hi.x, lo.y + (hi.y - lo.y) * f}, paint);
   } else {
     // A fan from the centre, from straight down round through the left, clockwise.
     const float end = f * 2.f * std::numbers::pi_v<float>;
@@ -169,9 +138,9 @@ void UiRenderer::drawImage(const engine::UiImage& img) {
     }
     std::sort(angles.begin(), angles.end());
     const vec2 span = hi - lo;
-    auto at = [&](vec2 local) { return Vertex{l.toScreen(lo + local * span), local}; };
+    auto at = [&](vec2 local) { return UiVertex{l.toScreen(lo + local * span), local}; };
     buf_.clear();
-    const Vertex centre = at({0.5f, 0.5f});
+    const UiVertex centre = at({0.5f, 0.5f});
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
       vec2 p[2];
       for (int k = 0; k < 2; ++k) {
@@ -182,8 +151,9 @@ void UiRenderer::drawImage(const engine::UiImage& img) {
       buf_.push_back(at(p[0]));
       buf_.push_back(at(p[1]));
     }
-    const vec2 sizePx(glm::length(l.axisX) * std::fabs(span.x), glm::length(l.axisY) * std::fabs(span.y));
-    submit(buf_.data(), buf_.size(), color, texMode, id, shape, sizePx);
+    UiPaint fan = paint;
+    fan.sizePx = vec2(glm::length(l.axisX) * std::fabs(span.x), glm::length(l.axisY) * std::fabs(span.y));
+    quads_.draw(buf_.data(), buf_.size(), fan);
   }
 }
 
@@ -193,7 +163,8 @@ void UiRenderer::drawRaw(const engine::UiRawImage& img) {
   const engine::UiLayout l = img.layout();
   const GlTexture* tex = img.image ? textures_.image(img.image) : nullptr;
   if (!tex && !img.texture.empty()) tex = textures_.named(img.texture);
-  quad(l, l.rectMin, l.rectMax, l.rectMin, l.rectMax, color, tex ? 1 : 0, tex ? tex->id : 0, SpriteShape::Rect);
+  quad(l, l.rectMin, l.rectMax, l.rectMin, l.rectMax,
+       {.color = color, .texMode = tex ? UiPaint::Tex::Rgba : UiPaint::Tex::None, .tex = tex ? tex->id : 0});
 }
 
 void UiRenderer::drawText(const engine::UiText& text) {
@@ -222,7 +193,7 @@ void UiRenderer::drawText(const engine::UiText& text) {
     lo += (glm::round(s) - s) / vec2(l.axisX.x, l.axisY.y);
   }
   const vec2 hi = lo + size;
-  quad(l, lo, hi, lo, hi, color, 2, tex->id, SpriteShape::Rect);
+  quad(l, lo, hi, lo, hi, {.color = color, .texMode = UiPaint::Tex::Alpha, .tex = tex->id});
 }
 
 }  // namespace platform

@@ -441,8 +441,8 @@ TEST(DriveSeams, CruiseControlShowsWhatItDoes) {
   engine::SceneObject* button = d.e().find("CruiseButton", true);
   ASSERT_NE(button, nullptr);
   const engine::vec4 look = button->get<engine::UiImage>()->color;
-  ASSERT_NE(button->findChild("Lamp"), nullptr) << "the button's own lamp";
-  const engine::UiImage* lamp = button->findChild("Lamp")->get<engine::UiImage>();
+  ASSERT_NE(button->findChild("Icon"), nullptr) << "the button's own icon";
+  const engine::UiImage* lamp = button->findChild("Icon")->get<engine::UiImage>();
 
   // At the 10 km/h floor there is nothing to hold: the press changes nothing.
   d.play(Drive::key("c"), 10);

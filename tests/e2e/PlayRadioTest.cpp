@@ -42,7 +42,7 @@ struct RadioDrive : PlayDrive {
     run(5);
   }
   engine::vec4 buttonColor() {
-    engine::SceneObject* b = find("Canvas/SideMenu/ToggleItems/RadioButton");
+    engine::SceneObject* b = find("Canvas/SideMenu/ToggleItems/RadioButton/Icon");
     return b ? b->get<engine::UiImage>()->color : engine::vec4(-1.f);
   }
   game::RadioControls* radio() { return e.findWithTag("Player")->get<game::RadioControls>(); }

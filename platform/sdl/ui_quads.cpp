@@ -1,0 +1,136 @@
+#include "platform/sdl/ui_quads.h"
+
+namespace platform {
+
+using engine::vec2;
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+uniform vec2 uScreen;
+out vec2 vLocal;
+void main() {
+  vLocal = aLocal;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 vLocal;         // 0..1 across the shape; also the texture coordinate
+uniform vec4 uColor;
+uniform int uTexMode;   // 0 none, 1 rgba, 2 alpha only (text)
+uniform sampler2D uTex;
+uniform int uShape;     // 0 rect, 1 disc, 2 ring, 3 rounded rect, 4 soft shadow
+uniform vec2 uSizePx;   // the shape in pixels
+uniform float uRadius;  // corner radius in pixels; < 0 picks one from the size
+uniform float uBlur;    // shadow fade in pixels
+out vec4 fragColor;
+float roundedDistance(vec2 px, vec2 size, float r) {
+  vec2 q = abs(px - size * 0.5) - (size * 0.5 - vec2(r));
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec4 c = uColor;
+  if (uTexMode == 1) c *= texture(uTex, vLocal);
+  if (uTexMode == 2) c.a *= texture(uTex, vLocal).a;
+  float aa = 1.5 / max(min(uSizePx.x, uSizePx.y), 1.0);
+  if (uShape == 1 || uShape == 2) {
+    float d = length(vLocal * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(1.0 - 2.0 * aa, 1.0, d);
+    if (uShape == 2) a *= smoothstep(0.68 - 2.0 * aa, 0.68, d);
+    c.a *= a;
+  } else if (uShape == 3) {
+    float r = uRadius >= 0.0 ? uRadius : min(min(uSizePx.x, uSizePx.y) * 0.25, 16.0);
+    r = min(r, min(uSizePx.x, uSizePx.y) * 0.5);
+    c.a *= 1.0 - smoothstep(-1.0, 0.5, roundedDistance(vLocal * uSizePx, uSizePx, r));
+  } else if (uShape == 4) {
+    // The quad reaches uBlur past the shape that casts it; the shadow fades over that band.
+    vec2 inner = max(uSizePx - vec2(2.0 * uBlur), vec2(1.0));
+    float r = min(max(uRadius, 0.0), min(inner.x, inner.y) * 0.5);
+    float d = roundedDistance(vLocal * uSizePx - vec2(uBlur), inner, r);
+    float t = clamp((d + uBlur * 0.35) / (uBlur * 1.35), 0.0, 1.0);
+    c.a *= (1.0 - t) * (1.0 - t);
+  }
+  fragColor = c;
+}
+)";
+
+constexpr size_t kStartCapacity = 1024;
+
+}  // namespace
+
+UiQuads::~UiQuads() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiQuads::init(const std::string& name, std::string* error) {
+  if (!program_.build(kVertex, kFragment, name, error)) return false;
+  program_.use();
+  program_.set("uTex", 0);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  capacity_ = kStartCapacity;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, local)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiQuads::begin(int w, int h, vec2 screen) {
+  drawCalls_ = 0;
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  program_.set("uScreen", screen);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void UiQuads::end() {
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void UiQuads::draw(const UiVertex* v, size_t n, const UiPaint& paint) {
+  if (n == 0) return;
+  program_.set("uColor", paint.color);
+  program_.set("uTexMode", static_cast<int>(paint.texMode));
+  program_.set("uShape", static_cast<int>(paint.shape));
+  program_.set("uSizePx", paint.sizePx);
+  program_.set("uRadius", paint.radius);
+  program_.set("uBlur", paint.blur);
+  glBindTexture(GL_TEXTURE_2D, paint.tex);
+  const auto bytes = static_cast<GLsizeiptr>(n * sizeof(UiVertex));
+  if (n > capacity_) {
+    capacity_ = n;
+    glBufferData(GL_ARRAY_BUFFER, bytes, v, GL_DYNAMIC_DRAW);
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v);
+  }
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
+  ++drawCalls_;
+}
+
+void UiQuads::rect(vec2 lo, vec2 hi, const UiPaint& paint) {
+  const UiVertex a{lo, {0.f, 0.f}}, b{{lo.x, hi.y}, {0.f, 1.f}}, c{hi, {1.f, 1.f}}, d{{hi.x, lo.y}, {1.f, 0.f}};
+  const UiVertex v[6] = {a, b, c, a, c, d};
+  UiPaint p = paint;
+  p.sizePx = hi - lo;
+  draw(v, 6, p);
+}
+
+}  // namespace platform
