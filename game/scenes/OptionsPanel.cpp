@@ -69,6 +69,7 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
   options.Mirrors.reset(
       &choice(p, "Mirrors", vec2(370.f, -290.f), "MIRRORS", [&options] { options.ToggleMirrors(1); }));
   options.Mute.reset(&choice(p, "Mute", vec2(530.f, -290.f), "MUTE", [&options] { options.ToggleMute(1); }));
+  ui::icon(options.Mute->object(), "Icon", {.anchor = {0.f, 0.5f}, .pos = {10.f, 0.f}, .size = vec2(28.f)}, "mute");
   ui::button(
       p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
       [&options] { options.ToggleRAdioStations(); }, 20.f);

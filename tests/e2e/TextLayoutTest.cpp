@@ -172,6 +172,7 @@ TEST(TextLayout, ButtonsThatSayItWithAPictureCarryTheirIcon) {
       {"MainMenu", "Canvas/GadgetIcons/HazardIcon", "hazard"},
       {"MainMenu", "Canvas/GadgetIcons/LightsIconButton", "lights"},
       {"MainMenu", "Canvas/GadgetIcons/SunRoofIcon", "roof"},
+      {"MainMenu", "Canvas/OptionsPanel/Mute", "mute"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
