@@ -15,7 +15,8 @@
 namespace game {
 
 void MobileInputs::onStart() {
-  if (engine::SceneObject* p = engine().findWithTag(tags::Player)) Player = p->get<PathFollover>();
+  if (!Player)
+    if (engine::SceneObject* p = engine().findWithTag(tags::Player)) Player = p->get<PathFollover>();
   ChangeSteer(store().getInt(keys::Steering));
 }
 

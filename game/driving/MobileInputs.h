@@ -14,7 +14,7 @@ class SteeringWheel;
 
 class MobileInputs : public engine::Behaviour {
  public:
-  engine::Ref<PathFollover> Player;  // found by the tag "Player" at start
+  engine::Ref<PathFollover> Player;  // found by the tag "Player" at start when unset
   engine::Ref<SteeringWheel> mywheel;
   engine::Ref<engine::SceneObject> GasPedal;    // carries ButtonPress and ButtonRelease
   engine::Ref<engine::SceneObject> BrakePedal;  // carries ButtonPress and ButtonRelease

@@ -30,8 +30,10 @@ using engine::vec3;
 
 void PathFollover::onStart() {
   DistanceCalculator = &object().createChild("Distancer");
-  if (engine::SceneObject* r = engine().find(names::RoadEngine)) rengine = r->get<RoadEngine>();
-  Farlar = engine().find(names::Farlar, true);
+  // The scene hands over the road and the lights; a scene that doesn't has them found.
+  if (!rengine)
+    if (engine::SceneObject* r = engine().find(names::RoadEngine)) rengine = r->get<RoadEngine>();
+  if (!Farlar) Farlar = engine().find(names::Farlar, true);
   if (Farlar) Farlar->setActive(false);
   MinSpeed = 10.f;
   qual = store().getInt(keys::Qual);

@@ -62,7 +62,7 @@ class PathFollover : public engine::Behaviour {
   float VerticalRotatorLimit = 0.f;  // degrees
   engine::Ref<engine::SceneObject> HorRotator;
   float HorRotatorLimit = 0.f;              // degrees
-  engine::Ref<engine::SceneObject> Farlar;  // runtime: the headlight-flash lights
+  engine::Ref<engine::SceneObject> Farlar;  // the headlight-flash lights; found by name when unset
 
   // Drivetrain steps.
   void CalculateGearLimits();

@@ -14,8 +14,9 @@
 namespace game {
 
 void PointCollector::onStart() {
-  if (auto* p = engine().findWithTag(tags::Player)) player = p->get<PathFollover>();
-  // Scoring finds the road controller by its object's name when the scene leaves it unset.
+  // Scoring finds the player car and the road controller when the scene leaves them unset.
+  if (!player)
+    if (auto* p = engine().findWithTag(tags::Player)) player = p->get<PathFollover>();
   if (!re)
     if (auto* r = engine().find(names::RoadEngine)) re = r->get<RoadEngine>();
 }

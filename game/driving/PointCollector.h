@@ -16,7 +16,7 @@ class PointCollector : public engine::Behaviour {
   static constexpr int kRadarFine = 500;
 
   engine::Template PointObj;         // floating-text template
-  engine::Ref<PathFollover> player;  // runtime: found by the tag "Player"
+  engine::Ref<PathFollover> player;  // the player car; found by the tag "Player" when unset
   engine::Ref<RoadEngine> re;        // the road controller
   int point = 0;                     // runtime: last pass award
   int totalPoint = 0;                // runtime: pass awards of this drive

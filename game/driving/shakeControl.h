@@ -11,7 +11,7 @@ class PathFollover;
 class shakeControl : public engine::Behaviour {
  public:
   engine::ShakeHandle shake;        // the running sustained shake (runtime)
-  engine::Ref<PathFollover> myCar;  // found by the tag "Player"
+  engine::Ref<PathFollover> myCar;  // found by the tag "Player" when unset
   float mag = 0.f;                  // the sustained shake's starting magnitude
   float rou = 0.f;                  // and roughness
 

@@ -7,8 +7,12 @@
 #include "engine/render/text3d.h"
 #include "game/core/ObjectNames.h"
 #include "game/driving/Diamond.h"
+#include "game/driving/MobileInputs.h"
+#include "game/driving/PathFollover.h"
+#include "game/driving/PointCollector.h"
 #include "game/driving/RadarPen.h"
 #include "game/driving/RoadEngine.h"
+#include "game/driving/shakeControl.h"
 #include "game/effects/AtmosphereDirector.h"
 #include "game/effects/ColorFixer.h"
 #include "game/effects/FogChanger.h"
@@ -16,6 +20,7 @@
 #include "game/scenes/PropPlacer.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
+#include "game/traffic/AIC.h"
 
 namespace game {
 
@@ -98,6 +103,23 @@ void buildPlayScene(engine::Scene& scene) {
   road.RadarUI = hud.RadarUI;
   road.HazardIcon = hud.HazardIcon;
   if (std::string problem = road.CheckSceneData(); !problem.empty()) engine::Log::error("PlayScene: " + problem);
+
+  // The car, its controls, scoring and the traffic are handed the road and the car here.
+  for (const auto& t : traffic)
+    if (SceneObject* trafficCar = t.get())
+      if (auto* aic = trafficCar->get<AIC>()) aic->rengine.reset(&road);
+  if (auto* follower = car.get<PathFollover>()) {
+    follower->rengine.reset(&road);
+    follower->Farlar.reset(car.findChild(names::Farlar));
+    if (SceneObject* canvas = hud.canvas) {
+      if (auto* points = canvas->get<PointCollector>()) {
+        points->player.reset(follower);
+        points->re.reset(&road);
+      }
+      if (auto* inputs = canvas->get<MobileInputs>()) inputs->Player.reset(follower);
+      if (auto* shake = canvas->get<shakeControl>()) shake->myCar.reset(follower);
+    }
+  }
 
   // The destination's look and the day / sunset fog. buildEnvironment made the "Daytime"
   // sky (the skybox) and the sun; the sunset sky is a warm copy of it.

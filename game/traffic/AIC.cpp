@@ -27,7 +27,8 @@ void signal(const engine::Ref<TrafficSignal>& s, bool work) {
 
 void AIC::onStart() {
   CarChildObject = object().child(0);
-  if (auto* o = engine().find(names::RoadEngine)) rengine = o->get<RoadEngine>();
+  if (!rengine)
+    if (auto* o = engine().find(names::RoadEngine)) rengine = o->get<RoadEngine>();
   if (auto* re = rengine.get()) takeRoad(re->CurrentRoad.get());
   FindClosestPercent();
   float lo = SpeedLimits.size() > 0 ? SpeedLimits[0] : 0.f;

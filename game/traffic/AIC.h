@@ -33,7 +33,7 @@ class AIC : public engine::Behaviour, public TrafficDriver {
   float speed = 0.f;                           // m/s
   float startSpeed = 0.f;                      // runtime: cruising speed
   std::vector<float> SpeedLimits{15.f, 25.f};  // cruising speed bounds, m/s
-  engine::Ref<RoadEngine> rengine;             // runtime: found by name "RoadEngine"
+  engine::Ref<RoadEngine> rengine;             // found by name "RoadEngine" when unset
   float LaneOffset = 0.f;                      // sideways offset of the body, + = right
 
   engine::Ref<AiRightTrigger> myRight;
