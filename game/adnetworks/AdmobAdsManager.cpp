@@ -160,7 +160,7 @@ void AdmobAdsManager::loadInterstitialInto(Slot slot) {
                          auto& held = me->slotAd(slot);
                          if (held && held != ad) held->destroy();
                          held = ad;
-                         me->attachHandlers(*ad);
+                         me->attachHandlers(*ad, "Interstitial ad", "opening");
                        });
 }
 
@@ -169,34 +169,42 @@ void AdmobAdsManager::showInterstitialFrom(Slot slot) {
   if (ready) slotAd(slot)->show();
 }
 
-void AdmobAdsManager::attachHandlers(InterstitialAd& ad) {
+void AdmobAdsManager::attachHandlers(FullScreenAd& ad, const char* format, const char* opened,
+                                     bool AdmobAdsManager::*readyFlag) {
   engine::Ref<AdmobAdsManager> self(this);
-  ad.onFullScreenContentOpened += [self] {
+  const std::string name(format);
+  auto notReady = [readyFlag](AdmobAdsManager& me) {
+    if (readyFlag) me.*readyFlag = false;
+  };
+  ad.onFullScreenContentOpened += [self, name, opened, notReady] {
     if (auto* me = self.get()) {
-      me->AdmobLog("Interstitial ad opening.");
+      me->AdmobLog(name + " " + opened + ".");
+      notReady(*me);
       me->CanShowAppOpen = false;
     }
   };
-  ad.onFullScreenContentClosed += [self] {
+  ad.onFullScreenContentClosed += [self, name, notReady] {
     if (auto* me = self.get()) {
-      me->AdmobLog("Interstitial ad closed.");
+      me->AdmobLog(name + " closed.");
+      notReady(*me);
       me->LoadAds();
     }
   };
-  ad.onImpressionRecorded += [self] {
-    if (auto* me = self.get()) me->AdmobLog("Interstitial ad recorded an impression.");
+  ad.onImpressionRecorded += [self, name] {
+    if (auto* me = self.get()) me->AdmobLog(name + " recorded an impression.");
   };
-  ad.onClicked += [self] {
-    if (auto* me = self.get()) me->AdmobLog("Interstitial ad recorded a click.");
+  ad.onClicked += [self, name] {
+    if (auto* me = self.get()) me->AdmobLog(name + " recorded a click.");
   };
-  ad.onFullScreenContentFailed += [self](const AdError& error) {
+  ad.onFullScreenContentFailed += [self, name, notReady](const AdError& error) {
     if (auto* me = self.get()) {
-      me->AdmobLog("Interstitial ad failed to show with error: " + error.message);
+      me->AdmobLog(name + " failed to show with error: " + error.message);
+      notReady(*me);
       me->LoadAds();
     }
   };
-  ad.onPaid += [self](const AdValue& value) {
-    if (auto* me = self.get()) me->AdmobLog(paidText("Interstitial ad received a paid event.", value));
+  ad.onPaid += [self, name](const AdValue& value) {
+    if (auto* me = self.get()) me->AdmobLog(paidText(name + " received a paid event.", value));
   };
 }
 
@@ -223,7 +231,7 @@ void AdmobAdsManager::LoadRewardedAd() {
                      me->AdmobLog("Rewarded ad loaded.");
                      me->rewardedAd = ad;
                      me->RewardedAdLoaded = true;
-                     me->attachHandlers(*ad);
+                     me->attachHandlers(*ad, "Rewarded ad", "opening", &AdmobAdsManager::RewardedAdLoaded);
                    });
 }
 
@@ -235,40 +243,6 @@ void AdmobAdsManager::ShowRewardedAd() {
   rewardedAd->show([self](const Reward& reward) {
     if (auto* me = self.get()) me->AdmobLog("Rewarded ad granted a reward: " + amountText(reward.amount));
   });
-}
-
-void AdmobAdsManager::attachHandlers(RewardedAd& ad) {
-  engine::Ref<AdmobAdsManager> self(this);
-  ad.onFullScreenContentOpened += [self] {
-    if (auto* me = self.get()) {
-      me->AdmobLog("Rewarded ad opening.");
-      me->RewardedAdLoaded = false;
-      me->CanShowAppOpen = false;
-    }
-  };
-  ad.onFullScreenContentClosed += [self] {
-    if (auto* me = self.get()) {
-      me->AdmobLog("Rewarded ad closed.");
-      me->RewardedAdLoaded = false;
-      me->LoadAds();
-    }
-  };
-  ad.onImpressionRecorded += [self] {
-    if (auto* me = self.get()) me->AdmobLog("Rewarded ad recorded an impression.");
-  };
-  ad.onClicked += [self] {
-    if (auto* me = self.get()) me->AdmobLog("Rewarded ad recorded a click.");
-  };
-  ad.onFullScreenContentFailed += [self](const AdError& error) {
-    if (auto* me = self.get()) {
-      me->AdmobLog("Rewarded ad failed to show with error: " + error.message);
-      me->RewardedAdLoaded = false;
-      me->LoadAds();
-    }
-  };
-  ad.onPaid += [self](const AdValue& value) {
-    if (auto* me = self.get()) me->AdmobLog(paidText("Rewarded ad received a paid event.", value));
-  };
 }
 
 // Rewarded interstitial.
@@ -293,7 +267,8 @@ void AdmobAdsManager::LoadRewardedInterstitial() {
                                  me->AdmobLog("Rewarded interstitial ad loaded.");
                                  me->rewardedInterstitialAd = ad;
                                  me->RewardedInterstitialAdLoaded = true;
-                                 me->attachHandlers(*ad);
+                                 me->attachHandlers(*ad, "Rewarded intersitial ad", "opening",
+                                                    &AdmobAdsManager::RewardedInterstitialAdLoaded);
                                });
 }
 
@@ -307,40 +282,6 @@ void AdmobAdsManager::ShowRewardedInterstitial() {
   rewardedInterstitialAd->show([self](const Reward& reward) {
     if (auto* me = self.get()) me->AdmobLog("Rewarded Interstitial ad Rewarded : " + amountText(reward.amount));
   });
-}
-
-void AdmobAdsManager::attachHandlers(RewardedInterstitialAd& ad) {
-  engine::Ref<AdmobAdsManager> self(this);
-  ad.onFullScreenContentOpened += [self] {
-    if (auto* me = self.get()) {
-      me->AdmobLog("Rewarded intersitial ad opening.");
-      me->RewardedInterstitialAdLoaded = false;
-      me->CanShowAppOpen = false;
-    }
-  };
-  ad.onFullScreenContentClosed += [self] {
-    if (auto* me = self.get()) {
-      me->AdmobLog("Rewarded intersitial ad closed.");
-      me->RewardedInterstitialAdLoaded = false;
-      me->LoadAds();
-    }
-  };
-  ad.onImpressionRecorded += [self] {
-    if (auto* me = self.get()) me->AdmobLog("Rewarded intersitial ad recorded an impression.");
-  };
-  ad.onClicked += [self] {
-    if (auto* me = self.get()) me->AdmobLog("Rewarded intersitial ad recorded a click.");
-  };
-  ad.onFullScreenContentFailed += [self](const AdError& error) {
-    if (auto* me = self.get()) {
-      me->AdmobLog("Rewarded intersitial ad failed to show with error: " + error.message);
-      me->RewardedInterstitialAdLoaded = false;
-      me->LoadAds();
-    }
-  };
-  ad.onPaid += [self](const AdValue& value) {
-    if (auto* me = self.get()) me->AdmobLog(paidText("Rewarded intersitial ad received a paid event.", value));
-  };
 }
 
 // App open.
@@ -371,7 +312,7 @@ void AdmobAdsManager::LoadAppOpenAd() {
                     if (me->appOpenAd && me->appOpenAd != ad) me->appOpenAd->destroy();
                     me->appOpenAd = ad;
                     me->appOpenExpireTime = me->clock().realTime() + APPOPEN_TIMEOUT;
-                    me->attachHandlers(*ad);
+                    me->attachHandlers(*ad, "App open ad", "opened");
                   });
 }
 
@@ -405,37 +346,6 @@ void AdmobAdsManager::OnAppStateChanged(AppState state) {
     // The policy applies its own conditions before it comes back to ShowAppOpenAd.
     if (auto* policy = AdPolicyHooks::Current()) policy->ShowAppOpenAd();
   });
-}
-
-void AdmobAdsManager::attachHandlers(AppOpenAd& ad) {
-  engine::Ref<AdmobAdsManager> self(this);
-  ad.onFullScreenContentOpened += [self] {
-    if (auto* me = self.get()) {
-      me->AdmobLog("App open ad opened.");
-      me->CanShowAppOpen = false;
-    }
-  };
-  ad.onFullScreenContentClosed += [self] {
-    if (auto* me = self.get()) {
-      me->AdmobLog("App open ad closed.");
-      me->LoadAds();
-    }
-  };
-  ad.onImpressionRecorded += [self] {
-    if (auto* me = self.get()) me->AdmobLog("App open ad recorded an impression.");
-  };
-  ad.onClicked += [self] {
-    if (auto* me = self.get()) me->AdmobLog("App open ad recorded a click.");
-  };
-  ad.onFullScreenContentFailed += [self](const AdError& error) {
-    if (auto* me = self.get()) {
-      me->AdmobLog("App open ad failed to show with error: " + error.message);
-      me->LoadAds();
-    }
-  };
-  ad.onPaid += [self](const AdValue& value) {
-    if (auto* me = self.get()) me->AdmobLog(paidText("App open ad received a paid event.", value));
-  };
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "sdk/mobileads/ad_types.h"
 
 namespace sdk::mobileads {
+class FullScreenAd;
 class InterstitialAd;
 class RewardedAd;
 class RewardedInterstitialAd;
@@ -103,11 +104,14 @@ class AdmobAdsManager : public engine::Behaviour {
   const std::shared_ptr<sdk::mobileads::InterstitialAd>& slotAd(Slot slot) const {
     return slot == Slot::First ? interstitial : secondinterstitial;
   }
-  void attachHandlers(sdk::mobileads::InterstitialAd& ad);
-  void attachHandlers(sdk::mobileads::RewardedAd& ad);
-  void attachHandlers(sdk::mobileads::RewardedInterstitialAd& ad);
-  void attachHandlers(sdk::mobileads::AppOpenAd& ad);
+  // The handlers every full-screen format shares: log lines named after the format, the
+  // app-open gate closed while it shows, a reload once it is gone; `readyFlag` (if any) is
+  // the format's loaded flag, cleared from the moment it opens.
+  void attachHandlers(sdk::mobileads::FullScreenAd& ad, const char* format, const char* opened,
+                      bool AdmobAdsManager::*readyFlag = nullptr);
   void attachTopBannerHandlers(sdk::mobileads::BannerView& view, bool timeline);
+  // The top banner (or, for the timeline, the adaptive one) into `view`, replacing any.
+  void requestTopBanner(std::shared_ptr<sdk::mobileads::BannerView>& view, sdk::mobileads::AdSize size, bool timeline);
   sdk::mobileads::AdSize topBannerSize() const;
   engine::Routine scheduleAppOpenLoad();
 
