@@ -28,4 +28,17 @@ void AdNetworkUtils::HideInHouse(InHouseSlot slot) {
   if (auto* window = InHouse(slot)) window->HideInhouseAd();
 }
 
+void AdNetworkUtils::ShowInHouseBanner() {
+  switch (BannerMode()) {
+    case Adds::BannerType::TopBanner: ShowInHouse(&IH_AdsManager::TopBanner); break;
+    case Adds::BannerType::SmartBanner: ShowInHouse(&IH_AdsManager::SmartBanner); break;
+    case Adds::BannerType::None: break;
+  }
+}
+
+void AdNetworkUtils::HideInHouseBanners() {
+  HideInHouse(&IH_AdsManager::TopBanner);
+  HideInHouse(&IH_AdsManager::SmartBanner);
+}
+
 }  // namespace game

@@ -21,6 +21,10 @@ class AdNetworkUtils {
   static CrossPromoController* InHouse(InHouseSlot slot);
   static void ShowInHouse(InHouseSlot slot);
   static void HideInHouse(InHouseSlot slot);
+  // The in-house stand-in for the banner of the banner mode (none in mode None), and
+  // hiding both banner windows.
+  static void ShowInHouseBanner();
+  static void HideInHouseBanners();
 };
 
 }  // namespace game

@@ -25,8 +25,7 @@ void AdmobAdsManager::attachTopBannerHandlers(BannerView& view, bool timeline) {
     auto* me = self.get();
     if (!me) return;
     me->AdmobLog("Banner ad loaded.");
-    AdNetworkUtils::HideInHouse(&IH_AdsManager::TopBanner);
-    AdNetworkUtils::HideInHouse(&IH_AdsManager::SmartBanner);
+    AdNetworkUtils::HideInHouseBanners();
     me->BannerShowing = true;
   };
   view.onAdLoadFailed += [self, timeline](const LoadAdError& error) {
@@ -44,15 +43,22 @@ void AdmobAdsManager::attachTopBannerHandlers(BannerView& view, bool timeline) {
   };
 }
 
-void AdmobAdsManager::RequestBanner() {
-  const std::string unit = AddIds::AdmobBannerId;
+void AdmobAdsManager::requestTopBanner(std::shared_ptr<BannerView>& view, AdSize size, bool timeline) {
   ClearMemory();
   HideBanner();
+  view = BannerView::create(engine(), AddIds::AdmobBannerId, size, AdPosition::Top);
+  attachTopBannerHandlers(*view, timeline);
+  view->loadAd(CreateRequest());
+}
+
+void AdmobAdsManager::RequestBanner() {
   // The policy never asks for a top banner in mode None.
-  if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) return;
-  bannerView = BannerView::create(engine(), unit, topBannerSize(), AdPosition::Top);
-  attachTopBannerHandlers(*bannerView, false);
-  bannerView->loadAd(CreateRequest());
+  if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) {
+    ClearMemory();
+    HideBanner();
+    return;
+  }
+  requestTopBanner(bannerView, topBannerSize(), false);
 }
 
 engine::Routine AdmobAdsManager::ShowInHouseBanner() {
@@ -65,22 +71,12 @@ engine::Routine AdmobAdsManager::ShowInHouseBanner() {
     me->bannerView->destroy();
     me->bannerView.reset();
   }
-  switch (AdNetworkUtils::BannerMode()) {
-    case Adds::BannerType::TopBanner: AdNetworkUtils::ShowInHouse(&IH_AdsManager::TopBanner); break;
-    case Adds::BannerType::SmartBanner: AdNetworkUtils::ShowInHouse(&IH_AdsManager::SmartBanner); break;
-    case Adds::BannerType::None: break;
-  }
+  AdNetworkUtils::ShowInHouseBanner();
   me->BannerShowing = true;
 }
 
 void AdmobAdsManager::RequestAdaptiveBanner() {
-  const std::string unit = AddIds::AdmobBannerId;
-  ClearMemory();
-  HideBanner();
-  AdaptivebannerView =
-      BannerView::create(engine(), unit, AdSize::currentOrientationAnchoredAdaptive(), AdPosition::Top);
-  attachTopBannerHandlers(*AdaptivebannerView, true);
-  AdaptivebannerView->loadAd(CreateRequest());
+  requestTopBanner(AdaptivebannerView, AdSize::currentOrientationAnchoredAdaptive(), true);
 }
 
 engine::Routine AdmobAdsManager::ShowInHouseAdaptiveBanner() {
@@ -107,8 +103,7 @@ void AdmobAdsManager::HideBanner() {
     AdaptivebannerView.reset();
   }
   BannerShowing = false;
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::TopBanner);
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::SmartBanner);
+  AdNetworkUtils::HideInHouseBanners();
 }
 
 void AdmobAdsManager::RequestNativeBanner() {

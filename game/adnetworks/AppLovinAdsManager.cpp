@@ -212,8 +212,7 @@ void AppLovinAdsManager::ShowBanner() {
 
 void AppLovinAdsManager::OnBannerAdLoadedEvent(const std::string&, const AdInfo&) {
   engine::Log::info("Loaded Banner");
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::TopBanner);
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::SmartBanner);
+  AdNetworkUtils::HideInHouseBanners();
 }
 
 void AppLovinAdsManager::OnBannerAdLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
@@ -223,17 +222,12 @@ void AppLovinAdsManager::OnBannerAdLoadFailedEvent(const std::string&, const Err
 
 void AppLovinAdsManager::HideBanner() {
   MaxSdk::of(engine()).hideBanner(bannerAdUnitId);
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::TopBanner);
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::SmartBanner);
+  AdNetworkUtils::HideInHouseBanners();
 }
 
 engine::Routine AppLovinAdsManager::ShowInHouseBanner() {
   co_await engine::waitRealSeconds(0.1);
-  switch (AdNetworkUtils::BannerMode()) {
-    case Adds::BannerType::TopBanner: AdNetworkUtils::ShowInHouse(&IH_AdsManager::TopBanner); break;
-    case Adds::BannerType::SmartBanner: AdNetworkUtils::ShowInHouse(&IH_AdsManager::SmartBanner); break;
-    case Adds::BannerType::None: break;
-  }
+  AdNetworkUtils::ShowInHouseBanner();
 }
 
 // MREC.
