@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/text_file.h"
 #include "engine/log/log.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/overlay_list.h"
@@ -130,8 +131,8 @@ engine::Routine CrossPromoController::HandleResponseFromOldFile() {
     co_await DownloadJsonDescriptor();
     co_return;
   }
-  auto text = Utils::ReadFile(Utils::GetSettingsFilePath(dataFolder(), inHouse),
-                              adRequestOptions(engine().settings()).maxBodyBytes);
+  auto text = engine::readTextFile(Utils::GetSettingsFilePath(dataFolder(), inHouse),
+                                   adRequestOptions(engine().settings()).maxBodyBytes);
   descriptor = ParseResponse(text.value_or(""));
   if (descriptor.AppsCount > 0) {
     for (const auto& item : descriptor.Items)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/text_file.h"
 #include "engine/image/image_decode.h"
 #include "game/promo/PromoCache.h"
 
@@ -43,20 +44,6 @@ bool Utils::ConfigFileExists(const std::string& folder, InHouse kind) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> Utils::ReadFile(const std::string& path, size_t maxBytes) {
-  if (path.empty()) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<size_t>(in.gcount()) != bytes.size()) return std::nullopt;
-  return bytes;
-}
-
 bool Utils::WriteFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
   std::error_code ec;
@@ -69,7 +56,8 @@ bool Utils::WriteFile(const std::string& path, std::string_view bytes) {
 }
 
 std::shared_ptr<engine::Image> Utils::LoadPNG(const std::string& path) {
-  auto bytes = ReadFile(path, kMaxIconFileBytes);
+  if (path.empty()) return nullptr;
+  auto bytes = engine::readTextFile(path, kMaxIconFileBytes);
   if (!bytes) return nullptr;
   return engine::decodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }

@@ -32,8 +32,7 @@ class Utils {
   static std::optional<PromoSprite> GetSprite(const std::string& path);
   static std::optional<PromoSprite> GetPromoSprite(const std::string& folder, std::string_view id);
 
-  // Whole-file helpers; false / nullopt on any failure.
-  static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes);
+  // Writes the whole file; false on any failure.
   static bool WriteFile(const std::string& path, std::string_view bytes);
 };
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/assets/asset_dir.h"
 #include "engine/core/engine.h"
+#include "engine/core/text_file.h"
 #include "engine/log/log.h"
 
 namespace sdk {
@@ -326,13 +326,11 @@ nlohmann::json loadNetworkConfig(engine::Engine& engine, std::string_view name) 
   const std::string dir = engine.settings().text("sdk.configDir", engine::assetPath("sdk"));
   if (!dir.empty()) {
     const std::filesystem::path path = std::filesystem::path(dir) / (std::string(name) + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::readTextFile(path.string());
+    if (!text) {
       engine::Log::warning("sdk: no configuration " + path.string() + "; built-in values are used");
     } else {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      json file = json::parse(ss.str(), nullptr, false);
+      json file = json::parse(*text, nullptr, false);
       if (file.is_object())
         config = std::move(file);
       else

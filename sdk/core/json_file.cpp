@@ -2,8 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "engine/core/text_file.h"
 #include "engine/log/log.h"
 
 namespace sdk {
@@ -11,11 +12,10 @@ namespace sdk {
 nlohmann::json readJsonFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (!in || j.is_discarded()) {
+  const std::optional<std::string> text = engine::readTextFile(path);
+  nlohmann::json j =
+      text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
+  if (j.is_discarded()) {
     engine::Log::warning("sdk: " + path + " is not readable JSON and was ignored");
     return nullptr;
   }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ads/ad_test_fixture.h"
+#include "engine/core/text_file.h"
 #include "game/ads/AddIds.h"
 #include "game/promo/PromoCache.h"
 #include "game/promo/Utils.h"
@@ -99,8 +100,7 @@ TEST_F(CrossPromoTest, ThreeAppsOneInstalledGivesTwoWithIconsInTheDataFolder) {
   EXPECT_EQ(win.c->Apps[0].Id, "com.maker.one");
   EXPECT_EQ(win.c->Apps[1].Id, "com.maker.three");
   EXPECT_EQ(win.c->Apps[1].AppTitle, "Title of com.maker.three");
-  EXPECT_EQ(Utils::ReadFile(file("PromoImagecom.maker.one.png"), 1 << 20),
-            promo_test::pngBytes(4, 4, shade("one"), 0, 0));
+  EXPECT_EQ(engine::readTextFile(file("PromoImagecom.maker.one.png")), promo_test::pngBytes(4, 4, shade("one"), 0, 0));
   EXPECT_TRUE(std::filesystem::exists(file("PromoImagecom.maker.three.png")));
   EXPECT_FALSE(win.panel->activeSelf());                             // hidden at start, ShowAdOnStart is off
   EXPECT_FALSE(std::filesystem::exists(file("Big_MoreApps.json")));  // only the Icon kind caches
@@ -113,7 +113,7 @@ TEST_F(CrossPromoTest, IconKindCachesTheDescriptorExactlyAsDownloaded) {
   serveDescriptor(body);
   auto win = spawn(InHouse::Icon);
   settle(win);
-  EXPECT_EQ(Utils::ReadFile(file("Icon_MoreApps.json"), 1 << 20), body);
+  EXPECT_EQ(engine::readTextFile(file("Icon_MoreApps.json")), body);
   EXPECT_TRUE(w.logged("CrossPromo: Descriptor downloaded"));
 }
 
