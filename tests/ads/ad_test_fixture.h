@@ -19,6 +19,7 @@
 #include "game/ads/AdPolicyHooks.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AddIds.h"
+#include "support/wait.h"
 
 namespace ad_test {
 
@@ -85,13 +86,7 @@ struct AdWorld {
   // Runs frames until pred holds; requests finish on a worker thread in wall time, so
   // frames are paced a little. False when the bound is reached first.
   bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds bound = std::chrono::seconds(15)) {
-    auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      e->runFrame(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test_support::waitUntil(pred, bound, std::chrono::milliseconds(2), [this] { e->runFrame(1.0 / 60); });
   }
 
   bool logged(const std::string& text) const { return log.contains(text); }

@@ -17,6 +17,7 @@
 #include "cabin_fixture.h"
 #include "game/core/StoreKeys.h"
 #include "support/local_http_server.h"
+#include "support/wait.h"
 #include "tests/engine/radio/radio_fixture.h"
 
 namespace {
@@ -55,13 +56,7 @@ struct RealRig : RadioRig {
   // Frames at about real pace, so the stream's own clocks and game time agree.
   template <class Pred>
   bool runUntil(Pred pred, std::chrono::seconds bound = 20s) {
-    auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(15ms);
-      frames();
-    }
-    return true;
+    return test_support::waitUntil(pred, bound, 15ms, [this] { frames(); });
   }
 };
 

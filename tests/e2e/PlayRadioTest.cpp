@@ -15,6 +15,7 @@
 #include "game/driving/RadioControls.h"
 #include "play_drive.h"
 #include "support/local_http_server.h"
+#include "support/wait.h"
 #include "tests/engine/radio/radio_fixture.h"
 
 namespace {
@@ -107,11 +108,7 @@ TEST(PlayRadio, AStationWithoutSongTitlesShowsItsNameOnceItIsHeard) {
 
   // At about real pace, so the stream's clock and game time agree.
   engine::UiText* song = d.find("Canvas/Dashboard/SongName")->get<engine::UiText>();
-  auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (song->text != "Plain FM" && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(15ms);
-    d.run(1);
-  }
+  test_support::waitUntil([&] { return song->text == "Plain FM"; }, 20s, 15ms, [&] { d.run(1); });
   EXPECT_EQ(song->text, "Plain FM");
   EXPECT_EQ(d.traced("radio", "name Plain FM").size(), 1u);
   // And it stays so while the station plays: the search messages do not come back.

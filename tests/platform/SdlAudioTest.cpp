@@ -16,21 +16,14 @@
 #include "engine/radio/radio_stream.h"
 #include "platform/sdl/sdl_audio.h"
 #include "support/local_http_server.h"
+#include "support/wait.h"
 
 namespace platform_test {
 namespace {
 
 using namespace std::chrono_literals;
 
-template <class Pred>
-bool eventually(Pred p, std::chrono::milliseconds bound = 20s) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (std::chrono::steady_clock::now() < end) {
-    if (p()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return p();
-}
+using test_support::waitUntil;
 
 class SdlAudioTest : public ::testing::Test {
  protected:
@@ -48,11 +41,11 @@ TEST_F(SdlAudioTest, TheDeviceMixesWhatTheSourcesPlayAndFallsSilentInThePause) {
   e.create("hum").add<engine::AudioSource>(engine::tones::sine("hum", 220.f, 1.0, 0.5f)).loop = true;
   e.runFrame(1.0 / 60);
   audio->update(e);
-  EXPECT_TRUE(eventually([&] { return audio->mixer().peak() > 0.4f; }));
+  EXPECT_TRUE(waitUntil([&] { return audio->mixer().peak() > 0.4f; }));
   engine::AudioSystem::of(e).setPaused(true);
   e.runFrame(1.0 / 60);
   audio->update(e);
-  EXPECT_TRUE(eventually([&] { return audio->mixer().peak() == 0.f; }));
+  EXPECT_TRUE(waitUntil([&] { return audio->mixer().peak() == 0.f; }));
 }
 
 TEST_F(SdlAudioTest, RadioStreamsPlayThroughTheMixerWhileTheDeviceIsOpen) {
@@ -69,11 +62,11 @@ TEST_F(SdlAudioTest, RadioStreamsPlayThroughTheMixerWhileTheDeviceIsOpen) {
   {
     engine::RadioStream radio(server.url("/station"));
     EXPECT_EQ(radio.outputRate(), audio->mixer().sampleRate());
-    EXPECT_TRUE(eventually([&] { return radio.audioPlaying() && audio->mixer().peak() > 0.1f; }))
+    EXPECT_TRUE(waitUntil([&] { return radio.audioPlaying() && audio->mixer().peak() > 0.1f; }))
         << engine::radioStateName(radio.state()) << " peak " << audio->mixer().peak();
   }
   // Stopped: nothing more from it.
-  EXPECT_TRUE(eventually([&] { return audio->mixer().peak() == 0.f; }));
+  EXPECT_TRUE(waitUntil([&] { return audio->mixer().peak() == 0.f; }));
   audio.reset();
   EXPECT_EQ(engine::radioOutput(), nullptr);  // streams started now play headless
 }

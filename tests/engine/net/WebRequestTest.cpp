@@ -12,6 +12,7 @@
 
 #include "engine/log/log.h"
 #include "support/local_http_server.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ using test_support::LocalHttpServer;
 
 // Polls the way the game's main thread does; false if the bound is hit.
 bool waitDone(const WebRequest& request, std::chrono::milliseconds bound = 20s) {
-  auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!request.done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+  return test_support::waitUntil([&request] { return request.done(); }, bound);
 }
 
 // Generous limits, so only the limit a case is about can end it.

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/wait.h"
+
 namespace radio_test {
 
 // The MP3 tones under tests/engine/radio/data (made by make_tones.sh): 2 s each,
@@ -114,12 +116,7 @@ inline float peak(const std::vector<float>& stereo, int channel) {
 // Polls like the game's main thread; false when the bound is hit.
 template <class Pred>
 bool eventually(Pred pred, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
-  auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return test_support::waitUntil(pred, bound);
 }
 
 }  // namespace radio_test
