@@ -14,7 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
-#include "game/ads/AdSettings.h"
+#include "game/adbase/AdSettings.h"
 #include "game/driving/MobileInputs.h"
 #include "game/driving/RadioHudControls.h"
 #include "game/driving/RoadEngine.h"

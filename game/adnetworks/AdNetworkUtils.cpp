@@ -1,6 +1,6 @@
 #include "game/adnetworks/AdNetworkUtils.h"
 
-#include "game/ads/IH_AdsManager.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/promo/CrossPromoController.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // the banner mode, and the in-house windows of the registry's slots. A missing registry
 // or window is simply skipped.
 #include "engine/core/tracked.h"
-#include "game/ads/Adds.h"
+#include "game/adbase/Adds.h"
 
 namespace game {
 

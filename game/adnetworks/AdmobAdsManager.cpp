@@ -4,11 +4,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AppLovinAdsManager.h"
-#include "game/ads/AdPolicyHooks.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/IH_AdsManager.h"
 #include "sdk/mobileads/full_screen_ads.h"
 #include "sdk/mobileads/mobile_ads.h"
 

@@ -1,11 +1,11 @@
 // The banner half of AdmobAdsManager: the top banner (fixed or adaptive), the timeline
 // banner and the native-style banner, each with its in-house stand-in.
 #include "engine/core/engine.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/DeviceTypeChecker.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/IH_AdsManager.h"
 #include "sdk/mobileads/banner_view.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AdmobAdsManager.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/IH_AdsManager.h"
 #include "game/core/StoreKeys.h"
 #include "sdk/maxads/max_sdk.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
-#include "game/ads/AdPolicyHooks.h"
+#include "game/adbase/AdPolicyHooks.h"
 
 namespace sdk::maxads {
 struct AdInfo;

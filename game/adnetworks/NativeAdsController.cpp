@@ -1,10 +1,10 @@
 #include "game/adnetworks/NativeAdsController.h"
 
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/NativeAdsManager.h"
-#include "game/ads/AddsCalling.h"
-#include "game/ads/IH_AdsManager.h"
 
 namespace game {
 
@@ -14,9 +14,8 @@ void NativeAdsController::onEnabled() {
     m->CheckNative = false;
   }
   if (auto* admob = AdmobAdsManager::Instance()) admob->HideBanner();
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::TopBanner);
-  AdNetworkUtils::HideInHouse(&IH_AdsManager::SmartBanner);
-  if (auto* policy = AddsCalling::Instance()) policy->ShowNativeAd();
+  AdNetworkUtils::HideInHouseBanners();
+  if (auto* policy = AdPolicyHooks::Current()) policy->ShowNativeAd();
   if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) AdNetworkUtils::ShowInHouse(&IH_AdsManager::SmartBanner);
 }
 
@@ -26,7 +25,7 @@ void NativeAdsController::onDisabled() {
     m->CheckBanner = true;
     m->CheckNative = true;
   }
-  if (auto* policy = AddsCalling::Instance()) policy->ShowBanner();
+  if (auto* policy = AdPolicyHooks::Current()) policy->ShowBanner();
   AdNetworkUtils::HideInHouse(&IH_AdsManager::Native);
   if (auto* admob = AdmobAdsManager::Instance()) admob->HideNativeBanner();
   if (AdNetworkUtils::BannerMode() == Adds::BannerType::None) AdNetworkUtils::HideInHouse(&IH_AdsManager::SmartBanner);

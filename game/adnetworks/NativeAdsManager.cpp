@@ -1,7 +1,7 @@
 #include "game/adnetworks/NativeAdsManager.h"
 
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
-#include "game/ads/IH_AdsManager.h"
 #include "game/promo/CrossPromoController.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
-#include "game/ads/AdPolicyHooks.h"
+#include "game/adbase/AdPolicyHooks.h"
 
 namespace game {
 
@@ -50,7 +50,7 @@ class AddsCalling : public engine::Behaviour, public AdPolicyHooks {
   void ShowRewardedAds();
   void AdmobRewardedAds();
   void ShowBanner() override;
-  void ShowNativeAd();
+  void ShowNativeAd() override;
   void ShowAppOpenAd() override;
   void ShowRating();
   void MoreGames();

@@ -3,10 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/net/web_request.h"
-#include "game/ads/AdPolicyHooks.h"
-#include "game/ads/AdSettings.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/Adds.h"
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/AdSettings.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/Adds.h"
 
 namespace game {
 

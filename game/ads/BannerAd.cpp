@@ -2,11 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/NativeAdsManager.h"
 #include "game/ads/AddsCalling.h"
-#include "game/ads/IH_AdsManager.h"
 #include "game/core/SceneNames.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/net/web_request.h"
 #include "engine/store/store.h"
-#include "game/ads/AdSettings.h"
+#include "game/adbase/AdSettings.h"
 #include "game/core/StoreKeys.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "game/ads/HideBanner.h"
 
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/NativeAdsManager.h"
 #include "game/ads/AddsCalling.h"
-#include "game/ads/IH_AdsManager.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/Adds.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdNetworkUtils.h"
 #include "game/adnetworks/AdmobAdsManager.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/Adds.h"
-#include "game/ads/IH_AdsManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/support/AppstoreHandler.h"
 

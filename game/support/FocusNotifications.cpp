@@ -1,7 +1,7 @@
 #include "game/support/FocusNotifications.h"
 
 #include "engine/core/engine.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AddIds.h"
 #include "sdk/notifications/local_notifications.h"
 
 namespace game {

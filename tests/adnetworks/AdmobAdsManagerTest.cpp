@@ -6,7 +6,7 @@
 
 #include "adnetworks/adnet_test.h"
 #include "engine/core/engine.h"
-#include "game/ads/IH_AdsManager.h"
+#include "game/adbase/IH_AdsManager.h"
 
 namespace {
 

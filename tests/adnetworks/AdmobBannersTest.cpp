@@ -4,9 +4,9 @@
 
 #include "adnetworks/adnet_test.h"
 #include "engine/core/engine.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/DeviceTypeChecker.h"
-#include "game/ads/IH_AdsManager.h"
 #include "sdk/mobileads/banner_view.h"
 
 namespace {

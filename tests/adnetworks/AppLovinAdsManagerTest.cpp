@@ -5,9 +5,9 @@
 #include "adnetworks/adnet_test.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
-#include "game/ads/AdPolicyHooks.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/IH_AdsManager.h"
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/IH_AdsManager.h"
 
 namespace {
 

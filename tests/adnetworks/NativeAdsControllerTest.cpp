@@ -1,9 +1,9 @@
 // The native-ad panel swaps the banners while it is up.
 #include <gtest/gtest.h>
 
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/NativeAdsController.h"
 #include "game/adnetworks/NativeAdsManager.h"
-#include "game/ads/IH_AdsManager.h"
 #include "support/ad_fixture.h"
 
 namespace {

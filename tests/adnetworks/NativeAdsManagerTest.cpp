@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/adnetworks/AdmobNativeAds.h"
-#include "game/ads/IH_AdsManager.h"
 #include "game/promo/CrossPromoController.h"
 #include "support/ad_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/ads/Adds.h"
+#include "game/adbase/Adds.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "ads/ad_test_fixture.h"
 #include "engine/store/store.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AddIds.h"
 #include "game/ads/AdsProvider.h"
 #include "support/local_http_server.h"
 

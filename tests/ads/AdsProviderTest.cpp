@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ads/ad_test_fixture.h"
-#include "game/ads/AddIds.h"
-#include "game/ads/Adds.h"
+#include "game/adbase/AddIds.h"
+#include "game/adbase/Adds.h"
 #include "support/local_http_server.h"
 
 namespace {

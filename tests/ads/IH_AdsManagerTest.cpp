@@ -1,4 +1,4 @@
-#include "game/ads/IH_AdsManager.h"
+#include "game/adbase/IH_AdsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/settings.h"
 #include "engine/log/log.h"
-#include "game/ads/AdPolicyHooks.h"
-#include "game/ads/AdSettings.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/AdSettings.h"
+#include "game/adbase/AddIds.h"
 #include "support/wait.h"
 
 namespace ad_test {
@@ -111,6 +111,7 @@ class FakePolicy : public engine::Behaviour, public game::AdPolicyHooks {
     if (unregisterOnDestroy) game::AdPolicyHooks::Unregister(*this);
   }
   void ShowBanner() override { note("ShowBanner"); }
+  void ShowNativeAd() override { note("ShowNativeAd"); }
   void ShowAppOpenAd() override { note("ShowAppOpenAd"); }
   bool InhouseDisabled() override { return inhouseDisabled; }
 

@@ -8,7 +8,7 @@
 
 #include "ads/ad_test_fixture.h"
 #include "engine/core/text_file.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AddIds.h"
 #include "game/promo/PromoCache.h"
 #include "game/promo/Utils.h"
 #include "promo/png_fixture.h"

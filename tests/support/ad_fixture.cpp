@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/settings.h"
+#include "game/adbase/AdSettings.h"
+#include "game/adbase/AddIds.h"
 #include "game/adnetworks/AdmobAdsManager.h"
-#include "game/ads/AdSettings.h"
-#include "game/ads/AddIds.h"
 #include "game/promo/CrossPromoController.h"
 #include "game/promo/Utils.h"
 

@@ -12,9 +12,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "game/ads/AdPolicyHooks.h"
-#include "game/ads/Adds.h"
-#include "game/ads/IH_AdsManager.h"
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/Adds.h"
+#include "game/adbase/IH_AdsManager.h"
 
 namespace game {
 class CrossPromoController;
@@ -52,6 +52,7 @@ class RecordingPolicy : public engine::Behaviour, public game::AdPolicyHooks {
   void onCreated() override { game::AdPolicyHooks::Register(*this, *this); }
   void onDestroyed() override { game::AdPolicyHooks::Unregister(*this); }
   void ShowBanner() override { calls.push_back("ShowBanner"); }
+  void ShowNativeAd() override { calls.push_back("ShowNativeAd"); }
   void ShowAppOpenAd() override;
   bool InhouseDisabled() override { return false; }
 };

@@ -10,12 +10,12 @@
 #include <stb_image_write.h>
 
 #include "engine/store/store.h"
+#include "game/adbase/AdSettings.h"
+#include "game/adbase/AddIds.h"
 #include "game/adnetworks/AdmobAdsManager.h"
 #include "game/adnetworks/AppLovinAdsManager.h"
 #include "game/adnetworks/NativeAdsManager.h"
 #include "game/ads/AdPolicySettings.h"
-#include "game/ads/AdSettings.h"
-#include "game/ads/AddIds.h"
 #include "game/ads/AddsCalling.h"
 #include "game/promo/CrossPromoController.h"
 #include "game/promo/Utils.h"

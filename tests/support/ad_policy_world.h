@@ -13,8 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
-#include "game/ads/Adds.h"
-#include "game/ads/IH_AdsManager.h"
+#include "game/adbase/Adds.h"
+#include "game/adbase/IH_AdsManager.h"
 #include "game/promo/InHouse.h"
 
 namespace game {

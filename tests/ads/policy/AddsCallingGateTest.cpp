@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/store/store.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AddIds.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/WatchAdController.h"
 #include "support/ad_policy_world.h"

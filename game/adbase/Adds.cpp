@@ -1,4 +1,4 @@
-#include "game/ads/Adds.h"
+#include "game/adbase/Adds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
-#include "game/ads/AdPolicyHooks.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AdPolicyHooks.h"
+#include "game/adbase/AddIds.h"
 #include "game/core/StoreKeys.h"
 
 namespace game {

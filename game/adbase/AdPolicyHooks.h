@@ -1,5 +1,5 @@
 #pragma once
-// What the ad settings and the in-house windows ask of the placement policy and the
+// What the ad settings, the in-house windows and the native-ad panel ask of the placement policy and the
 // AppLovin adapter, which come later in the start-up and live in their own components.
 // Each registers itself here (normally when it becomes the shared instance); the entry
 // holds a checked reference to the registering behaviour, so a destroyed one is simply
@@ -16,6 +16,7 @@ class AdPolicyHooks {
  public:
   virtual ~AdPolicyHooks() = default;
   virtual void ShowBanner() = 0;
+  virtual void ShowNativeAd() = 0;
   virtual void ShowAppOpenAd() = 0;
   virtual bool InhouseDisabled() = 0;
 

@@ -1,4 +1,4 @@
-#include "game/ads/AddIds.h"
+#include "game/adbase/AddIds.h"
 
 #include <limits>
 

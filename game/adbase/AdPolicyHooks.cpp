@@ -1,4 +1,4 @@
-#include "game/ads/AdPolicyHooks.h"
+#include "game/adbase/AdPolicyHooks.h"
 
 #include "engine/core/behaviour.h"
 

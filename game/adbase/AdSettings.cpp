@@ -1,7 +1,7 @@
-#include "game/ads/AdSettings.h"
+#include "game/adbase/AdSettings.h"
 
 #include "engine/core/settings.h"
-#include "game/ads/AddIds.h"
+#include "game/adbase/AddIds.h"
 
 namespace game {
 
