@@ -22,8 +22,10 @@ mkdir -p "$out"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-# Inputs: the gas held from the first second; V sets the camera free at 5 s.
+# Inputs: the gas held from the first second; V sets the camera free at 5 s; Return
+# takes the first run's privacy notice in the garage (its OK has the focus).
 printf '# no input\n' > "$tmp/none.txt"
+printf '420 key down return\n422 key up return\n' > "$tmp/garage.txt"
 printf '60 key down up\n' > "$tmp/gas.txt"
 printf '60 key down up\n300 key down v\n302 key up v\n' > "$tmp/outside.txt"
 for level in 0 1 2 3; do printf '{"quality.level": %d}\n' "$level" > "$tmp/q$level.json"; done
@@ -44,17 +46,17 @@ shot() {
 want() { [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; }
 all=("$@")
 pictures=(
-  "garage 360 none.txt 3"
+  "garage 480 garage.txt 3"
   "road-fastest 700 gas.txt 0 --scene PlayScene"
   "road-low 700 gas.txt 1 --scene PlayScene"
   "road-medium 700 gas.txt 2 --scene PlayScene"
   "road-high 700 gas.txt 3 --scene PlayScene"
-  "city 1000 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
+  "city 1150 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
   "city-sign 1262 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
   "sunset 900 gas.txt 3 --scene PlayScene --set drived=f:24 --autopilot"
-  "city-dusk 1400 gas.txt 3 --scene PlayScene --set drived=f:24 --autopilot"
-  "outside 420 outside.txt 3 --scene PlayScene"
-  "cabin-traffic 1110 none.txt 3 --scene PlayScene --autopilot"
+  "city-dusk 1700 gas.txt 3 --scene PlayScene --set drived=f:24 --autopilot"
+  "outside 335 outside.txt 3 --scene PlayScene"
+  "cabin-traffic 1238 none.txt 3 --scene PlayScene --autopilot"
 )
 for p in "${pictures[@]}"; do
   read -r -a a <<< "$p"
