@@ -12,6 +12,8 @@ class Engine;
 // Every system declares its place: `static constexpr SystemOrder kOrder = ...;`.
 enum class SystemOrder : int {
   Physics,         // the fixed steps' trigger and collision contacts
+  Window,          // the desktop window's own keys (full screen, screenshot), before anything
+                   // can hold the frame's input
   Overlays,        // what is drawn over the game (ads, forms): Escape closes the topmost, and
                    // a modal one takes the frame's input before anything else sees it
   Services,        // the platform services' main-thread queue: SDK callbacks (an overlay

@@ -24,6 +24,7 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/UiBuild.h"
+#include "game/scenes/WindowSettings.h"
 #include "sdk/sdk_settings.h"
 
 namespace game {
@@ -95,6 +96,9 @@ void buildSplash(engine::Scene& scene) {
 void registerScenes(engine::Engine& engine) {
   // Full-screen ads take the frame's input before anything else looks at it.
   engine::OverlayList::of(engine);
+  // The stored window choices reach the device before a window opens; F11 and F12 work
+  // in every scene.
+  WindowSettings::of(engine);
   auto& scenes = engine.scenes();
   scenes.add(scene_names::Splash, buildSplash);
   scenes.add(scene_names::MainMenu, buildMainMenu);

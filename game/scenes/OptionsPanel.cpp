@@ -7,6 +7,8 @@
 #include "game/menu/Options.h"
 #include "game/menu/PickColor.h"
 #include "game/scenes/UiBuild.h"
+#include "game/scenes/WindowOptions.h"
+#include "game/scenes/WindowSettings.h"
 
 namespace game {
 
@@ -21,8 +23,8 @@ const vec4 kOff(0.25f, 0.27f, 0.3f, 0.95f);
 const vec4 kOn(0.15f, 0.6f, 0.25f, 0.95f);
 
 PickColor& choice(SceneObject& parent, const std::string& name, vec2 pos, const std::string& label,
-                  std::function<void()> onClick) {
-  auto& b = ui::button(parent, name, vec2(0.f, 1.f), pos, vec2(150.f, 50.f), label, kOff, std::move(onClick), 20.f);
+                  std::function<void()> onClick, vec2 size = vec2(150.f, 50.f)) {
+  auto& b = ui::button(parent, name, vec2(0.f, 1.f), pos, size, label, kOff, std::move(onClick), 20.f);
   b.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
   auto& pick = b.object().add<PickColor>();
   pick.ActiveColor = kOn;
@@ -30,10 +32,51 @@ PickColor& choice(SceneObject& parent, const std::string& name, vec2 pos, const 
   return pick;
 }
 
+// The desktop window's rows under the cabin row: window or full screen and vsync, the
+// resolution stepped through the display's sizes, and the frame cap.
+void buildWindowRows(SceneObject& p, const std::function<void(const std::string&, float)>& label) {
+  auto& rows = p.add<WindowOptions>();
+  engine::Engine& e = *p.engine();
+  label("DISPLAY", -350.f);
+  rows.Windowed.reset(
+      &choice(p, "Windowed", vec2(210.f, -350.f), "WINDOW", [&e] { WindowSettings::of(e).setFullScreen(false); }));
+  rows.FullScreen.reset(&choice(p, "FullScreen", vec2(370.f, -350.f), "FULL SCREEN",
+                                [&e] { WindowSettings::of(e).setFullScreen(true); }));
+  rows.VSync.reset(&choice(p, "VSync", vec2(530.f, -350.f), "VSYNC", [&e] {
+    WindowSettings& w = WindowSettings::of(e);
+    w.setVsync(!e.device().window().vsync);
+  }));
+  label("RESOLUTION", -410.f);
+  auto step = [&](const std::string& name, float x, const std::string& arrow, int direction) {
+    auto& b = ui::button(
+        p, name, vec2(0.f, 1.f), vec2(x, -410.f), vec2(60.f, 50.f), arrow, kOff,
+        [&e, direction] { WindowSettings::of(e).stepResolution(direction); }, 24.f);
+    b.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+  };
+  step("ResolutionDown", 210.f, "<", -1);
+  rows.Resolution.reset(&ui::text(p, "Resolution", vec2(0.f, 1.f), vec2(270.f, -410.f), vec2(200.f, 50.f), "", 22.f));
+  rows.Resolution->object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+  step("ResolutionUp", 470.f, ">", 1);
+  label("FRAME CAP", -470.f);
+  const char* caps[] = {"30", "60", "DISPLAY", "NONE"};
+  const char* names[] = {"Cap30", "Cap60", "CapDisplay", "CapNone"};
+  for (size_t i = 0; i < WindowSettings::kCaps.size(); ++i) {
+    const int cap = WindowSettings::kCaps[i];
+    rows.Caps.emplace_back(choice(
+        p, names[i], vec2(210.f + 118.f * static_cast<float>(i), -470.f), caps[i],
+        [&e, cap] { WindowSettings::of(e).setFrameCap(cap); }, vec2(110.f, 50.f)));
+  }
+  ui::text(p, "WindowKeys", vec2(0.5f, 1.f), vec2(0.f, -528.f), vec2(640.f, 26.f),
+           "F11: FULL SCREEN OR WINDOW      F12: SCREENSHOT", 16.f, vec4(0.75f, 0.8f, 0.9f, 1.f))
+      .object()
+      .get<engine::UiRect>()
+      ->pivot = vec2(0.5f, 1.f);
+}
+
 }  // namespace
 
 SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close) {
-  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 520.f), kPanel);
+  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 660.f), kPanel);
   SceneObject& p = panel.object();
   auto& options = p.add<Options>();
   ui::text(p, "Title", vec2(0.5f, 1.f), vec2(0.f, -15.f), vec2(600.f, 46.f), "OPTIONS", 36.f)
@@ -70,6 +113,7 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
       &choice(p, "Mirrors", vec2(370.f, -290.f), "MIRRORS", [&options] { options.ToggleMirrors(1); }));
   options.Mute.reset(&choice(p, "Mute", vec2(530.f, -290.f), "MUTE", [&options] { options.ToggleMute(1); }));
   ui::icon(options.Mute->object(), "Icon", {.anchor = {0.f, 0.5f}, .pos = {10.f, 0.f}, .size = vec2(28.f)}, "mute");
+  buildWindowRows(p, label);
   ui::button(
       p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
       [&options] { options.ToggleRAdioStations(); }, 20.f);

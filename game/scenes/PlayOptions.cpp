@@ -3,6 +3,7 @@
 // station list), applied to the running drive. And the first drive's controls hint.
 #include "engine/ui/ui.h"
 #include "game/scenes/ControlsHint.h"
+#include "game/scenes/FocusPause.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/PauseOptions.h"
 #include "game/scenes/PlayScene.h"
@@ -18,6 +19,7 @@ void buildPauseOptions(SceneObject& canvas) {
   SceneObject* pause = canvas.findChild("PauseMenu");
   if (!pause) return;
   auto& guard = canvas.add<PauseOptions>();
+  canvas.add<FocusPause>();  // the HUD's pause menu opens when the window loses the focus
   SceneObject& panel = buildOptionsPanel(canvas, [&guard] { guard.Close(); });
   guard.PauseMenu.reset(pause);
   guard.Panel.reset(&panel);

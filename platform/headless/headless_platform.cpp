@@ -1,5 +1,8 @@
 #include "platform/headless/headless_platform.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/engine.h"
 
 namespace platform {
@@ -17,9 +20,18 @@ HeadlessPlatform::~HeadlessPlatform() {
 
 bool HeadlessPlatform::open(engine::Engine& engine, std::string&) {
   engine_ = &engine;
+  const engine::DeviceFacts& f = engine.device().facts;
+  std::vector<engine::DisplayMode> modes = {{f.screenWidth, f.screenHeight, 60}};
+  for (auto [w, h] : {std::pair{3840, 2160}, {2560, 1440}, {1920, 1080}, {1600, 900}, {1366, 768}, {1280, 720}})
+    if (w <= f.screenWidth && h <= f.screenHeight) modes.push_back({w, h, 60});
+  engine.device().setDisplay(std::move(modes), 60);
   engine.device().onOpenLink = [&engine](const std::string& url) { engine.trace("link", url); };
   engine.setRenderHook(nullptr);
   return true;
+}
+
+void HeadlessPlatform::present(engine::Engine& engine) {
+  if (engine.device().takeScreenshotRequest()) engine.device().reportScreenshot({"", "no window"});
 }
 
 void HeadlessPlatform::close(engine::Engine& engine) {

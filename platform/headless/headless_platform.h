@@ -1,7 +1,10 @@
 #pragma once
 // The headless backend: no window, no input device, the null sound device
 // (headless_audio.h). Every frame advances the same fixed step; links opened are traced,
-// never launched; nothing is drawn or waited for.
+// never launched; nothing is drawn or waited for. The window mode the game sets is kept
+// and nothing more; the display is the device facts' screen, offering its own size and
+// the common 16:9 sizes below it at 60 Hz; a screenshot asked for is answered with
+// "no window".
 #include <memory>
 #include <string>
 
@@ -25,7 +28,7 @@ class HeadlessPlatform : public engine::Platform {
   bool pollEvents(engine::Engine&, double) override { return true; }
   engine::AudioOutput& audio() override { return *audio_; }
   HeadlessAudio& headlessAudio() { return *audio_; }
-  void present(engine::Engine&) override {}
+  void present(engine::Engine& engine) override;
 
  private:
   double dt_;

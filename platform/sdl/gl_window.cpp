@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -71,6 +72,68 @@ bool GlWindow::open(const Options& o, std::string* error) {
   vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+bool GlWindow::setVsync(bool on) {
+  vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+  return vsync_;
+}
+
+bool GlWindow::fullScreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+std::vector<engine::DisplayMode> GlWindow::displayModes() const {
+  std::vector<engine::DisplayMode> out;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const int n = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w > 0 && m.h > 0) out.push_back({m.w, m.h, m.refresh_rate});
+  }
+  if (out.empty()) {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(display, &m) == 0) out.push_back({m.w, m.h, m.refresh_rate});
+  }
+  return out;
+}
+
+int GlWindow::displayRate() const {
+  SDL_DisplayMode m;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetCurrentDisplayMode(display, &m) != 0) return 0;
+  return m.refresh_rate;
+}
+
+bool GlWindow::setFullScreen(bool on, int width, int height, std::string* error) {
+  auto fail = [&] {
+    if (error) *error = SDL_GetError();
+    return false;
+  };
+  if (!on) {
+    if (SDL_SetWindowFullscreen(window_, 0) != 0) return fail();
+    if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+    return true;
+  }
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(display, &desktop);
+  bool own = false;
+  if (width > 0 && height > 0 && (width != desktop.w || height != desktop.h))
+    for (const engine::DisplayMode& m : displayModes()) own = own || (m.width == width && m.height == height);
+  if (own) {
+    SDL_DisplayMode want{};
+    want.w = width;
+    want.h = height;
+    SDL_DisplayMode got{};
+    if (SDL_GetClosestDisplayMode(display, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) == 0 &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+      return true;
+    // The mode switch was refused: the desktop's full screen still is full screen.
+  }
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return fail();
   return true;
 }
 

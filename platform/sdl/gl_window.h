@@ -2,6 +2,9 @@
 // An SDL2 window with an OpenGL 3.3 core context. SDL_VIDEODRIVER=offscreen gives a
 // real context (EGL, Mesa) without any display, which is what the tests use.
 #include <string>
+#include <vector>
+
+#include "engine/device/device.h"
 
 struct SDL_Window;
 
@@ -31,6 +34,16 @@ class GlWindow {
   void swap();
   void makeCurrent();  // after another window's context was in use
   bool vsync() const { return vsync_; }
+  // Turns vsync on or off; whether the driver now waits for the display.
+  bool setVsync(bool on);
+  // Full screen: the desktop's (no mode switch), or the display mode of that size when
+  // it is one of the display's own and not the desktop's. Out of full screen the window
+  // takes width x height when given. False with SDL's message.
+  bool setFullScreen(bool on, int width, int height, std::string* error);
+  bool fullScreen() const;
+  // The display the window is on: its sizes (largest first) and refresh rate (0 unknown).
+  std::vector<engine::DisplayMode> displayModes() const;
+  int displayRate() const;
   std::string glDescription() const;  // version and renderer
 
  private:

@@ -1,8 +1,14 @@
 #include "platform/sdl/screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -101,6 +107,93 @@ bool writePng(const std::string& path, const engine::Image& img, std::string* er
     if (error) *error = "cannot write " + path;
     return false;
   }
+  return true;
+}
+
+namespace {
+
+std::string unquote(std::string v) {
+  while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t')) v.pop_back();
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+// The home folder's $HOME in a user-dirs.dirs value; only that one is allowed there.
+std::string expandHome(const std::string& v, const std::string& home) {
+  if (v == "$HOME") return home;
+  if (v.rfind("$HOME/", 0) == 0) return home + v.substr(5);
+  return v;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  auto trim = [](std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  };
+  return trim(a) == trim(b);
+}
+
+}  // namespace
+
+std::string picturesFolder(const EnvLookup& env) {
+  const char* h = env("HOME");
+  const std::string home = h && *h ? h : ".";
+  const std::string fallback = home + "/Pictures";
+  if (const char* d = env("XDG_PICTURES_DIR"); d && d[0] == '/') return d;
+  const char* cfg = env("XDG_CONFIG_HOME");
+  const std::string config = cfg && cfg[0] == '/' ? cfg : home + "/.config";
+  std::ifstream in(config + "/user-dirs.dirs");
+  for (std::string line; std::getline(in, line);) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    if (line.compare(start, 17, "XDG_PICTURES_DIR=") != 0) continue;
+    const std::string dir = expandHome(unquote(line.substr(start + 17)), home);
+    if (dir.empty() || dir[0] != '/' || sameFolder(dir, home)) return fallback;
+    return dir;
+  }
+  return fallback;
+}
+
+bool claimScreenshotFile(const std::string& picturesDir, std::time_t when, std::string* path, std::string* error) {
+  const std::filesystem::path folder = std::filesystem::path(picturesDir) / "Korvanta";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    if (error) *error = "cannot make " + folder.string();
+    return false;
+  }
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "korvanta-%Y-%m-%d_%H-%M-%S", &local);
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+    const std::string candidate = (folder / name).string();
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      if (path) *path = candidate;
+      return true;
+    }
+    if (errno != EEXIST) {
+      if (error) *error = "cannot create " + candidate + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (error) *error = "every name for " + std::string(stamp) + " is taken in " + folder.string();
+  return false;
+}
+
+bool saveScreenshot(const engine::Image& image, const std::string& picturesDir, std::time_t when, std::string* path,
+                    std::string* error) {
+  std::string file;
+  if (!claimScreenshotFile(picturesDir, when, &file, error)) return false;
+  if (!writePng(file, image, error)) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);  // no empty file left behind under a picture's name
+    return false;
+  }
+  if (path) *path = file;
   return true;
 }
 

@@ -9,6 +9,8 @@
 // each taken after the first frame that ends at or past that many seconds of real
 // (unscaled) game time, the engine's clock().realTime().
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,5 +43,19 @@ struct ScreenshotPlan {
 };
 
 bool writePng(const std::string& path, const engine::Image& image, std::string* error);
+
+// The player's screenshot key (F12, Print) saves into the desktop's pictures folder.
+using EnvLookup = std::function<const char*(const char*)>;
+// The pictures folder: $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line of
+// xdg-user-dirs' user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config), else ~/Pictures.
+// A line that names the home folder itself means "none", as xdg-user-dirs has it.
+std::string picturesFolder(const EnvLookup& env);
+// "<folder>/Korvanta/korvanta-YYYY-MM-DD_HH-MM-SS.png" in local time, the folders made on
+// the way; "-2", "-3", ... before ".png" when that name is taken. The file is created
+// empty and exclusively, so no picture is ever written over. False with a message.
+bool claimScreenshotFile(const std::string& picturesDir, std::time_t when, std::string* path, std::string* error);
+// The picture into a file claimed that way; the file's path, or false with a message.
+bool saveScreenshot(const engine::Image& image, const std::string& picturesDir, std::time_t when, std::string* path,
+                    std::string* error);
 
 }  // namespace platform

@@ -37,6 +37,7 @@ std::string keyName(SDL_Keycode k) {
     case SDLK_PAGEUP: return "page up";
     case SDLK_PAGEDOWN: return "page down";
     case SDLK_INSERT: return "insert";
+    case SDLK_PRINTSCREEN: return "print";
     default: break;
   }
   if (k > 32 && k < 127) return std::string(1, static_cast<char>(std::tolower(k)));  // punctuation

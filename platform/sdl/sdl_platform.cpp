@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/gl_window.h"
 #include "platform/sdl/screenshot.h"
@@ -32,9 +34,11 @@ bool envFlag(const char* name, bool fallback) {
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a drag of the window) is not a leap in the game
 constexpr double kFpsReportSeconds = 5.0;
 
-double now() {
+double sdlNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // SDL's video, event and controller subsystems for the run. Only these are started and
 // stopped again, so whoever else uses SDL in the process keeps theirs.
@@ -67,6 +71,10 @@ struct SdlPlatform::State {
   bool fixedStep = false;
   bool fpsReport = false;
   bool uncapped = false;
+  bool vsyncAllowed = true;  // KORVANTA_VSYNC=0 keeps it off
+  std::function<double()> clock;
+  std::optional<FramePacer> pacer;
+  engine::WindowMode applied;  // what the window was last set to
 
   std::optional<SdlSession> session;
   std::optional<GlWindow> window;
@@ -81,18 +89,56 @@ struct SdlPlatform::State {
   uint64_t fpsFrames = 0;
   uint64_t frame = 0;
 
+  double now() const { return clock(); }
   void takeWindowSize(engine::Engine& e) {
     int ww = 0, wh = 0;
     window->drawableSize(drawW, drawH);
     window->windowSize(ww, wh);
     input->setWindowSize(ww, wh);
     ownResize = true;
-    e.device().setResolution(drawW, drawH, options.fullScreen);
+    e.device().setResolution(drawW, drawH, window->fullScreen());
     ownResize = false;
+  }
+  // The window follows the device's window mode: full screen or not (with its size),
+  // and vsync. The cap is read every frame.
+  void applyWindow(engine::Engine& e, const engine::WindowMode& mode) {
+    const bool screenChange = mode.fullScreen != applied.fullScreen ||
+                              (mode.fullScreen && (mode.width != applied.width || mode.height != applied.height));
+    if (screenChange) {
+      std::string error;
+      if (!window->setFullScreen(mode.fullScreen, mode.width, mode.height, &error))
+        engine::Log::warning("window: cannot " + std::string(mode.fullScreen ? "go full screen" : "leave full screen") +
+                             ": " + error);
+    } else if (!mode.fullScreen && mode.width > 0 && mode.height > 0 &&
+               (mode.width != applied.width || mode.height != applied.height)) {
+      SDL_SetWindowSize(window->sdl(), mode.width, mode.height);
+    }
+    if (mode.vsync != applied.vsync) {
+      const bool on = window->setVsync(mode.vsync && vsyncAllowed);
+      engine::Log::info(std::string("window: vsync ") + (on ? "on" : mode.vsync ? "unavailable" : "off"));
+    }
+    const bool wasFull = applied.fullScreen;
+    applied = mode;
+    takeWindowSize(e);
+    if (screenChange || wasFull != window->fullScreen())
+      engine::Log::info("window: " + sizeText(drawW, drawH) + (window->fullScreen() ? " full screen" : " in a window"));
+  }
+  // The player's screenshot key: the picture just drawn into the pictures folder.
+  void takePlayersScreenshot(engine::Engine& e) {
+    if (!e.device().takeScreenshotRequest()) return;
+    engine::ScreenshotResult result;
+    const engine::Image pixels = GlRenderer::readPixels(drawW, drawH);
+    const std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
+    if (saveScreenshot(pixels, folder, std::time(nullptr), &result.path, &result.error))
+      engine::Log::info("screenshot: " + result.path);
+    else
+      engine::Log::warning("screenshot: " + result.error);
+    e.device().reportScreenshot(std::move(result));
   }
   void takeScreenshots(engine::Engine& e) {
     std::vector<std::string> pictures = shots.dueAt(e.clock().realTime());
     if (shots.wants(frame)) pictures.push_back(shots.pathFor(frame));
+    takePlayersScreenshot(e);
     if (pictures.empty()) return;
     const engine::Image pixels = GlRenderer::readPixels(drawW, drawH);
     std::string error;
@@ -125,6 +171,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std:
   s->fixedStep = envFlag("KORVANTA_FIXED_STEP", false);
   s->fpsReport = envFlag("KORVANTA_FPS", false);
   s->uncapped = envFlag("KORVANTA_UNCAPPED", false);
+  s->vsyncAllowed = envFlag("KORVANTA_VSYNC", true);
+  s->clock = options.clock ? options.clock : sdlNow;
+  if (options.clock && options.sleep)
+    s->pacer.emplace(options.clock, options.sleep);
+  else
+    s->pacer.emplace(FramePacer::system());
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(s)));
 }
 
@@ -147,11 +199,22 @@ bool SdlPlatform::open(engine::Engine& e, std::string& error) {
     error = std::string("cannot start SDL: ") + SDL_GetError();
     return false;
   }
+  engine::WindowMode mode = e.device().window();
+  if (s.options.fullScreen && !mode.fullScreen) {
+    mode.fullScreen = true;  // --fullscreen, for this run
+    e.device().setWindow(mode);
+  }
   GlWindow::Options wo;
-  wo.fullScreen = s.options.fullScreen;
-  wo.vsync = envFlag("KORVANTA_VSYNC", true);
+  wo.vsync = mode.vsync && s.vsyncAllowed;
+  if (mode.width > 0 && mode.height > 0) {
+    wo.width = mode.width;
+    wo.height = mode.height;
+  }
   s.window.emplace();
   if (!s.window->open(wo, &error)) return false;
+  s.applied = mode;
+  s.applied.fullScreen = false;  // the window opens as one; full screen comes below
+  s.applied.vsync = mode.vsync;  // as far as the driver and KORVANTA_VSYNC allow
   engine::Log::info("video: " + std::string(SDL_GetCurrentVideoDriver()) + ", " + s.window->glDescription() +
                     (s.window->vsync() ? ", vsync" : ", no vsync"));
   s.renderer.emplace();
@@ -163,12 +226,15 @@ bool SdlPlatform::open(engine::Engine& e, std::string& error) {
   if (!s.audio->ok()) s.silentAudio = std::make_unique<HeadlessAudio>();
   s.input = std::make_unique<SdlInput>(e);
 
+  e.device().setDisplay(s.window->displayModes(), s.window->displayRate());
   s.takeWindowSize(e);
-  // The game asks for a resolution (its first run, the options): a window takes that
-  // size; full screen keeps the desktop's and the picture is scaled to it.
+  if (mode.fullScreen) s.applyWindow(e, mode);
+  e.device().onWindow = [this, &e](const engine::WindowMode& m) { s_->applyWindow(e, m); };
+  // The game asks for a resolution (its first run, the options, each scene's start): a
+  // window takes that size; full screen keeps its own and the device keeps the real one.
   e.device().onResolution = [this, &e](int w, int h, bool) {
-    if (s_->ownResize || s_->options.fullScreen) return;
-    SDL_SetWindowSize(s_->window->sdl(), w, h);
+    if (s_->ownResize) return;
+    if (!s_->window->fullScreen()) SDL_SetWindowSize(s_->window->sdl(), w, h);
     s_->takeWindowSize(e);
   };
   const bool offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
@@ -178,19 +244,20 @@ bool SdlPlatform::open(engine::Engine& e, std::string& error) {
     if (openLinks && SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("link: ") + SDL_GetError());
   };
   e.setRenderHook([this](engine::Engine& en) { s_->renderer->render(en, s_->drawW, s_->drawH); });
-  s.last = s.fpsStart = now();
+  s.last = s.fpsStart = s.now();
   return true;
 }
 
 void SdlPlatform::close(engine::Engine& e) {
   e.setRenderHook(nullptr);
   e.device().onResolution = nullptr;
+  e.device().onWindow = nullptr;
   e.device().onOpenLink = nullptr;
 }
 
 double SdlPlatform::frameTime() {
   State& s = *s_;
-  const double t = now();
+  const double t = s.now();
   const double dt = s.fixedStep || s.frame == 0 ? s.options.dt : std::clamp(t - s.last, 0.0, kMaxFrameSeconds);
   s.last = t;
   return dt;
@@ -231,11 +298,7 @@ void SdlPlatform::present(engine::Engine& e) {
   s.renderer->endFrame();
   ++s.frame;
   if (s.fpsReport) s.reportFps();
-  const int target = s.uncapped ? 0 : e.clock().targetFrameRate();
-  if (target > 0) {
-    const double wait = s.last + 1.0 / target - now();
-    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-  }
+  s.pacer->pace(s.uncapped ? 0 : e.device().frameCapFps());
 }
 
 }  // namespace platform

@@ -41,6 +41,8 @@ struct PlayDrive {
     if (scene) e.scenes().load(scene);  // nullptr: the test loads it after its own set-up
   }
   ~PlayDrive() {
+    // The trace outlives nothing: a dialog still open traces its close as the engine goes.
+    e.setTraceSink(nullptr);
     backend_.reset();
     engine::Log::reset();
   }
