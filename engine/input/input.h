@@ -24,7 +24,7 @@ struct Touch {
 class Input {
  public:
   // Keys are lower-case names: "a".."z", "0".."9", "left", "right", "up", "down", "space",
-  // "escape", "return", "tab", "backspace", "f1".."f12".
+  // "escape", "return", "tab", "backspace", "f1".."f12", "print".
   bool key(std::string_view name) const;
   bool keyDown(std::string_view name) const;                                 // pressed this frame
   bool keyUp(std::string_view name) const;                                   // released this frame

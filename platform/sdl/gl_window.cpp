@@ -114,9 +114,15 @@ bool GlWindow::setFullScreen(bool on, int width, int height, std::string* error)
   };
   if (!on) {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) return fail();
+    // Not every video driver gives the window its size back by itself.
+    if (width <= 0 || height <= 0) {
+      width = windowedW_;
+      height = windowedH_;
+    }
     if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
     return true;
   }
+  if (!fullScreen()) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_DisplayMode desktop{};
   SDL_GetDesktopDisplayMode(display, &desktop);

@@ -52,6 +52,7 @@ class GlWindow {
   bool ownsVideo_ = false;
   bool vsync_ = false;
   bool offscreen_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
 };
 
 }  // namespace platform
