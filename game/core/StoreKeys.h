@@ -37,6 +37,10 @@ inline constexpr const char* Bloom = "Bloom";
 inline constexpr const char* Mute = "Mute";
 inline constexpr const char* Resx = "Resx";
 inline constexpr const char* Resy = "Resy";
+// The desktop window (game/scenes/WindowSettings.h).
+inline constexpr const char* FullScreen = "FullScreen";
+inline constexpr const char* VSync = "VSync";
+inline constexpr const char* FpsCap = "FpsCap";
 
 // "Radio<n>": station n is enabled (presence only).
 inline std::string Radio(int station) { return "Radio" + std::to_string(station); }

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
+#include "game/core/StoreKeys.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game {
@@ -17,9 +18,9 @@ namespace {
 using engine::vec2;
 using engine::vec4;
 
-constexpr const char* kFullScreenKey = "FullScreen";
-constexpr const char* kVsyncKey = "VSync";
-constexpr const char* kCapKey = "FpsCap";
+constexpr const char* kFullScreenKey = keys::FullScreen;
+constexpr const char* kVsyncKey = keys::VSync;
+constexpr const char* kCapKey = keys::FpsCap;
 
 bool knownCap(int cap) {
   return std::find(WindowSettings::kCaps.begin(), WindowSettings::kCaps.end(), cap) != WindowSettings::kCaps.end();
@@ -49,9 +50,9 @@ WindowSettings::WindowSettings(engine::Engine& engine) : e_(engine) {
     else
       engine::Log::warning("FpsCap " + std::to_string(cap) + " is not a frame cap; using 60");
   }
-  if (s.hasKey("Resx") && s.getInt("Resx") > 0 && s.getInt("Resy") > 0) {
-    mode.width = s.getInt("Resx");
-    mode.height = s.getInt("Resy");
+  if (s.hasKey(keys::Resx) && s.getInt(keys::Resx) > 0 && s.getInt(keys::Resy) > 0) {
+    mode.width = s.getInt(keys::Resx);
+    mode.height = s.getInt(keys::Resy);
   }
   e_.device().setWindow(mode);
 }
@@ -99,7 +100,8 @@ void WindowSettings::setFrameCap(int cap) {
 
 glm::ivec2 WindowSettings::resolution() const {
   const engine::Store& s = e_.store();
-  if (s.hasKey("Resx") && s.getInt("Resx") > 0 && s.getInt("Resy") > 0) return {s.getInt("Resx"), s.getInt("Resy")};
+  if (s.hasKey(keys::Resx) && s.getInt(keys::Resx) > 0 && s.getInt(keys::Resy) > 0)
+    return {s.getInt(keys::Resx), s.getInt(keys::Resy)};
   return {e_.device().width(), e_.device().height()};
 }
 
@@ -122,8 +124,8 @@ void WindowSettings::stepResolution(int direction) {
       }
   }
   if (!pick) return;  // already the largest or the smallest
-  e_.store().setInt("Resx", pick->width);
-  e_.store().setInt("Resy", pick->height);
+  e_.store().setInt(keys::Resx, pick->width);
+  e_.store().setInt(keys::Resy, pick->height);
   engine::WindowMode mode = e_.device().window();
   mode.width = pick->width;
   mode.height = pick->height;
@@ -150,10 +152,10 @@ void WindowSettings::beforeFrame(engine::Engine& e) {
   // The window's size follows the stored resolution whoever wrote it (the first run, the
   // rows), so leaving full screen comes back to it.
   const engine::Store& s = e.store();
-  if (s.hasKey("Resx") && s.getInt("Resx") > 0 && s.getInt("Resy") > 0) {
+  if (s.hasKey(keys::Resx) && s.getInt(keys::Resx) > 0 && s.getInt(keys::Resy) > 0) {
     engine::WindowMode mode = e.device().window();
-    mode.width = s.getInt("Resx");
-    mode.height = s.getInt("Resy");
+    mode.width = s.getInt(keys::Resx);
+    mode.height = s.getInt(keys::Resy);
     e.device().setWindow(mode);  // nothing when it is the same
   }
   engine::Input& in = e.input();
