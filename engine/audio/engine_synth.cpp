@@ -39,12 +39,20 @@ void renderBlock(EngineState& st, const EngineVoice& v, float* out, size_t frame
   const float inv = 1.f / static_cast<float>(frames);
   // Harmonic slopes at the block's two ends; the weights glide between them.
   float w0[kHarmonics], w1[kHarmonics];
-  auto weights = [&](float load, float* w) {
+  const float pipe = std::max(v.pipeHz, 0.f);
+  auto weights = [&](float load, float rpm, float* w) {
     const float slope = std::max(0.5f, 2.1f - 1.1f * load - 0.35f * tone);
-    for (int k = 0; k < kHarmonics; ++k) w[k] = std::pow(static_cast<float>(k + 1), -slope);
+    const float f = firingHz(v.cylinders, rpm);
+    for (int k = 0; k < kHarmonics; ++k) {
+      w[k] = std::pow(static_cast<float>(k + 1), -slope);
+      if (pipe > 0.f) {
+        const float off = (f * static_cast<float>(k + 1) - pipe) / (0.3f * pipe);
+        w[k] *= 1.f + 1.2f * std::exp(-off * off);
+      }
+    }
   };
-  weights(load0, w0);
-  weights(loadTo, w1);
+  weights(load0, rpm0, w0);
+  weights(loadTo, rpmTo, w1);
   // The loudest the sum can be: every part at its peak at once.
   float bound = 0.f;
   for (int k = 0; k < kHarmonics; ++k) bound += std::max(w0[k], w1[k]);

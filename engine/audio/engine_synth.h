@@ -5,7 +5,8 @@
 // throttle the upper ones come up (a harder, brighter note), coasting leaves a rounder one
 // with more of the exhaust's half-order burble. The intake adds a hiss that pulses with
 // the firing. A car's character is its cylinder count, an uneven beat for old engines,
-// the share of exhaust against intake and a brighter or duller tone.
+// the share of exhaust against intake, a brighter or duller tone and the pitch its exhaust
+// resonates at, which stays put while the harmonics move through it with the revs.
 //
 // renderBlock() runs on the audio thread: it neither allocates nor locks, and its state is
 // plain data that fits in a fixed slot. The revs and load glide from the last block's to
@@ -27,6 +28,7 @@ struct EngineVoice {
   float rough = 0.f;     // 0 smooth .. 1 an old engine's uneven beat
   float exhaust = 0.5f;  // 0 all intake .. 1 all exhaust
   float tone = 0.f;      // -1 dull .. 1 bright
+  float pipeHz = 0.f;    // the exhaust's resonance: harmonics near it ring out (0: none)
   float level = 1.f;     // peak of the output, 0..1
   uint64_t seed = 1;
 

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
@@ -28,16 +29,16 @@ EngineVoice engineVoiceFor(const CarData& car) {
   struct Engine {
     const char* name;
     int cylinders;
-    float rough, exhaust, tone;
+    float rough, exhaust, tone, pipeHz;
   };
   // The roster's engines: small fours that are mostly intake, a rasping rally four, sixes
   // of the sporting cars, the sport saloon's eight, the old cars' uneven beats.
   static const Engine table[] = {
-      {"HATCH 1.4", 4, 0.05f, 0.35f, 0.3f},     {"SEDAN 1.6", 4, 0.f, 0.45f, -0.3f},
-      {"COUPE GT", 6, 0.f, 0.6f, 0.2f},         {"ROADSTER", 6, 0.1f, 0.75f, 0.6f},
-      {"SPORT SEDAN", 8, 0.f, 0.7f, 0.1f},      {"RALLY HATCH", 4, 0.2f, 0.85f, 0.9f},
-      {"OLD GERMAN", 4, 0.7f, 0.55f, -0.6f},    {"OLD AMERICAN", 8, 0.4f, 0.9f, -0.8f},
-      {"TIME SHIFTER", 6, 0.05f, 0.45f, -0.1f},
+      {"HATCH 1.4", 4, 0.05f, 0.35f, 0.3f, 420.f},     {"SEDAN 1.6", 4, 0.f, 0.45f, -0.3f, 300.f},
+      {"COUPE GT", 6, 0.f, 0.6f, 0.2f, 260.f},         {"ROADSTER", 6, 0.1f, 0.75f, 0.6f, 380.f},
+      {"SPORT SEDAN", 8, 0.f, 0.7f, 0.1f, 420.f},      {"RALLY HATCH", 4, 0.2f, 0.85f, 0.9f, 520.f},
+      {"OLD GERMAN", 4, 0.7f, 0.55f, -0.6f, 340.f},    {"OLD AMERICAN", 8, 0.4f, 0.9f, -0.8f, 160.f},
+      {"TIME SHIFTER", 6, 0.05f, 0.45f, -0.1f, 460.f},
   };
   EngineVoice v;
   v.cylinders = 4;
@@ -48,6 +49,7 @@ EngineVoice engineVoiceFor(const CarData& car) {
       v.rough = e.rough;
       v.exhaust = e.exhaust;
       v.tone = e.tone;
+      v.pipeHz = e.pipeHz;
     }
   v.rpm = car.rpmMin;
   v.load = 0.f;
@@ -102,7 +104,7 @@ void CarSounds::crashIdle() {
   AudioSource* s = idle.get();
   if (!s) return;
   // Shown on the crash screen, which holds every other sound: the engine ticks over,
-  // unless the pause menu is up over it or the game is muted.
+  // unless the pause menu or an overlay is up over it or the game is muted.
   bool crashed = false;
   if (engine::SceneObject* canvas = engine().find(names::Canvas))
     if (auto* hud = canvas->get<RadioHudControls>()) {
@@ -110,7 +112,8 @@ void CarSounds::crashIdle() {
       const engine::SceneObject* pause = hud->PauseMenu.get();
       crashed = screen && screen->activeInHierarchy() && !(pause && pause->activeInHierarchy());
     }
-  const bool on = crashed && store().getInt(keys::Mute) != 1;
+  // A full-screen overlay (an ad) holds the game's sound, this too.
+  const bool on = crashed && store().getInt(keys::Mute) != 1 && !clock().held();
   if (on && !s->isPlaying()) {
     if (PathFollover* c = car.get(); c && s->engineVoice) s->engineVoice->rpm = c->MinEngineRpm;
     s->play();
@@ -132,6 +135,12 @@ void UiClicks::onEnabled() {
     source_.reset(&s);
   }
   engine::AudioSystem::of(engine()).setClickSource(source_.get());
+}
+
+void UiClicks::onStart() {
+  // A game muted in an earlier run starts muted, also in the garage, where the options
+  // panel that applies the choice is not open yet.
+  if (store().getInt(keys::Mute) == 1) engine::AudioSystem::of(engine()).setPaused(true);
 }
 
 void UiClicks::onDisabled() {

@@ -51,10 +51,12 @@ class CarSounds : public engine::Behaviour {
 };
 
 // The interface's click: every button a player presses sounds it (AudioSystem::click),
-// through pauses but not when the game is muted.
+// through pauses but not when the game is muted. It also starts a muted game's scene
+// with its sound paused.
 class UiClicks : public engine::Behaviour {
  public:
   void onEnabled() override;
+  void onStart() override;
   void onDisabled() override;
   void onLateFrame() override;  // follows "Mute"
 

@@ -16,7 +16,9 @@ constexpr size_t kRampFrames = 256;
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate)
-    : sampleRate_(sampleRate > 0 ? sampleRate : 44100), limiter_(sampleRate_), scratch_(2 * kMaxBlockFrames),
+    : sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      limiter_(sampleRate_),
+      scratch_(2 * kMaxBlockFrames),
       synthScratch_(kMaxBlockFrames) {}
 
 AudioMixer::~AudioMixer() {
@@ -58,7 +60,7 @@ void AudioMixer::takeFeedback() const {
     front_ = static_cast<uint8_t>(middle_.exchange(front_, std::memory_order_acq_rel) & ~kFresh);
 }
 
-bool AudioMixer::startVoice(const SourceState& src, const ClipState& c, bool oneShot) {
+bool AudioMixer::startVoice(const SourceState& src, const ClipState& c, bool oneShot, double frameSeconds) {
   size_t slot = 0;
   while (slot < kMaxVoices && slotUsed_[slot]) ++slot;
   if (slot == kMaxVoices) return false;  // too many at once: this one stays silent
@@ -71,11 +73,12 @@ bool AudioMixer::startVoice(const SourceState& src, const ClipState& c, bool one
   v.clip = c.clip;
   v.synth = !oneShot && src.synth;
   v.voice = src.voice;
-  v.seekFrames = v.position = v.clip ? std::max(0.0, c.time) * v.clip->sampleRate : 0.0;
+  const double from = c.time - (c.advancing ? frameSeconds * static_cast<double>(std::max(src.pitch, 0.f)) : 0.0);
+  v.seekFrames = v.position = v.clip ? std::max(0.0, from) * v.clip->sampleRate : 0.0;
   v.seekSerial = 1;
   v.volume = c.volume;
   v.startGain = v.targetGain = v.gain = src.gain * c.volume;  // a clip starts at its own start: no ramp
-  if (v.synth) v.startGain = v.gain = 0.f;                     // a live voice has none: fade it in
+  if (v.synth) v.startGain = v.gain = 0.f;                    // a live voice has none: fade it in
   v.pitch = src.pitch;
   v.pan = src.pan;
   v.loop = !oneShot && src.loop;
@@ -119,7 +122,7 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
       for (Voice& v : voices_)
         if (v.synth && !v.stopping && v.key == src.key && v.voice.cylinders == src.voice.cylinders) match = &v;
       if (!match) {
-        startVoice(src, src.main, false);
+        startVoice(src, src.main, false, s.frameSeconds);
       } else {
         match->voice = src.voice;
         applySource(*match, src, src.main.advancing);
@@ -130,7 +133,7 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
       for (Voice& v : voices_)
         if (!v.oneShot && !v.synth && !v.stopping && v.key == src.key && v.clip == src.main.clip) match = &v;
       if (!match) {
-        startVoice(src, src.main, false);
+        startVoice(src, src.main, false, s.frameSeconds);
       } else {
         double d = seconds(*match) - src.main.time;
         const double len = src.main.clip->lengthSeconds;
@@ -160,7 +163,7 @@ void AudioMixer::reconcile(const MixSnapshot& s) {
           break;
         }
       if (!match) {
-        startVoice(src, os, true);
+        startVoice(src, os, true, s.frameSeconds);
       } else {
         match->volume = os.volume;
         applySource(*match, src, os.advancing);

@@ -59,6 +59,10 @@ struct SourceState {
 struct MixSnapshot {
   std::vector<SourceState> sources;
   float streamGain = 1.f;  // master volume for the streams, 0 while globally paused
+  // How far the model moved its clips on in the frame (real seconds, before pitch). A
+  // clip started in the frame is already that far in when the mixer first sees it; the
+  // mixer starts it that much earlier, so the beginning of a sound is never skipped.
+  double frameSeconds = 0.0;
 };
 
 class AudioMixer {
@@ -114,9 +118,9 @@ class AudioMixer {
   struct Playhead {
     uint64_t id = 0;
     uint64_t seekSerial = 0;
-    double position = 0.0;  // clip frames
-    float gain = 0.f;       // what was applied at the end of the last block
-    bool finished = false;  // a non-looping clip ran out
+    double position = 0.0;             // clip frames
+    float gain = 0.f;                  // what was applied at the end of the last block
+    bool finished = false;             // a non-looping clip ran out
     engine::synth::EngineState synth;  // a synthesised voice's oscillators
   };
   struct Feedback {
@@ -138,7 +142,7 @@ class AudioMixer {
   void reconcile(const MixSnapshot& s);
   void publish();
   double seconds(const Voice& v) const;
-  bool startVoice(const SourceState& src, const ClipState& c, bool oneShot);
+  bool startVoice(const SourceState& src, const ClipState& c, bool oneShot, double frameSeconds);
 
   // Audio thread.
   void takePlan();
@@ -165,7 +169,7 @@ class AudioMixer {
   Plan* current_ = nullptr;
   std::array<Playhead, kMaxVoices> playheads_{};
   std::array<bool, kMaxVoices> planned_{};
-  std::vector<float> scratch_;  // sized once, in the constructor
+  std::vector<float> scratch_;       // sized once, in the constructor
   std::vector<float> synthScratch_;  // likewise
   float streamGainNow_ = 0.f;
 

@@ -13,6 +13,7 @@ MixSnapshot snapshotOf(engine::Engine& e) {
   auto* sys = e.system<engine::AudioSystem>();
   if (!sys) return out;
   out.streamGain = sys->paused() ? 0.f : sys->masterVolume();
+  out.frameSeconds = e.clock().unscaledDt();
   engine::AudioListener* listener = engine::AudioListener::main(e);
   for (const auto& ref : sys->sources()) {
     engine::AudioSource* s = ref.get();

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/engine_synth.h"
 #include "engine/core/engine.h"
 #include "game/driving/PathFollover.h"
 #include "game/scenes/CarSounds.h"
 #include "game/scenes/WorldData.h"
+#include "platform/audio/audio_snapshot.h"
 #include "play_drive.h"
 
 namespace {
@@ -131,6 +133,36 @@ TEST(PlaySound, TheCrashScreenHasTheEngineIdlingUnlessMuted) {
   }
 }
 
+TEST(PlaySound, AGearChangeIsHeardAsADipAndACatch) {
+  PlayDrive d;
+  d.run(30);
+  game::PathFollover& car = playerCar(d);
+  const engine::AudioSource& out = *d.find("PlayerCar/EngineOut")->get<engine::AudioSource>();
+  ASSERT_TRUE(out.engineVoice.has_value());
+  d.run(1, "0 key down up\n");
+  int shifts = 0;
+  bool was = false;
+  float rpmAtShift = 0.f, lowest = 0.f;
+  for (int f = 0; f < 10 * 60 && shifts < 2; ++f) {
+    d.run(1);
+    const bool shifting = car.changingGear();
+    if (shifting && !was) rpmAtShift = lowest = out.engineVoice->rpm;
+    if (shifting) {
+      // The clutch open: no load on the engine, the revs falling away.
+      EXPECT_EQ(out.engineVoice->load, 0.f);
+      lowest = std::min(lowest, out.engineVoice->rpm);
+    }
+    if (!shifting && was) {
+      ++shifts;
+      EXPECT_LT(lowest, rpmAtShift * 0.8f) << "no dip";
+      EXPECT_EQ(out.engineVoice->load, 1.f) << "no catch";  // taken up in one go
+    }
+    EXPECT_FLOAT_EQ(out.engineVoice->rpm, car.EngineRpm);
+    was = shifting;
+  }
+  EXPECT_EQ(shifts, 2);
+}
+
 // A drive into the left edge; with `tyres` false the tyres' source is muted. Returns
 // what was heard, up to a tenth of a second after the scrape began.
 std::vector<float> scrapeDrive(bool tyres, size_t& scrapeAt) {
@@ -171,6 +203,101 @@ TEST(PlaySound, AScrapeAlongTheEdgeScreechesTheTyres) {
   float loudest = 0.f;
   for (float x : heard) loudest = std::max(loudest, std::fabs(x));
   EXPECT_LE(loudest, 1.f);
+}
+
+// Bursts of sound in what was heard since `from` (stereo frames): runs louder than
+// `threshold` at least 50 ms apart.
+int bursts(const std::vector<float>& stereo, size_t from, float threshold) {
+  int n = 0;
+  size_t last = 0;
+  bool any = false;
+  for (size_t i = from; i < stereo.size() / 2; ++i)
+    if (std::fabs(stereo[2 * i]) > threshold) {
+      if (!any || i - last > kRate / 20) ++n;
+      any = true;
+      last = i;
+    }
+  return n;
+}
+
+TEST(GarageSound, ButtonsClickAndTheHazardRelayTicksWithTheLamps) {
+  for (int mute : {0, 1}) {
+    SCOPED_TRACE(mute);
+    PlayDrive d({{"Mute", mute}, {"Car0", 1}}, 1, "MainMenu");
+    d.run(30);
+    d.audio().startCapture();
+    d.run(30);
+    ASSERT_EQ(peak(lastHeard(d, 0.5)), 0.f) << "the garage is quiet";
+    // The hazards on: the button's click, then the relay with every change of the lamps
+    // (lit half a second, dark half a second) for two seconds.
+    size_t at = d.audio().captured().size() / 2;
+    d.press("HazardIcon", 10);
+    d.run(110);
+    const int blinking = bursts(d.audio().captured(), at, 0.02f);
+    // And off: one click, and the relay is quiet.
+    at = d.audio().captured().size() / 2;
+    d.press("HazardIcon", 10);
+    d.run(80);
+    const int off = bursts(d.audio().captured(), at, 0.02f);
+    if (mute) {
+      EXPECT_EQ(blinking, 0);
+      EXPECT_EQ(off, 0);
+    } else {
+      EXPECT_GE(blinking, 4);
+      EXPECT_LE(blinking, 5);
+      EXPECT_EQ(off, 1);
+    }
+    EXPECT_LE(peak(d.audio().captured()), 1.f);
+  }
+}
+
+TEST(PlaySound, TrafficIsHeardFromWhereItIs) {
+  // The autopilot overtakes, so cars come by on both sides.
+  PlayDrive d({}, 42, nullptr);
+  d.e.settings().set("play.autopilot", true);
+  d.e.scenes().load("PlayScene");
+  d.run(30);
+  d.audio().startCapture(60.0);
+  engine::AudioSystem& sys = engine::AudioSystem::of(d.e);
+  const engine::AudioListener* ear = engine::AudioListener::main(d.e);
+  ASSERT_NE(ear, nullptr);
+  int heardLeft = 0, heardRight = 0;
+  double energy[2][2] = {};  // [a car beside on the left, on the right][channel]
+  for (int f = 0; f < 50 * 60 && !(heardLeft > 5 && heardRight > 5); ++f) {
+    d.run(1);
+    if (!d.traced("crash", "shown").empty()) break;
+    const platform::MixSnapshot snap = platform::snapshotOf(d.e);
+    for (const auto& ref : sys.sources()) {
+      const engine::AudioSource* s = ref.get();
+      if (!s || s->object().name() != "PassingSound" || !s->activeAndEnabled()) continue;
+      const uint64_t key = (static_cast<uint64_t>(ref.slot()) << 32) | ref.generation();
+      for (const platform::SourceState& st : snap.sources) {
+        if (st.key != key) continue;
+        const engine::vec3 rel = s->transform().position() - ear->transform().position();
+        const float side = glm::dot(rel, ear->transform().right());
+        // Beside the car and close: heard from that side, and louder than from afar.
+        if (std::fabs(side) > 2.f && glm::length(rel) < 8.f) {
+          EXPECT_GT(st.pan * side, 0.f) << side;
+          EXPECT_GT(std::fabs(st.pan), 0.25f);
+          EXPECT_GT(st.gain, 0.3f);
+          // What comes out over those frames, left and right: the louder on its side.
+          const std::vector<float>& out = d.audio().captured();
+          const size_t n = static_cast<size_t>(kRate / 60);
+          for (size_t i = out.size() / 2 - n; i < out.size() / 2; ++i)
+            for (int c = 0; c < 2; ++c)
+              energy[side < 0.f ? 0 : 1][c] += static_cast<double>(out[2 * i + c]) * out[2 * i + c];
+          (side < 0.f ? heardLeft : heardRight)++;
+        }
+        if (glm::length(rel) > 80.f) {
+          EXPECT_LT(st.gain, 0.1f);
+        }
+      }
+    }
+  }
+  EXPECT_GT(heardLeft, 0) << "no traffic car came by on the left";
+  EXPECT_GT(heardRight, 0) << "no traffic car came by on the right";
+  EXPECT_GT(energy[0][0], energy[0][1] * 1.05);
+  EXPECT_GT(energy[1][1], energy[1][0] * 1.05);
 }
 
 }  // namespace

@@ -175,4 +175,34 @@ TEST(MixerEngineVoice, PlaysTheRevsNoteFollowsItAndFadesWhenHeldOrGone) {
   EXPECT_EQ(mixer.voiceCount(), 0u);
 }
 
+TEST(MixerStart, AClipStartedInTheFrameIsHeardFromItsBeginning) {
+  // The model moves a clip on by the frame's time before the mixer first sees it; the
+  // mixer starts it that much earlier, unless it did not move (held by the pause).
+  std::vector<float> ramp(1000);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000.f;
+  const auto clip = engine::AudioClip::fromSamples("ramp", ramp, kRate, 1);
+  struct Case {
+    bool advancing;
+    float pitch;
+    double modelTime;
+    float firstSample;
+  };
+  const Case cases[] = {{true, 1.f, 0.005, 0.f}, {true, 2.f, 0.01, 0.f}, {false, 1.f, 0.005, 0.2205f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.advancing << " " << c.pitch);
+    platform::AudioMixer mixer(kRate);
+    MixSnapshot s;
+    s.frameSeconds = 0.005;
+    SourceState src = clipSource(1, clip, false, 1.f);
+    src.pitch = c.pitch;
+    src.main.time = c.modelTime;
+    src.main.advancing = c.advancing;
+    s.sources.push_back(src);
+    mixer.update(s);
+    std::vector<float> out(2 * 64);
+    mixer.mix(out.data(), 64);
+    EXPECT_NEAR(out[0], c.firstSample, 5e-3f);  // a held one fades from where it stands
+  }
+}
+
 }  // namespace
