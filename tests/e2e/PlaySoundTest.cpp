@@ -106,16 +106,22 @@ TEST(PlaySound, TheCrashScreenHasTheEngineIdlingUnlessMuted) {
   for (int mute : {0, 1}) {
     SCOPED_TRACE(mute);
     PlayDrive d({{"Mute", mute}});
+    d.audio().startCapture(240.0);
     ASSERT_TRUE(crash(d));
-    d.run(2);
-    d.audio().startCapture();
-    d.run(90);
+    // The impact, up to the crash screen: loud, never past full scale.
+    const std::vector<float> impact = lastHeard(d, 2.5);
+    d.run(92);
     const std::vector<float> heard = lastHeard(d, 1.0);
+    if (const char* wav = std::getenv("KORVANTA_SOUND_WAV"); wav && !mute) {
+      EXPECT_TRUE(platform::HeadlessAudio::writeWav(std::string(wav) + ".crash.wav", d.audio().captured()));
+    }
     if (mute) {
-      EXPECT_EQ(peak(heard), 0.f);
+      EXPECT_EQ(peak(d.audio().captured()), 0.f);
       EXPECT_TRUE(d.traced("sound", "idle on").empty());
       continue;
     }
+    EXPECT_GT(peak(impact), 0.6f);
+    EXPECT_LE(peak(d.audio().captured()), 1.f);
     EXPECT_EQ(d.traced("sound", "idle on").size(), 1u);
     EXPECT_GT(rms(heard), 0.01f);
     EXPECT_LE(peak(heard), 1.f);
