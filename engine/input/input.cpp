@@ -1,12 +1,89 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
 bool Input::key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
 bool Input::keyDown(std::string_view name) const { return down_.count(std::string(name)) > 0; }
 bool Input::keyUp(std::string_view name) const { return up_.count(std::string(name)) > 0; }
+
+float Input::padAxis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.f : it->second;
+}
+
+void Input::bindAction(std::string_view action, std::vector<std::string> keys) {
+  if (keys.empty())
+    actions_.erase(std::string(action));
+  else
+    actions_[std::string(action)] = std::move(keys);
+}
+
+const std::vector<std::string>& Input::actionKeys(std::string_view action) const {
+  static const std::vector<std::string> kNone;
+  auto it = actions_.find(action);
+  return it == actions_.end() ? kNone : it->second;
+}
+
+bool Input::action(std::string_view name) const {
+  for (const std::string& k : actionKeys(name))
+    if (held_.count(k)) return true;
+  return false;
+}
+
+bool Input::actionDown(std::string_view name) const {
+  for (const std::string& k : actionKeys(name))
+    if (down_.count(k)) return true;
+  return false;
+}
+
+bool Input::actionUp(std::string_view name) const {
+  bool let = false;
+  for (const std::string& k : actionKeys(name)) {
+    if (held_.count(k)) return false;  // still held by another of its keys
+    let = let || up_.count(k) > 0;
+  }
+  return let;
+}
+
+void Input::rumble(const Rumble& r) {
+  auto strength = [](const Rumble& x) { return std::max(x.low, x.high) * static_cast<float>(x.seconds); };
+  if (!rumble_ || strength(r) >= strength(*rumble_)) rumble_ = r;
+}
+
+std::optional<Input::Rumble> Input::takeRumble() { return std::exchange(rumble_, std::nullopt); }
+
+void Input::padAdded(int id) {
+  if (journal_) note(InputEvent::Kind::PadAdd, {}, id);
+  if (std::find(pads_.begin(), pads_.end(), id) == pads_.end()) pads_.push_back(id);
+}
+
+void Input::padRemoved(int id) {
+  if (journal_) note(InputEvent::Kind::PadRemove, {}, id);
+  std::erase(pads_, id);
+  if (!pads_.empty()) return;
+  // The last pad gone: nothing of it may stay held (the backend lets go of its own
+  // buttons; a script that removes a pad mid-press gets the same).
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (isPadKey(*it)) {
+      up_.insert(*it);
+      it = held_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  axes_.clear();
+}
+
+void Input::setPadAxis(std::string_view name, float value) {
+  if (journal_ && padAxis(name) != value) note(InputEvent::Kind::PadAxis, name, 0, vec2(0.f), value);
+  if (value == 0.f)
+    axes_.erase(std::string(name));
+  else
+    axes_[std::string(name)] = value;
+}
 
 void Input::beginFrame() {
   down_.clear();
@@ -107,6 +184,7 @@ void Input::releaseAll() {
   if (journal_) note(InputEvent::Kind::Release);
   for (auto& k : held_) up_.insert(k);
   held_.clear();
+  axes_.clear();
   for (auto& t : touches_) t.phase = TouchPhase::Cancelled;
   if (mouseHeld_) mouseUp_ = true;
   mouseHeld_ = false;
@@ -118,6 +196,7 @@ void Input::withhold() {
   down_.clear();
   up_.clear();
   touches_.clear();
+  axes_.clear();
   mouseHeld_ = mouseDown_ = mouseUp_ = false;
   pointer_ = vec2(-1e6f);
   pointerHeld_ = pointerDown_ = pointerUp_ = false;

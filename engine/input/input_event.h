@@ -20,10 +20,13 @@ struct InputEvent {
     Tilt,
     Focus,
     Quit,
-    Release,  // every key, touch and button let go (the window lost focus)
-    Step,     // the frame time from this frame on (seconds)
-    Screen,   // the screen's size in pixels (a window resized)
-    Seed,     // the run's seed (frame 0 only)
+    Release,    // every key, touch and button let go (the window lost focus)
+    Step,       // the frame time from this frame on (seconds)
+    Screen,     // the screen's size in pixels (a window resized)
+    Seed,       // the run's seed (frame 0 only)
+    PadAdd,     // a game controller connected (id)
+    PadRemove,  // and removed
+    PadAxis,    // a pad's stick or trigger (key: the axis, value)
   };
   uint64_t frame = 0;
   Kind kind = Kind::KeyDown;

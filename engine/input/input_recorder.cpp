@@ -51,6 +51,9 @@ std::string InputRecorder::line(const InputEvent& e) {
     case K::MouseDown: return "mouse down";
     case K::MouseUp: return "mouse up";
     case K::Tilt: return "tilt " + num(e.value);
+    case K::PadAdd: return "pad add " + std::to_string(e.id);
+    case K::PadRemove: return "pad remove " + std::to_string(e.id);
+    case K::PadAxis: return "pad axis " + e.key + " " + num(e.value);
     case K::Focus: return e.value != 0.f ? "focus 1" : "focus 0";
     case K::Quit: return "quit";
     case K::Release: return "release";

@@ -66,6 +66,22 @@ bool InputScript::parse(const std::string& text, double frameTime, std::string* 
       e.key = w[3];
       for (size_t i = 4; i < w.size(); ++i) e.key += ' ' + w[i];  // "left shift"
       std::transform(e.key.begin(), e.key.end(), e.key.begin(), [](unsigned char c) { return std::tolower(c); });
+    } else if (kind == "pad") {
+      // A controller's button (a key "pad <button>"), stick or trigger, or its plugging.
+      if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+        e.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.key = "pad " + w[3];
+      } else if (w.size() == 5 && w[2] == "axis") {
+        e.kind = InputEvent::Kind::PadAxis;
+        e.key = w[3];
+        if (!parseFloat(w[4], e.value) || e.value < -1.f || e.value > 1.f) return fail("pad axis: a value in -1 .. 1");
+      } else if (w.size() == 4 && (w[2] == "add" || w[2] == "remove")) {
+        e.kind = w[2] == "add" ? InputEvent::Kind::PadAdd : InputEvent::Kind::PadRemove;
+        if (!parseInt(w[3], e.id)) return fail("bad pad id '" + w[3] + "'");
+      } else {
+        return fail("expected: pad down|up <button> | pad axis <axis> <value> | pad add|remove <id>");
+      }
+      std::transform(e.key.begin(), e.key.end(), e.key.begin(), [](unsigned char c) { return std::tolower(c); });
     } else if (kind == "touch") {
       if (w.size() != 6) return fail("expected: touch down|move|up <id> <x> <y>");
       if (w[2] == "down")
@@ -177,6 +193,9 @@ bool InputScript::applyOne(const InputEvent& e, Input& input) {
     case K::MouseDown: input.mouseButton(true); break;
     case K::MouseUp: input.mouseButton(false); break;
     case K::Tilt: input.setAcceleration(vec3(e.value, 0.f, 0.f)); break;
+    case K::PadAdd: input.padAdded(e.id); break;
+    case K::PadRemove: input.padRemoved(e.id); break;
+    case K::PadAxis: input.setPadAxis(e.key, e.value); break;
     case K::Release: input.releaseAll(); break;
     case K::Focus:
     case K::Step:

@@ -6,6 +6,9 @@
 //   <when> touch down|move|up <id> <x> <y>   (screen pixels, origin bottom-left)
 //   <when> mouse move <x> <y>  |  <when> mouse down|up
 //   <when> tilt <x-in-g>
+//   <when> pad down|up <button>        a game controller's button: the key "pad <button>"
+//   <when> pad axis <axis> <value>     leftx lefty rightx righty (-1..1), lefttrigger righttrigger (0..1)
+//   <when> pad add|remove <id>         a controller connected / removed
 //   <when> focus 0|1
 //   <when> release                      every key, touch and button let go
 //   <when> step <seconds>               the frame time from this frame on

@@ -56,8 +56,9 @@ bool OverlayList::closeTopmost() {
 
 void OverlayList::beforeFrame(Engine& e) {
   Input& in = e.input();
-  // Escape belongs to the topmost thing that can be closed before the game hears it.
-  if (in.keyDown("escape") && closeTopmost()) in.consumeKey("escape");
+  // Escape (a pad's B) belongs to the topmost thing that can be closed before the game hears it.
+  for (const char* key : {"escape", "pad b"})
+    if (in.keyDown(key) && closeTopmost()) in.consumeKey(key);
   std::vector<Overlay> all = current();
   const Overlay* modal = nullptr;
   for (auto it = all.rbegin(); it != all.rend() && !modal; ++it)

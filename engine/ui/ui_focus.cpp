@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_canvas.h"
@@ -226,22 +228,35 @@ void UiFocusSystem::beforeFrame(Engine& engine) {
   refresh();
   if (!scope_.get()) return;
   Input& in = engine.input();
-  // While a menu is up its keys belong to it: the arrows do not reach the car behind.
-  const std::pair<const char*, FocusMove> arrows[] = {
-      {"left", FocusMove::Left}, {"right", FocusMove::Right}, {"up", FocusMove::Up}, {"down", FocusMove::Down}};
-  for (const auto& [key, direction] : arrows)
-    if (in.keyDown(key)) {
-      move(direction);
-      in.consumeKey(key);
+  if (auto* capture = scope_->get<UiKeyCapture>(); capture && capture->activeAndEnabled()) {
+    std::vector<std::string> keys(in.keysDown().begin(), in.keysDown().end());
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& k : keys) {
+      in.consumeKey(k);
+      if (capture->activeAndEnabled() && capture->onKey) capture->onKey(k);
     }
-  for (const char* key : {"return", "space"})
+    return;
+  }
+  // While a menu is up its keys belong to it: the arrows do not reach the car behind.
+  const std::tuple<const char*, const char*, FocusMove> arrows[] = {{"left", "pad dpleft", FocusMove::Left},
+                                                                    {"right", "pad dpright", FocusMove::Right},
+                                                                    {"up", "pad dpup", FocusMove::Up},
+                                                                    {"down", "pad dpdown", FocusMove::Down}};
+  for (const auto& [key, pad, direction] : arrows)
+    for (const char* k : {key, pad})
+      if (in.keyDown(k)) {
+        move(direction);
+        in.consumeKey(k);
+      }
+  for (const char* key : {"return", "space", "pad a"})
     if (in.keyDown(key) && focused_.get()) {
       in.consumeKey(key);
       pressFocused();
       break;
     }
   // Escape closing an overlay was used up before this; what is left steps back a dialog.
-  if (in.keyDown("escape") && back()) in.consumeKey("escape");
+  for (const char* key : {"escape", "pad b"})
+    if (in.keyDown(key) && back()) in.consumeKey(key);
 }
 
 void UiFocusSystem::afterLate(Engine&) {

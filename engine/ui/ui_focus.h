@@ -1,8 +1,8 @@
 #pragma once
 // Keyboard and pad focus for menus. While a focus scope is shown (an open dialog, else
 // the latest shown UiFocusScope) one of its buttons holds the focus, drawn as a ring:
-// the arrow keys (a pad's d-pad reads as them) move it to the nearest button in that
-// direction, Return or Space (a pad's A) presses it, and Escape (a pad's B) presses the
+// the arrow keys (or a pad's d-pad) move it to the nearest button in that direction,
+// Return or Space (or a pad's A) presses it, and Escape (or a pad's B) presses the
 // scope's back button. Only buttons that take presses right now are reached: nothing
 // behind an open dialog, nothing greyed out or hidden. With no scope shown (a HUD while
 // driving) the system leaves the keys alone, so the arrows keep steering.
@@ -10,8 +10,10 @@
 // Trace: "focus <name>" when the focus moves, "focus press <name>" when Return presses
 // the focused button, "focus back <name>" when Escape presses the back button.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -39,6 +41,13 @@ class UiFocusScope : public Behaviour {
 class UiMainAction : public Behaviour {};
 // The button Escape presses while its scope is on top (a dialog's CLOSE or BACK).
 class UiBackAction : public Behaviour {};
+// A dialog that takes the next key itself (a key-binding prompt): while it is the top
+// scope, the keys pressed in a frame are handed to onKey (in name order, until it closes)
+// and used up, the arrows, Return and Escape too, so nothing behind it hears them.
+class UiKeyCapture : public Behaviour {
+ public:
+  std::function<void(const std::string& key)> onKey;
+};
 
 enum class FocusMove { Left, Right, Up, Down };
 

@@ -29,7 +29,10 @@ void ChamRotator::onFrame() {
   mouseHeld_ = mouse;
   lastMouse_ = at;
 
-  const float keys = (in.key(lookRightKey) ? 1.f : 0.f) - (in.key(lookLeftKey) ? 1.f : 0.f);
+  // The look keys (Q and E unless rebound) or a pad's right stick, as far as it leans.
+  const float keys = std::clamp(
+      (in.action(lookRightAction) ? 1.f : 0.f) - (in.action(lookLeftAction) ? 1.f : 0.f) + in.padAxis("rightx"), -1.f,
+      1.f);
   if (keys != 0.f) turn(keys * keyTurnSpeed * dt, dt);
 
   if (timer > 0.f) {

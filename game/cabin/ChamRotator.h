@@ -3,8 +3,8 @@
 // either way (drag right looks left); a second after the last touch the view springs
 // back to straight ahead. Every touch counts, also those on the driving controls.
 // On a desktop the mouse dragged with its button held does the same as a finger, and a
-// key pair (a game controller's right stick arrives as the same keys) turns the view
-// while held and lets it spring back the same way.
+// pair of look keys (or a game controller's right stick, as far as it leans) turns the
+// view while held and lets it spring back the same way.
 #include <string>
 
 #include "engine/math/math.h"
@@ -14,8 +14,8 @@ namespace game {
 
 class ChamRotator : public LookAroundControls {
  public:
-  std::string lookLeftKey = "q";
-  std::string lookRightKey = "e";
+  std::string lookLeftAction = "look left";  // input actions (engine/input/input.h)
+  std::string lookRightAction = "look right";
   float keyTurnSpeed = 120.f;  // degrees per second while a look key is held
 
   // Run time.

@@ -86,7 +86,7 @@ void HudnRadio::dashboard(float dt) {
 }
 
 void HudnRadio::radio(float dt) {
-  if (input().keyDown("r")) {
+  if (input().actionDown("radio")) {  // the R key unless rebound
     if (RadioOpen)
       StopRadio();
     else

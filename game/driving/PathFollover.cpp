@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/input/rumble.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -307,6 +308,8 @@ void PathFollover::scrape(float direction) {
   if (ImpactSound) ImpactSound->setPitch(pitch);
   KacmaYonu = direction;
   steerInput = 0.f;
+  // The first touch of the edge shakes the pad briefly, a low rumble.
+  if (!SteerCover) engine::requestRumble(engine(), "scrape", {0.6f, 0.2f, 0.25});
   SteerCover = true;
   Speed -= static_cast<float>(random().range(5, 15));
   if (ImpactSound && !ImpactSound->isPlaying()) ImpactSound->play();
@@ -351,7 +354,7 @@ engine::Routine PathFollover::flashKapat() {
 }
 
 void PathFollover::headlightFlash() {
-  if (input().key("f") || flash) {
+  if (input().action("flash") || flash) {  // the F key unless rebound
     auto hit = engine::PhysicsWorld::of(engine()).raycast(transform().position(), engine::kWorldForward);
     if (!hit) return;
     if (Farlar) Farlar->setActive(true);
@@ -379,6 +382,7 @@ void PathFollover::onCollision(const engine::Contact& contact) {
     crashWait_ = static_cast<float>(ImpactSound->clip->lengthSeconds) / std::max(ImpactSound->pitch(), 0.5f);
   switchCruiseOff();
   if (shakeControl* s = shaker()) s->ShakeCrash();
+  if (!crashing) engine::requestRumble(engine(), "crash", {1.f, 1.f, 0.6});  // both motors, hard
   crashing = true;
   Speed *= 0.5f;
 }

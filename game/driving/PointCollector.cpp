@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/input/rumble.h"
 #include "engine/store/store.h"
 #include "game/core/ObjectNames.h"
 #include "game/core/StoreKeys.h"
@@ -29,6 +30,7 @@ void PointCollector::EarnPoint(int side) {
     st.setInt(keys::Budget, budget < 0 ? 0 : budget);
     floatingText(0.f, "RADAR PENALTY 500 pts");
     engine().trace("radar", std::to_string(-kRadarFine));
+    engine::requestRumble(engine(), "radar", {0.2f, 0.7f, 0.3});  // a sharp buzz: the camera flashed
     if (auto* road = re.get()) road->WriteStats(-kRadarFine);
     return;
   }

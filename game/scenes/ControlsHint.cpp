@@ -5,17 +5,36 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
 #include "game/core/StoreKeys.h"
+#include "game/scenes/KeyBindings.h"
 
 namespace game {
 
-std::string keyboardHintText(const engine::Store&) {
-  return "KEYS:  A D / \u2190 \u2192 STEER   W / \u2191 GAS   S / \u2193 BRAKE   F FLASH   R RADIO   C CRUISE   "
-         "V CAMERA   Q E LOOK   ESC PAUSE";
+std::string keyboardHintText(const engine::Store& store) {
+  auto slots = [&](const char* action) { return boundKeys(store, *findKeyAction(action)); };
+  // "W / ↑": the keys of one action; a pair ("A D / ← →") for the two ways of one thing.
+  auto one = [&](const char* action) {
+    std::string out;
+    for (const std::string& k : slots(action))
+      if (!k.empty()) out += (out.empty() ? "" : " / ") + keyLabel(k);
+    return out.empty() ? std::string("-") : out;
+  };
+  auto pair = [&](const char* a, const char* b) {
+    const KeySlots l = slots(a), r = slots(b);
+    std::string out;
+    for (int i = 0; i < 2; ++i)
+      if (!l[i].empty() || !r[i].empty()) out += (out.empty() ? "" : " / ") + keyLabel(l[i]) + " " + keyLabel(r[i]);
+    return out.empty() ? std::string("-") : out;
+  };
+  std::string pause = one("pause");
+  pause = pause == "-" ? "ESC" : "ESC / " + pause;  // Escape always pauses
+  return "KEYS:  " + pair("steer left", "steer right") + " STEER   " + one("gas") + " GAS   " + one("brake") +
+         " BRAKE   " + one("flash") + " FLASH   " + one("radio") + " RADIO   " + one("cruise") + " CRUISE   " +
+         one("camera") + " CAMERA   " + pair("look left", "look right") + " LOOK   " + pause + " PAUSE";
 }
 
 std::string padHintText() {
-  return "PAD:  STICK STEER   TRIGGERS GAS / BRAKE   X FLASH   Y RADIO   BACK CRUISE   RIGHT STICK LOOK   "
-         "START PAUSE";
+  return "PAD:  STICK STEER   TRIGGERS GAS / BRAKE   X FLASH   Y RADIO   LB CRUISE   RB CAMERA   RIGHT STICK LOOK   "
+         "START PAUSE   A CONTINUE";
 }
 
 void ControlsHint::onStart() {

@@ -9,7 +9,9 @@
 #include "engine/ui/ui.h"
 #include "game/core/StoreKeys.h"
 #include "game/driving/MobileInputs.h"
+#include "game/driving/PathFollover.h"
 #include "game/driving/RadioHudControls.h"
+#include "game/scenes/KeyBindings.h"
 
 namespace game {
 
@@ -28,30 +30,48 @@ float DesktopControls::ramp(float steer, int direction, float dt, float sensitiv
   return engine::moveToward(steer, target, in);
 }
 
+void DesktopControls::onStart() { applyKeyBindings(engine()); }
+
+void DesktopControls::pedals() {
+  auto* controls = object().get<MobileInputs>();
+  PathFollover* car = controls->Player.get();
+  const engine::Input& in = input();
+  // A key is a pedal pressed fully; a trigger as far as it is pressed.
+  const float gas = std::max(in.action("gas") ? 1.f : 0.f, in.padAxis("righttrigger"));
+  const float brake = std::max(in.action("brake") ? 1.f : 0.f, in.padAxis("lefttrigger"));
+  if (gas > 0.f && gas_ == 0.f) controls->GasPressed();
+  if (gas == 0.f && gas_ > 0.f) controls->GasReleased();
+  if (gas > 0.f && car) car->MotorInput = gas;
+  if (brake > 0.f && brake_ == 0.f) controls->BrakePressed();
+  if (brake == 0.f && brake_ > 0.f) controls->BrakeReleased();
+  if (brake > 0.f && car) car->brakeInput = -brake;
+  gas_ = gas;
+  brake_ = brake;
+}
+
 void DesktopControls::onFrame() {
   auto* controls = object().get<MobileInputs>();
   auto* hud = object().get<RadioHudControls>();
   if (!controls) return;
   const engine::Input& in = input();
-  auto down = [&](const char* a, const char* b) { return in.keyDown(a) || in.keyDown(b); };
-  auto up = [&](const char* a, const char* b) { return in.keyUp(a) || in.keyUp(b); };
-  auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
-
-  if (down("up", "w")) controls->GasPressed();
-  if (up("up", "w")) controls->GasReleased();
-  if (down("down", "s")) controls->BrakePressed();
-  if (up("down", "s")) controls->BrakeReleased();
-  if (hud && (in.keyDown("escape") || in.keyDown("p"))) hud->pauseToggle();
-  if (hud && in.keyDown("c")) hud->CruiseControl();
-  if (in.keyDown("v")) controls->Free();
+  pedals();
+  if (hud && in.actionDown("pause")) hud->pauseToggle();
+  if (hud && in.actionDown("cruise")) hud->CruiseControl();
+  if (in.actionDown("camera")) controls->Free();
   // Continue on the crash screen goes through its button, which greys out with no diamonds.
-  if (hud && (in.keyDown("return") || in.keyDown("space")))
+  if (hud && in.actionDown("continue"))
     if (auto* screen = hud->CrashScreen.get(); screen && screen->activeInHierarchy())
       if (auto* button = hud->CountinueBut.get()) button->press();
+  steering();
+}
 
-  // Steering keys: left wins when both are held, as with the on-screen arrows.
-  const int direction = held("left", "a") ? -1 : held("right", "d") ? 1 : 0;
-  if (direction == 0 && steer_ == 0.f && !steeringByKeys_) {
+void DesktopControls::steering() {
+  auto* controls = object().get<MobileInputs>();
+  const engine::Input& in = input();
+  // Left wins when both are held, as with the on-screen arrows.
+  const int direction = in.action("steer left") ? -1 : in.action("steer right") ? 1 : 0;
+  const float stick = in.padAxis("leftx");
+  if (direction == 0 && steer_ == 0.f && stick == 0.f && !steeringByKeys_) {
     // The controls have taken the centred value once: the on-screen arrows steer again.
     controls->keySteering = false;
     return;
@@ -59,7 +79,7 @@ void DesktopControls::onFrame() {
   // Game time: a paused drive keeps its steering where it was. A drive that never saw
   // the first run has no "Sens": the middle of the slider.
   const float sens = store().hasKey(keys::Sens) ? store().getFloat(keys::Sens) : 0.5f;
-  steer_ = ramp(steer_, direction, clock().dt(), sens);
+  steer_ = stick != 0.f ? stick : ramp(steer_, direction, clock().dt(), sens);
   steeringByKeys_ = direction != 0 || steer_ != 0.f;
   if (controls->steerAccelerator) {
     // Tilt steering takes three times the tilt: the keys lean a simulated tilt.

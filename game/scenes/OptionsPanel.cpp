@@ -6,6 +6,7 @@
 #include "game/cabin/StationData.h"
 #include "game/menu/Options.h"
 #include "game/menu/PickColor.h"
+#include "game/scenes/KeyBindingsPanel.h"
 #include "game/scenes/UiBuild.h"
 #include "game/scenes/WindowOptions.h"
 #include "game/scenes/WindowSettings.h"
@@ -76,7 +77,7 @@ void buildWindowRows(SceneObject& p, const std::function<void(const std::string&
 }  // namespace
 
 SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close) {
-  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 660.f), kPanel);
+  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 710.f), kPanel);
   SceneObject& p = panel.object();
   auto& options = p.add<Options>();
   ui::text(p, "Title", vec2(0.5f, 1.f), vec2(0.f, -15.f), vec2(600.f, 46.f), "OPTIONS", 36.f)
@@ -114,6 +115,7 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
   options.Mute.reset(&choice(p, "Mute", vec2(530.f, -290.f), "MUTE", [&options] { options.ToggleMute(1); }));
   ui::icon(options.Mute->object(), "Icon", {.anchor = {0.f, 0.5f}, .pos = {10.f, 0.f}, .size = vec2(28.f)}, "mute");
   buildWindowRows(p, label);
+  addKeyBindingsRow(p, canvas, -566.f);
   ui::button(
       p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
       [&options] { options.ToggleRAdioStations(); }, 20.f);

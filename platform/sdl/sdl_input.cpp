@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/ui/ui_event_system.h"
 
 namespace platform {
@@ -47,7 +48,7 @@ std::string keyName(SDL_Keycode k) {
 SdlInput::SdlInput(engine::Engine& engine) : engine_(engine) {}
 
 SdlInput::~SdlInput() {
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
 }
 
 void SdlInput::setWindowSize(int width, int height) {
@@ -81,53 +82,83 @@ int SdlInput::touchIdFor(int64_t finger, bool create) {
   return id;
 }
 
-void SdlInput::padButton(uint8_t b, bool down) {
-  const char* name = nullptr;
-  switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "up"; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "down"; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "left"; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "right"; break;
-    case SDL_CONTROLLER_BUTTON_A: name = "space"; break;
-    case SDL_CONTROLLER_BUTTON_B: name = "escape"; break;
-    case SDL_CONTROLLER_BUTTON_X: name = "f"; break;
-    case SDL_CONTROLLER_BUTTON_Y: name = "r"; break;
-    case SDL_CONTROLLER_BUTTON_START: name = "escape"; break;
-    case SDL_CONTROLLER_BUTTON_BACK: name = "c"; break;
-    default: return;
-  }
-  hold(name, kPad, down);
+void SdlInput::padButton(int32_t id, uint8_t b, bool down) {
+  auto it = pads_.find(id);
+  const char* sdlName = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+  if (it == pads_.end() || !sdlName) return;
+  const std::string name = std::string("pad ") + sdlName;
+  it->second.buttons[name] = down;
+  bool any = false;
+  for (const auto& [other, pad] : pads_)
+    if (auto held = pad.buttons.find(name); held != pad.buttons.end()) any = any || held->second;
+  hold(name, kPad, any);
 }
 
-void SdlInput::padAxis(uint8_t axis, int16_t value) {
-  const float v = std::clamp(static_cast<float>(value) / 32767.f, -1.f, 1.f);
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: {
-      const float a = std::fabs(v);
-      stickX_ = a < kStickDeadZone ? 0.f : std::copysign((a - kStickDeadZone) / (1.f - kStickDeadZone), v);
-      break;
-    }
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
-      const std::string key = axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? "up" : "down";
-      const bool held = holders_[key] & kPad;
-      // Some hysteresis so a trigger resting near the threshold does not flicker.
-      if (!held && v > 0.3f) hold(key, kPad, true);
-      if (held && v < 0.2f) hold(key, kPad, false);
-      break;
-    }
-    case SDL_CONTROLLER_AXIS_RIGHTX: {
-      // The right stick looks around the cabin through the look keys, held while it leans.
-      for (const char* key : {"q", "e"}) {
-        const bool held = holders_[key] & kPad;
-        const float lean = key[0] == 'q' ? -v : v;
-        if (!held && lean > 0.5f) hold(key, kPad, true);
-        if (held && lean < 0.35f) hold(key, kPad, false);
-      }
-      break;
-    }
-    default: break;
+void SdlInput::padAxis(int32_t id, uint8_t axis, int16_t value) {
+  auto it = pads_.find(id);
+  const char* sdlName = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
+  if (it == pads_.end() || !sdlName) return;
+  float v = std::clamp(static_cast<float>(value) / 32767.f, -1.f, 1.f);
+  const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  // Sticks rest a little off centre and triggers a little off zero: that is not a lean.
+  const float a = std::fabs(v);
+  v = a < kStickDeadZone ? 0.f : std::copysign((a - kStickDeadZone) / (1.f - kStickDeadZone), v);
+  if (trigger) v = std::max(v, 0.f);
+  it->second.axes[sdlName] = v;
+  mergeAxis(sdlName);
+}
+
+void SdlInput::mergeAxis(const std::string& name) {
+  // Two pads at once: the one leaning further counts.
+  float v = 0.f;
+  for (const auto& [id, pad] : pads_)
+    if (auto a = pad.axes.find(name); a != pad.axes.end() && std::fabs(a->second) > std::fabs(v)) v = a->second;
+  engine_.input().setPadAxis(name, v);
+}
+
+void SdlInput::padAdded(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    engine::Log::warning(std::string("input: a game controller could not be opened (") + SDL_GetError() + ")");
+    return;
   }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(c);  // already open: SDL reports pads present at start twice
+    return;
+  }
+  pads_[id].controller = c;
+  const char* name = SDL_GameControllerName(c);
+  engine::Log::info(std::string("input: game controller connected: ") + (name ? name : "unnamed"));
+  engine_.input().padAdded(id);
+}
+
+void SdlInput::padRemoved(int32_t id) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  Pad gone = std::move(it->second);
+  pads_.erase(it);
+  // What it held is let go, unless another pad holds the same.
+  for (const auto& [name, down] : gone.buttons)
+    if (down) {
+      bool any = false;
+      for (const auto& [other, pad] : pads_)
+        if (auto held = pad.buttons.find(name); held != pad.buttons.end()) any = any || held->second;
+      hold(name, kPad, any);
+    }
+  for (const auto& [name, v] : gone.axes) mergeAxis(name);
+  SDL_GameControllerClose(gone.controller);
+  engine::Log::info("input: game controller removed");
+  engine_.input().padRemoved(id);
+}
+
+void SdlInput::playRumble() {
+  const std::optional<engine::Input::Rumble> r = engine_.input().takeRumble();
+  if (!r || pads_.empty()) return;
+  auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.f, 1.f) * 65535.f); };
+  const Uint32 ms = static_cast<Uint32>(std::clamp(r->seconds, 0.0, 10.0) * 1000.0);
+  for (auto& [id, pad] : pads_)
+    SDL_GameControllerRumble(pad.controller, motor(r->low), motor(r->high), ms);  // a pad without motors says no
 }
 
 bool SdlInput::handle(const SDL_Event& ev) {
@@ -173,27 +204,13 @@ bool SdlInput::handle(const SDL_Event& ev) {
       }
       return true;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) {
-        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-        if (pads_.count(id))
-          SDL_GameControllerClose(pad);  // already open: SDL reports pads present at start twice
-        else
-          pads_[id] = pad;
-      }
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (auto it = pads_.find(ev.cdevice.which); it != pads_.end()) {
-        SDL_GameControllerClose(it->second);
-        pads_.erase(it);
-        for (auto& [name, h] : holders_)
-          if (h & kPad) hold(name, kPad, false);
-        stickX_ = 0.f;
-      }
-      return true;
+    case SDL_CONTROLLERDEVICEADDED: padAdded(ev.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: padRemoved(ev.cdevice.which); return true;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: padButton(ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN); return true;
-    case SDL_CONTROLLERAXISMOTION: padAxis(ev.caxis.axis, ev.caxis.value); return true;
+    case SDL_CONTROLLERBUTTONUP:
+      padButton(ev.cbutton.which, ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: padAxis(ev.caxis.which, ev.caxis.axis, ev.caxis.value); return true;
     default: return false;
   }
 }
@@ -231,15 +248,7 @@ void SdlInput::pinch() {
 
 void SdlInput::endEvents(float) {
   pinch();
-  const float tilt = stickX_ * kFullTilt;
-  // Only while the stick leans (or just came back), so a tilt from elsewhere (the input
-  // script, the game's own keyboard lean) is left alone.
-  if (tilt != 0.f || tiltActive_) {
-    engine::vec3 a = engine_.input().acceleration();
-    a.x = tilt;
-    engine_.input().setAcceleration(a);
-  }
-  tiltActive_ = tilt != 0.f;
+  playRumble();
 }
 
 void SdlInput::releaseAll() {
@@ -247,7 +256,10 @@ void SdlInput::releaseAll() {
   pinching_ = false;
   wheel_ = 0.f;
   fingers_.clear();
-  stickX_ = 0.f;
+  for (auto& [id, pad] : pads_) {
+    pad.buttons.clear();
+    pad.axes.clear();
+  }
   engine_.input().releaseAll();
 }
 

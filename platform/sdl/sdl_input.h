@@ -1,17 +1,11 @@
 #pragma once
 // SDL events into engine::Input. Keys get the lower-case names Input documents; the
-// mouse is the primary pointer; fingers are touches; a game controller's buttons and
-// triggers are keys and its left stick is the sideways tilt (the game steers by tilt
-// unless told otherwise; its desktop controls lean the tilt from the arrow keys
-// themselves, so scripted runs steer the same way).
-//
-// Game controller mapping (held like keys; a key held by keyboard and pad is released
-// when both let go):
-//   right trigger -> "up" (gas)         left trigger -> "down" (brake)
-//   d-pad         -> "up" "down" "left" "right"
-//   A -> "space"   B -> "escape"   X -> "f" (flash)   Y -> "r" (radio)
-//   start -> "escape" (pause)   back -> "c" (cruise)
-//   left stick x  -> tilt x: full stick = kFullTilt g
+// mouse is the primary pointer; fingers are touches; a game controller's buttons are the
+// keys "pad <button>" and its sticks and triggers the pad axes (SDL's names), merged over
+// every open controller. Controllers are opened when SDL reports them added (also those
+// present at start) and let go when removed, mid-drive too: what a removed pad held is
+// released. After each frame's events a rumble the game asked for is played on every
+// open controller (SDL_GameControllerRumble).
 // Mouse wheel: a pinch, the way the garage camera zooms: two touches (ids kPinchId and
 // kPinchId + 1) appear either side of the mouse, spread apart (wheel up, zoom in) or
 // closer by kPinchStep pixels a notch over the next frames, and lift a frame after the
@@ -36,8 +30,6 @@ std::string keyName(SDL_Keycode key);
 
 class SdlInput {
  public:
-  // 3 x the tilt is the steering (the game's tilt mode), so a third of a g steers fully.
-  static constexpr float kFullTilt = 1.f / 3.f;
   static constexpr float kStickDeadZone = 0.15f;
   static constexpr int kPinchId = 1000;
   static constexpr float kPinchStep = 24.f;   // pixels of spread per wheel notch
@@ -52,8 +44,10 @@ class SdlInput {
   void setWindowSize(int width, int height);
   // True when the event was input (and fed to the engine).
   bool handle(const SDL_Event& event);
-  // After the frame's events: the tilt from the stick, the wheel's pinch.
+  // After the frame's events: the wheel's pinch, and the rumble asked for last frame.
   void endEvents(float dt);
+  // Controllers open now.
+  int padCount() const { return static_cast<int>(pads_.size()); }
   // Lets go of every key, touch and button (focus lost).
   void releaseAll();
 
@@ -64,8 +58,17 @@ class SdlInput {
  private:
   enum Holder : uint8_t { kKeyboard = 1, kPad = 2 };
   void hold(const std::string& name, Holder who, bool down);
-  void padButton(uint8_t button, bool down);
-  void padAxis(uint8_t axis, int16_t value);
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    std::map<std::string, bool> buttons;
+    std::map<std::string, float> axes;
+  };
+  void padButton(int32_t pad, uint8_t button, bool down);
+  void padAxis(int32_t pad, uint8_t axis, int16_t value);
+  void padAdded(int deviceIndex);
+  void padRemoved(int32_t pad);
+  void mergeAxis(const std::string& name);
+  void playRumble();
   int touchIdFor(int64_t finger, bool create);
   void pinch();
 
@@ -73,9 +76,7 @@ class SdlInput {
   int windowW_ = 1280, windowH_ = 720;
   std::map<std::string, uint8_t> holders_;
   std::map<int64_t, int> fingers_;  // SDL finger id -> small touch id
-  std::map<int32_t, SDL_GameController*> pads_;
-  float stickX_ = 0.f;
-  bool tiltActive_ = false;
+  std::map<int32_t, Pad> pads_;     // by joystick instance id
   engine::vec2 mouse_{0.f};
   float wheel_ = 0.f;  // notches since the last frame
   bool pinching_ = false;

@@ -114,6 +114,7 @@ struct RadioRig {
     }
   }
   void pressR() {
+    e.input().bindAction("radio", {"r"});  // as the drive's key bindings have it by default
     e.input().beginFrame();
     e.input().pressKey("r");
     e.runFrame(kDt);

@@ -70,6 +70,8 @@ TEST(PlayRadio, TheHudRadioButtonShowsTheRadiosStateWhicheverWayItWasSwitched) {
       {"button on", d.tap("Canvas/SideMenu/ToggleItems/RadioButton"), true},
       {"R key off", "0 key down r\n2 key up r\n", false},
       {"R key on again", "0 key down r\n2 key up r\n", true},
+      {"a pad's Y off", "0 pad add 0\n0 pad down y\n2 pad up y\n", false},
+      {"and on", "0 pad down y\n2 pad up y\n", true},
       {"button off again", d.tap("Canvas/SideMenu/ToggleItems/RadioButton"), false},
   };
   for (const Step& s : steps) {

@@ -60,19 +60,6 @@ struct InputRig {
     ev.tfinger.y = y;
     send(ev);
   }
-  void padButton(uint8_t b, bool down) {
-    SDL_Event ev{};
-    ev.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    ev.cbutton.button = b;
-    send(ev);
-  }
-  void padAxis(uint8_t axis, int16_t v) {
-    SDL_Event ev{};
-    ev.type = SDL_CONTROLLERAXISMOTION;
-    ev.caxis.axis = axis;
-    ev.caxis.value = v;
-    send(ev);
-  }
   void nextFrame(float dt = 1.f / 60) {
     in.endEvents(dt);
     e.input().beginFrame();
@@ -135,55 +122,149 @@ TEST(SdlInputTest, FingersAreTouchesWithSmallIdsReusedAfterLifting) {
   EXPECT_EQ(r.e.input().touches().size(), 2u);
 }
 
-TEST(SdlInputTest, ControllerTriggersAndButtonsAreKeysSharedWithTheKeyboard) {
+// A game controller made by SDL itself (its virtual joystick, with SDL's own controller
+// mapping for it), so the pad code runs against SDL's real events without hardware.
+struct VirtualPad {
+  static inline int rumbles = 0;
+  static inline Uint16 low = 0, high = 0;
+  int index = -1;
+  SDL_Joystick* joy = nullptr;
+  VirtualPad() {
+    EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    rumbles = 0;
+    attach();
+  }
+  ~VirtualPad() {
+    detach();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  void attach() {
+    SDL_VirtualJoystickDesc d{};
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "Korvanta Test Pad";
+    d.Rumble = [](void*, Uint16 lo, Uint16 hi) {
+      ++rumbles;
+      low = lo;
+      high = hi;
+      return 0;
+    };
+    index = SDL_JoystickAttachVirtualEx(&d);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index)) << "SDL maps its virtual pad as a game controller";
+    joy = SDL_JoystickOpen(index);
+  }
+  void detach() {
+    if (joy) SDL_JoystickClose(joy);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    joy = nullptr;
+    index = -1;
+  }
+  void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joy, b, down ? 1 : 0); }
+  void axis(SDL_GameControllerAxis a, int16_t v) { SDL_JoystickSetVirtualAxis(joy, a, v); }
+  // SDL's events since the last pump into the input, as the window's loop hands them.
+  static void pump(InputRig& r) {
+    SDL_PumpEvents();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) r.in.handle(ev);
+  }
+};
+
+TEST(SdlInputTest, AControllersButtonsAreItsOwnKeysAndItsAxesInProportion) {
   InputRig r;
-  r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
-  EXPECT_TRUE(r.e.input().key("up"));
-  r.key(SDLK_UP, true);                               // the keyboard holds it too
-  r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000);  // between the thresholds: still held
-  EXPECT_TRUE(r.e.input().key("up"));
-  r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
-  EXPECT_TRUE(r.e.input().key("up"));  // the keyboard still holds it
-  r.key(SDLK_UP, false);
-  EXPECT_FALSE(r.e.input().key("up"));
-  r.padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-  EXPECT_TRUE(r.e.input().key("down"));
-  struct Case {
-    uint8_t button;
+  VirtualPad pad;
+  VirtualPad::pump(r);
+  ASSERT_EQ(r.in.padCount(), 1);
+  EXPECT_EQ(r.e.input().pads(), 1);
+  struct Button {
+    SDL_GameControllerButton button;
     const char* key;
-  } cases[] = {{SDL_CONTROLLER_BUTTON_START, "escape"},
-               {SDL_CONTROLLER_BUTTON_X, "f"},
-               {SDL_CONTROLLER_BUTTON_Y, "r"},
-               {SDL_CONTROLLER_BUTTON_BACK, "c"},
-               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"}};
-  for (const Case& c : cases) {
-    r.padButton(c.button, true);
-    EXPECT_TRUE(r.e.input().keyDown(c.key)) << c.key;
-    r.padButton(c.button, false);
-    EXPECT_FALSE(r.e.input().key(c.key)) << c.key;
+  } buttons[] = {{SDL_CONTROLLER_BUTTON_A, "pad a"},
+                 {SDL_CONTROLLER_BUTTON_B, "pad b"},
+                 {SDL_CONTROLLER_BUTTON_X, "pad x"},
+                 {SDL_CONTROLLER_BUTTON_Y, "pad y"},
+                 {SDL_CONTROLLER_BUTTON_START, "pad start"},
+                 {SDL_CONTROLLER_BUTTON_BACK, "pad back"},
+                 {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "pad leftshoulder"},
+                 {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "pad rightshoulder"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad dpleft"}};
+  for (const Button& b : buttons) {
+    pad.button(b.button, true);
+    VirtualPad::pump(r);
+    EXPECT_TRUE(r.e.input().keyDown(b.key)) << b.key;
+    r.nextFrame();
+    pad.button(b.button, false);
+    VirtualPad::pump(r);
+    EXPECT_TRUE(r.e.input().keyUp(b.key)) << b.key;
+    EXPECT_FALSE(r.e.input().key("escape")) << "a pad button is not a keyboard key";
+    r.nextFrame();
+  }
+  const float half = (0.5f - SdlInput::kStickDeadZone) / (1.f - SdlInput::kStickDeadZone);
+  struct Axis {
+    SDL_GameControllerAxis axis;
+    int16_t value;
+    const char* name;
+    float reads;
+  } axes[] = {{SDL_CONTROLLER_AXIS_LEFTX, 3000, "leftx", 0.f},  // inside the dead zone
+              {SDL_CONTROLLER_AXIS_LEFTX, -32768, "leftx", -1.f},
+              {SDL_CONTROLLER_AXIS_LEFTX, 16384, "leftx", half},
+              {SDL_CONTROLLER_AXIS_RIGHTX, -16384, "rightx", -half},
+              {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "righttrigger", 1.f},
+              // The virtual pad's triggers run over the whole axis, SDL halves them.
+              {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0, "lefttrigger", half},
+              {SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768, "lefttrigger", 0.f}};
+  for (const Axis& a : axes) {
+    pad.axis(a.axis, a.value);
+    VirtualPad::pump(r);
+    EXPECT_NEAR(r.e.input().padAxis(a.name), a.reads, 1e-3f) << a.name << " " << a.value;
   }
 }
 
-TEST(SdlInputTest, TheStickLeansTheTiltAndLeavesAnotherOneAlone) {
+TEST(SdlInputTest, AControllerPluggedInOrPulledMidDriveIsTakenOrLetGo) {
   InputRig r;
-  // Nothing leans: a tilt set elsewhere (the input script) stays.
-  r.e.input().setAcceleration({0.2f, 0.f, 0.f});
-  r.key(SDLK_d, true);  // the game's own controls lean from keys, not the backend
+  VirtualPad pad;
+  VirtualPad::pump(r);
+  ASSERT_EQ(r.in.padCount(), 1);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  VirtualPad::pump(r);
+  r.key(SDLK_w, true);
+  ASSERT_TRUE(r.e.input().key("pad a"));
   r.nextFrame();
-  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.2f);
-  // Past its dead zone, in proportion; full left is full tilt left.
-  r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000);
+  pad.detach();  // pulled out with the button and the trigger held
+  VirtualPad::pump(r);
+  EXPECT_EQ(r.in.padCount(), 0);
+  EXPECT_EQ(r.e.input().pads(), 0);
+  EXPECT_TRUE(r.e.input().keyUp("pad a"));
+  EXPECT_FALSE(r.e.input().key("pad a"));
+  EXPECT_EQ(r.e.input().padAxis("righttrigger"), 0.f);
+  EXPECT_TRUE(r.e.input().key("w")) << "the keyboard plays on";
   r.nextFrame();
-  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.2f);  // inside the dead zone
-  r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  pad.attach();  // and back in
+  VirtualPad::pump(r);
+  EXPECT_EQ(r.in.padCount(), 1);
+  pad.button(SDL_CONTROLLER_BUTTON_X, true);
+  VirtualPad::pump(r);
+  EXPECT_TRUE(r.e.input().keyDown("pad x"));
+}
+
+TEST(SdlInputTest, ARumbleAskedForIsPlayedOnThePadAfterTheFrame) {
+  InputRig r;
+  r.e.input().rumble({1.f, 0.5f, 0.4});
+  r.nextFrame();  // no pad yet: the request is dropped, not kept for later
+  VirtualPad pad;
+  VirtualPad::pump(r);
   r.nextFrame();
-  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, -SdlInput::kFullTilt);
-  r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+  EXPECT_EQ(VirtualPad::rumbles, 0);
+  r.e.input().rumble({1.f, 0.5f, 0.4});
   r.nextFrame();
-  EXPECT_NEAR(r.e.input().acceleration().x, SdlInput::kFullTilt * (0.5f - 0.15f) / 0.85f, 1e-4f);
-  r.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  EXPECT_EQ(VirtualPad::rumbles, 1);
+  EXPECT_EQ(VirtualPad::low, 65535);
+  EXPECT_NEAR(VirtualPad::high, 32767, 1);
   r.nextFrame();
-  EXPECT_FLOAT_EQ(r.e.input().acceleration().x, 0.f);  // back to the middle
+  EXPECT_EQ(VirtualPad::rumbles, 1) << "played once";
 }
 
 TEST(SdlInputTest, TheMouseWheelPinchesWithTwoTouchesBesideTheMouse) {

@@ -311,6 +311,7 @@ TEST(Flash, LightsShowOnlyWithSomethingAheadAndGoOutAfterAFifthOfASecond) {
   EXPECT_FALSE(w.follower->isFlashing());
   EXPECT_FALSE(w.farlar->activeSelf());
 
+  w.e.input().bindAction("flash", {"f"});  // as the drive's key bindings have it by default
   w.e.input().pressKey("f");
   w.step();
   EXPECT_TRUE(w.farlar->activeSelf()) << "the F key flashes while held";
