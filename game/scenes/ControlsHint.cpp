@@ -58,7 +58,11 @@ void ControlsHint::onFrame() {
   if (!shown_) return;
   const engine::Input& in = input();
   left_ -= clock().unscaledDt();
-  if (left_ <= 0.f || (armed_ && (!in.keysDown().empty() || in.pointerDown()))) hide();
+  // A stick or trigger leaning is an input too (pad buttons are keys).
+  bool padMoved = false;
+  for (const char* axis : {"leftx", "lefttrigger", "righttrigger", "rightx"})
+    padMoved = padMoved || in.padAxis(axis) != 0.f;
+  if (left_ <= 0.f || (armed_ && (!in.keysDown().empty() || in.pointerDown() || padMoved))) hide();
   armed_ = true;
 }
 

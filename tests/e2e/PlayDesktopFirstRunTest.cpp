@@ -51,6 +51,8 @@ TEST(PlayDesktopFirstRun, TheFirstDriveShowsTheControlsHintUntilTheFirstInputOrA
       {"no input: gone after eight seconds", 8 * 60, ""},
       {"a key at two seconds", 120, "0 key down up\n"},
       {"a press at three seconds", 180, "0 touch down 1 640 360\n2 touch up 1 640 360\n"},
+      {"a pad button at a second", 60, "0 pad add 0\n0 pad down a\n2 pad up a\n"},
+      {"a pad's stick at four seconds", 240, "0 pad add 0\n0 pad axis leftx 0.5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -87,6 +87,9 @@ TEST(WindowedPad, SteersBrakesPausesCrashesWithARumbleAndContinues) {
   env.set("KORVANTA_FIXED_STEP", "1");
   env.set("KORVANTA_UNCAPPED", "1");
   env.set("KORVANTA_OPEN_LINKS", "0");
+  // SDL drops a pad's events while no window of the program has the keyboard focus, and
+  // an offscreen window never gets it; a player's window has it while they play.
+  env.set("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   TempDir dir;
   gRumbles = 0;
 
