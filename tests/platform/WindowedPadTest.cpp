@@ -36,7 +36,8 @@ class PadPlayer : public engine::EngineSystem {
   };
   std::vector<Step> steps;
   size_t next = 0;
-  uint64_t since = 0;  // the frame the last step acted on
+  std::string* reached = nullptr;  // the test's own note of how far it got (outlives the engine)
+  uint64_t since = 0;              // the frame the last step acted on
   std::vector<std::string>* trace = nullptr;
   SDL_Joystick* joy = nullptr;
   int index = -1;
@@ -46,6 +47,7 @@ class PadPlayer : public engine::EngineSystem {
       steps[next].act(e);
       since = e.clock().frame();
       ++next;
+      *reached = next < steps.size() ? "stuck at: " + steps[next].what : "done";
     }
   }
   uint64_t framesSince(engine::Engine& e) const { return e.clock().frame() - since; }
@@ -95,7 +97,7 @@ TEST(WindowedPad, SteersBrakesPausesCrashesWithARumbleAndContinues) {
 
   std::vector<std::string> trace;
   float steered = 0.f, braked = 0.f, throttle = 0.f;
-  PadPlayer* player = nullptr;
+  std::string reached = "not started";
   app::Options o;
   o.frames = 60 * 60;  // the crash comes at about 30 s (seed 3, full throttle)
   o.seed = 3;
@@ -108,8 +110,8 @@ TEST(WindowedPad, SteersBrakesPausesCrashesWithARumbleAndContinues) {
     if (!e) return e;
     e->setTraceSink([&](const std::string& l) { trace.push_back(l); });
     PadPlayer& p = e->addSystem<PadPlayer>();
-    player = &p;
     p.trace = &trace;
+    p.reached = &reached;
     using E = engine::Engine;
     auto after = [&p](uint64_t n) { return [&p, n](E& en) { return p.framesSince(en) >= n; }; };
     p.steps = {
@@ -158,17 +160,17 @@ TEST(WindowedPad, SteersBrakesPausesCrashesWithARumbleAndContinues) {
   };
   const int rc = app::runGame(o, makeEngine);
   ASSERT_EQ(rc, 0);
-  ASSERT_NE(player, nullptr);
   std::string where;
-  for (const std::string& l : trace)
+  bool crashRumble = false;
+  for (const std::string& l : trace) {
     if (l.find(" log ") == std::string::npos) where += l + "\n";
-  ASSERT_EQ(player->next, player->steps.size())
-      << "stuck at: " << (player->next < player->steps.size() ? player->steps[player->next].what : "") << "\n"
-      << where;
+    crashRumble = crashRumble || l.ends_with(" rumble crash");
+  }
+  ASSERT_EQ(reached, "done") << where;
   EXPECT_GT(steered, 0.3f) << "the stick steered right";
   EXPECT_FLOAT_EQ(throttle, 1.f) << "the trigger was the gas";
   EXPECT_LT(braked, -0.9f) << "the left trigger braked";
-  EXPECT_TRUE(player->traced("rumble crash"));
+  EXPECT_TRUE(crashRumble);
   EXPECT_GE(gRumbles, 1) << "the crash's rumble reached the pad through SDL";
 }
 
