@@ -148,6 +148,7 @@ void addKeyBindingsRow(SceneObject& optionsPanel, SceneObject& canvas, float y) 
           p, base + (slot ? "2" : ""), vec2(0.f, 1.f), vec2(250.f + 155.f * static_cast<float>(slot), rowY),
           vec2(145.f, 36.f), "", kKey, [&keys, index] { keys.Wait(index); }, 19.f);
       b.object().get<engine::UiRect>()->pivot = vec2(0.f, 1.f);
+      if (index == 0) b.object().add<engine::UiMainAction>();  // the keys start at the top row
       keys.Slots.push_back({a.action, slot, {}});
       keys.Slots.back().label.reset(b.object().child(0)->get<engine::UiText>());
     }

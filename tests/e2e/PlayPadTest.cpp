@@ -285,6 +285,22 @@ TEST(PlayKeyBindings, ARowTakesTheNextKeyAndSwapsOrRefusesClearly) {
   EXPECT_FALSE(g.e().store().hasKey("KeyGas"));
 }
 
+TEST(PlayKeyBindings, TheKeysAloneRebindAKey) {
+  TempDir dir;
+  Game g(dir.path(), {{"Steering", 'i', "2"}});
+  openBindings(g);
+  // The focus opens on the top row's first key: two rows down is the gas, Return asks.
+  const size_t at = g.mark();
+  g.run(14, Game::press("key down") + Game::press("key down", 4) + Game::press("key return", 8));
+  ASSERT_TRUE(g.shown("Canvas/KeyPrompt")) << g.traceText(at);
+  EXPECT_EQ(g.count("keys wait gas 0", at), 1) << g.traceText(at);
+  g.run(6, Game::press("key up"));  // an arrow is a key like any other here
+  EXPECT_EQ(g.count("keys swapped gas gas up", at), 1) << g.traceText(at);
+  EXPECT_EQ(g.e().store().getString("KeyGas"), "up");
+  EXPECT_EQ(g.e().store().getString("KeyGas2"), "w") << "the gas's own second key took the first's";
+  EXPECT_FALSE(g.shown("Canvas/KeyPrompt"));
+}
+
 TEST(PlayKeyBindings, ARebindingDrivesKeepsAfterARestartAndShowsInTheHint) {
   TempDir dir;
   {
