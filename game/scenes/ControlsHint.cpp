@@ -33,8 +33,8 @@ std::string keyboardHintText(const engine::Store& store) {
 }
 
 std::string padHintText() {
-  return "PAD:  STICK STEER   TRIGGERS GAS / BRAKE   X FLASH   Y RADIO   LB CRUISE   RB CAMERA   RIGHT STICK LOOK   "
-         "START PAUSE   A CONTINUE";
+  // The right stick looks around too; the strip has no room left for it.
+  return "PAD:  STICK STEER   TRIGGERS GAS / BRAKE   X FLASH   Y RADIO   LB CRUISE   RB CAMERA   START PAUSE";
 }
 
 void ControlsHint::onStart() {
