@@ -67,7 +67,7 @@ void buildWindowRows(SceneObject& p, const std::function<void(const std::string&
         p, names[i], vec2(210.f + 118.f * static_cast<float>(i), -470.f), caps[i],
         [&e, cap] { WindowSettings::of(e).setFrameCap(cap); }, vec2(110.f, 50.f)));
   }
-  ui::text(p, "WindowKeys", vec2(0.5f, 1.f), vec2(0.f, -528.f), vec2(640.f, 26.f),
+  ui::text(p, "WindowKeys", vec2(0.5f, 1.f), vec2(0.f, -524.f), vec2(640.f, 26.f),
            "F11: FULL SCREEN OR WINDOW      F12: SCREENSHOT", 16.f, vec4(0.75f, 0.8f, 0.9f, 1.f))
       .object()
       .get<engine::UiRect>()
@@ -77,7 +77,7 @@ void buildWindowRows(SceneObject& p, const std::function<void(const std::string&
 }  // namespace
 
 SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close) {
-  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 710.f), kPanel);
+  auto& panel = ui::panel(canvas, "OptionsPanel", vec2(0.5f), vec2(0.f), vec2(700.f, 716.f), kPanel);
   SceneObject& p = panel.object();
   auto& options = p.add<Options>();
   ui::text(p, "Title", vec2(0.5f, 1.f), vec2(0.f, -15.f), vec2(600.f, 46.f), "OPTIONS", 36.f)
@@ -115,7 +115,7 @@ SceneObject& buildOptionsPanel(SceneObject& canvas, std::function<void()> close)
   options.Mute.reset(&choice(p, "Mute", vec2(530.f, -290.f), "MUTE", [&options] { options.ToggleMute(1); }));
   ui::icon(options.Mute->object(), "Icon", {.anchor = {0.f, 0.5f}, .pos = {10.f, 0.f}, .size = vec2(28.f)}, "mute");
   buildWindowRows(p, label);
-  addKeyBindingsRow(p, canvas, -566.f);
+  addKeyBindingsRow(p, canvas, -558.f);
   ui::button(
       p, "Stations", vec2(0.5f, 0.f), vec2(-130.f, 40.f), vec2(220.f, 60.f), "RADIO STATIONS", kOff,
       [&options] { options.ToggleRAdioStations(); }, 20.f);
