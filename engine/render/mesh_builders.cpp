@@ -323,4 +323,13 @@ Mesh gableRoof(float width, float depth, float height, vec4 color) {
   return m;
 }
 
+std::shared_ptr<const Mesh> share(Mesh m) {
+  m.positions.shrink_to_fit();
+  m.normals.shrink_to_fit();
+  m.colors.shrink_to_fit();
+  m.uvs.shrink_to_fit();
+  m.indices.shrink_to_fit();
+  return std::make_shared<const Mesh>(std::move(m));
+}
+
 }  // namespace engine::meshes

@@ -61,7 +61,9 @@ Mesh extrudeProfile(const std::vector<vec2>& profile, float width, float topWidt
 // A flat rectangular prism roof: a ridge along Z over a w x d footprint, h tall, base at y 0.
 Mesh gableRoof(float width, float depth, float height, vec4 color = vec4(1.f));
 
-// Renderers hold meshes as shared constant data.
-inline std::shared_ptr<const Mesh> share(Mesh m) { return std::make_shared<const Mesh>(std::move(m)); }
+// Renderers hold meshes as shared constant data. The arrays are trimmed to their size
+// first: merged scenery grows by appending, and what the growth left spare would stay
+// allocated for as long as the mesh lives.
+std::shared_ptr<const Mesh> share(Mesh m);
 
 }  // namespace engine::meshes

@@ -89,6 +89,17 @@ float maxScale(const glm::mat4& m) {
 
 glm::mat3 normalMatrix(const glm::mat4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
 
+// Whether a sphere reaches into the box an orthographic matrix sees (clip space -1..1 on
+// every axis): the sun's shadow map.
+bool inOrthoBox(const glm::mat4& m, const vec3& c, float r) {
+  const vec4 p = m * vec4(c, 1.f);
+  for (int i = 0; i < 3; ++i) {
+    const float scale = glm::length(vec3(m[0][i], m[1][i], m[2][i]));
+    if (std::fabs(p[i]) - r * scale > 1.f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures) : meshes_(meshes), textures_(textures) {}
@@ -152,11 +163,11 @@ bool SceneRenderer::init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
   // A unit quad in the XY plane, read from the -Z side: the face Text3D writes on.
-  const float q[6][kVertexFloats] = {
-      {0, 0, 0, 0, 0, -1, 1, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 0, -1, 1, 1, 1, 1, 0, 1},
-      {1, 1, 0, 0, 0, -1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, -1, 1, 1, 1, 1, 0, 0},
-      {1, 1, 0, 0, 0, -1, 1, 1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, -1, 1, 1, 1, 1, 1, 0},
-  };
+  PackedVertex q[6];
+  const float corners[6][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
+  for (int i = 0; i < 6; ++i)
+    q[i] = packVertex(vec3(corners[i][0], corners[i][1], 0.f), vec3(0.f, 0.f, -1.f), vec4(1.f),
+                      engine::vec2(corners[i][0], corners[i][1]));
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
   glGenBuffers(1, &quadVbo_);
@@ -164,12 +175,12 @@ bool SceneRenderer::init(std::string* error) {
   glBufferData(GL_ARRAY_BUFFER, sizeof(q), q, GL_STATIC_DRAW);
   setVertexLayout();
   // The sun's quad.
-  const float corners[12] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
+  const float sunCorners[12] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
   glGenVertexArrays(1, &sunVao_);
   glBindVertexArray(sunVao_);
   glGenBuffers(1, &sunVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(sunCorners), sunCorners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
@@ -261,6 +272,35 @@ void SceneRenderer::render(engine::Engine& e, GLuint screenFbo, int w, int h) {
   glViewport(0, 0, w, h);
 }
 
+template <class Sees>
+int SceneRenderer::placeRanges(const GpuMesh& g, const glm::mat4& model, float scale, Sees&& sees) {
+  const uintptr_t indexSize = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+  auto offset = [&](GLsizei first) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * indexSize); };
+  if (g.chunks.empty()) {
+    rangeCounts_.push_back(g.indexCount);
+    rangeOffsets_.push_back(nullptr);
+    return 1;
+  }
+  int n = 0;
+  bool extend = false;  // the last chunk was kept: a kept neighbour extends its range
+  for (const GpuChunk& c : g.chunks) {
+    if (!sees(vec3(model * vec4(c.center, 1.f)), c.radius * scale)) {
+      ++stats_.chunksCulled;
+      extend = false;
+      continue;
+    }
+    if (extend) {
+      rangeCounts_.back() += c.count;
+    } else {
+      rangeCounts_.push_back(c.count);
+      rangeOffsets_.push_back(offset(c.first));
+      ++n;
+    }
+    extend = true;
+  }
+  return n;
+}
+
 bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env) {
   const int size = env.quality.shadowDistance > 100.f ? 1024 : 512;
   if (size != shadowSize_) {
@@ -316,14 +356,19 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
     const GpuMesh* g = meshes_.get(mr->mesh);
     if (!g) continue;
     const glm::mat4 model = mr->transform().localToWorld();
-    const vec3 c = vec3(model * vec4(g->center, 1.f));
-    if (glm::length(c - center) > r * 1.75f + g->radius * maxScale(model)) continue;
+    const float scale = maxScale(model);
     if (mr->material && mr->material->mainColor.w < 0.5f) continue;
     // Flat things (the ground, the road) only shade what is under them: nothing.
-    if (g->height * maxScale(model) < kFlatHeight) continue;
+    if (g->height * scale < kFlatHeight) continue;
+    // Only what reaches into the box the map covers can land on it.
+    if (!inOrthoBox(env.shadowMat, vec3(model * vec4(g->center, 1.f)), g->radius * scale)) continue;
+    rangeCounts_.clear();
+    rangeOffsets_.clear();
+    const int n = placeRanges(*g, model, scale,
+                              [&](const vec3& c, float radius) { return inOrthoBox(env.shadowMat, c, radius); });
+    if (n == 0) continue;
     depth_.set("uModel", model);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    drawRanges(*g, 0, n);
     ++stats_.shadowCasters;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -447,7 +492,17 @@ GlProgram* SceneRenderer::useLit(int flags) {
 
 int SceneRenderer::cameraFlags() const { return (camera_.env->fogMode != 0 ? kFog : 0) | (camera_.grade ? kGrade : 0); }
 
-void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model) {
+void SceneRenderer::drawRanges(const GpuMesh& g, int first, int count) {
+  glBindVertexArray(g.vao);
+  if (count == 1)
+    glDrawElements(GL_TRIANGLES, rangeCounts_[static_cast<size_t>(first)], g.indexType,
+                   rangeOffsets_[static_cast<size_t>(first)]);
+  else
+    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data() + first, g.indexType, rangeOffsets_.data() + first, count);
+}
+
+void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model, bool shadowed,
+                             int first, int count) {
   static const engine::Material kDefault("default", vec4(1.f));
   const engine::Material* m = r.material ? r.material.get() : &kDefault;
   const bool lit = lower(m->shader).rfind("unlit", 0) != 0;
@@ -455,7 +510,7 @@ void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, co
   const bool twoSided = m->getFloat("_DoubleSided", 0.f) > 0.f;
   int flags = cameraFlags();
   if (t) flags |= kTex;
-  if (lit && camera_.shadows && r.receiveShadows) flags |= kShadow;
+  if (lit && camera_.shadows && r.receiveShadows && shadowed) flags |= kShadow;
   if (twoSided) flags |= kTwoSided;
   GlProgram* p = useLit(flags);
   if (!p) return;
@@ -472,10 +527,10 @@ void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, co
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glBindVertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  drawRanges(g, first, count);
   ++stats_.drawCalls;
-  stats_.triangles += g.triangles;
+  for (int i = 0; i < count; ++i)
+    stats_.triangles += static_cast<size_t>(rangeCounts_[static_cast<size_t>(first + i)]) / 3;
 }
 
 void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, const Viewport& vp, const Environment& env,
@@ -526,9 +581,13 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     const GpuMesh* g;
     glm::mat4 model;
     float distance;
+    bool shadowed;     // reaches into the shadow map's box
+    int first, count;  // its index ranges
   };
-  std::vector<Placed> opaque, blended, cabin;
-  auto draw = [&](const Placed& p) { drawMesh(*p.r, *p.g, p.model); };
+  std::vector<Placed> opaque, blended, cabin, cabinBlended;
+  rangeCounts_.clear();
+  rangeOffsets_.clear();
+  auto draw = [&](const Placed& p) { drawMesh(*p.r, *p.g, p.model, p.shadowed, p.first, p.count); };
   auto* world = e.system<engine::RenderWorld>();
   for (const auto& ref : world->renderers()) {
     engine::MeshRenderer* r = ref.get();
@@ -544,24 +603,44 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     if (!g) continue;
     const glm::mat4 model = r->transform().localToWorld();
     const vec3 c = vec3(model * vec4(g->center, 1.f));
-    const float radius = g->radius * maxScale(model);
+    const float scale = maxScale(model);
+    const float radius = g->radius * scale;
     const float distance = glm::length(c - camPos);
-    if (!frustum.sees(c, radius) || distance - radius > reach) {
+    // Out of reach goes by the whole mesh (the land keeps its far edge where it was);
+    // parts of a wide one go by the view alone.
+    auto sees = [&](const vec3& at, float rad) { return frustum.sees(at, rad); };
+    const int first = static_cast<int>(rangeCounts_.size());
+    const int count = sees(c, radius) && distance - radius <= reach ? placeRanges(*g, model, scale, sees) : 0;
+    if (count == 0) {
       ++stats_.culled;
       continue;
     }
+    const bool shadowed = shadows && inOrthoBox(env.shadowMat, c, radius);
     const engine::Material* m = r->material.get();
     const bool transparent =
         m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos);
     // Opaque ones near to far by their centre, so the early depth test skips most hidden
     // pixels (the wide ground, whose centre is far, comes after what stands on it);
-    // blended ones back to front. The cabin after everything, over its own depth.
+    // blended ones back to front. The cabin has a depth range of its own in front of
+    // the world's (see kCabinDepth).
     if (r->cabin && into.empty())
-      cabin.push_back({r, g, model, transparent ? -distance : distance});
+      (transparent ? cabinBlended : cabin).push_back({r, g, model, distance, shadowed, first, count});
     else
-      (transparent ? blended : opaque).push_back({r, g, model, distance});
+      (transparent ? blended : opaque).push_back({r, g, model, distance, shadowed, first, count});
   }
-  std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+  auto nearFirst = [](const Placed& a, const Placed& b) { return a.distance < b.distance; };
+  // The cabin's opaque parts first, nearest the camera in depth whatever their place in
+  // the world: nothing outside can show through them, and the world's pixels they
+  // cover fail the depth test instead of being shaded and painted over.
+  const bool cabinDepth = !cabin.empty() || !cabinBlended.empty();
+  if (cabinDepth) {
+    glDepthRange(0.0, kCabinDepth);
+    std::sort(cabin.begin(), cabin.end(), nearFirst);
+    for (const Placed& p : cabin) draw(p);
+    stats_.cabinParts += static_cast<int>(cabin.size());
+    glDepthRange(kCabinDepth, 1.0);
+  }
+  std::sort(opaque.begin(), opaque.end(), nearFirst);
   for (const Placed& p : opaque) draw(p);
   if (sky) {
     drawSky(cam, viewProj, env);
@@ -620,25 +699,18 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (!cabin.empty()) {
-    // Opaque parts first (blended ones carry a negative distance), each near to far.
-    std::sort(cabin.begin(), cabin.end(), [](const Placed& a, const Placed& b) {
-      if ((a.distance < 0.f) != (b.distance < 0.f)) return a.distance >= 0.f;
-      return std::fabs(a.distance) < std::fabs(b.distance);
-    });
-    glClear(GL_DEPTH_BUFFER_BIT);
-    for (const Placed& p : cabin) {
-      const bool blend = p.distance < 0.f;
-      if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      }
-      draw(p);
-      ++stats_.cabinParts;
-    }
+  if (cabinDepth) {
+    // Its glass and other blended parts over everything, near to far as before.
+    std::sort(cabinBlended.begin(), cabinBlended.end(), nearFirst);
+    glDepthRange(0.0, kCabinDepth);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Placed& p : cabinBlended) draw(p);
+    stats_.cabinParts += static_cast<int>(cabinBlended.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDepthRange(0.0, 1.0);
   }
   glBindVertexArray(0);
 }

@@ -20,7 +20,8 @@
 // Built-in textures: "@asphalt" (tiling grain). The sky draws a drifting cloud layer where
 // the quality level has clouds; "_CloudCover" (default 1) on the skybox scales it.
 // MeshRenderer::detail above the level's detail is not drawn; MeshRenderer::cabin parts
-// are drawn last, over a cleared depth buffer, so the world never shows through them.
+// are drawn in a depth range of their own in front of the world's, so the world never
+// shows through them (opaque ones first, so the world behind them is never shaded).
 // Quality levels cost: the draw distance is the camera's far clip times the level's
 // lodBias, and the sun casts shadows (if it asks to, Light::castShadows) only where the
 // level has them, out to its shadow distance. Renderers with castShadows cast them,
@@ -32,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/math.h"
 #include "platform/sdl/gl_program.h"
@@ -62,7 +64,8 @@ struct RenderStats {
   size_t triangles = 0;
   int culled = 0;
   int shadowCasters = 0;
-  int cabinParts = 0;  // drawn after the world, over its own depth
+  int cabinParts = 0;    // drawn after the world, over its own depth
+  int chunksCulled = 0;  // parts of wide meshes left out of their draws
 };
 
 class SceneRenderer {
@@ -71,6 +74,9 @@ class SceneRenderer {
   static constexpr float kTextPixelsPerUnit = 10.f;  // Text3D: font pixels per world unit at characterSize 1
   static constexpr int kDefaultTextSize = 13;
   static constexpr float kFlatHeight = 0.05f;  // meshes less tall than this cast no shadow
+  // The cabin's share of the depth range, at its front: [0, kCabinDepth] for the cabin,
+  // the rest for the world, so the two never interleave.
+  static constexpr double kCabinDepth = 1.0 / 16.0;
 
   SceneRenderer(MeshCache& meshes, TextureCache& textures);
   ~SceneRenderer();
@@ -102,7 +108,14 @@ class SceneRenderer {
   // ... made current, with the camera's uniforms set; nullptr (logged once) if it cannot be built.
   GlProgram* useLit(int flags);
   int cameraFlags() const;
-  void drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model);
+  // Appends the index ranges of g (placed by model, scaled by up to `scale`) whose
+  // chunks `sees` keeps to rangeCounts_/rangeOffsets_, neighbours merged; the number
+  // added, 0 when none is in sight. A mesh without chunks is one range.
+  template <class Sees>
+  int placeRanges(const GpuMesh& g, const glm::mat4& model, float scale, Sees&& sees);
+  void drawRanges(const GpuMesh& g, int first, int count);
+  void drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model, bool shadowed, int first,
+                int count);
 
   struct CameraState {
     glm::mat4 viewProj{1.f};
@@ -134,6 +147,9 @@ class SceneRenderer {
   int shadowSize_ = 0;
   std::map<std::string, Target> targets_;
   RenderStats stats_;
+  // The index ranges of this pass's draws (kept between frames: no allocation per frame).
+  std::vector<GLsizei> rangeCounts_;
+  std::vector<const void*> rangeOffsets_;
 };
 
 }  // namespace platform

@@ -166,6 +166,41 @@ TEST_F(RenderTest, TransparentMaterialsBlendOverWhatIsBehind) {
   EXPECT_TRUE(near(draw().at(kW / 2, kH / 2), Rgb{128, 0, 128})) << frame->at(kW / 2, kH / 2);
 }
 
+TEST_F(RenderTest, TheCabinIsDrawnOverTheWorldFromInsideOnly) {
+  // The car sits where the camera is; its dashboard 2 m ahead, a traffic car's corner
+  // poking through it, nearer the eye, and a wall far behind.
+  SceneObject& car = e->create("car");
+  car.transform().setPosition(cam->transform().position());
+  SceneObject& dash = car.createChild("dash");
+  dash.transform().setLocalPosition({0.f, 0.f, 2.f});
+  dash.add<MeshRenderer>(meshes::share(meshes::box({1.f, 1.f, 0.1f})), unlit({1.f, 0.f, 0.f, 1.f})).cabin = true;
+  SceneObject& glass = car.createChild("glass");
+  glass.transform().setLocalPosition({1.5f, 0.f, 2.5f});
+  glass.add<MeshRenderer>(meshes::share(meshes::box({1.f, 1.f, 0.05f})), unlit({1.f, 1.f, 1.f, 0.5f})).cabin = true;
+  SceneObject& body = car.createChild("body");
+  body.transform().setLocalPosition({-1.5f, 0.f, 2.f});
+  body.add<MeshRenderer>(meshes::share(meshes::box({1.f, 1.f, 0.1f})), unlit({1.f, 1.f, 0.f, 1.f})).shell = true;
+  SceneObject& intruder = box("intruder", cam->transform().position() + vec3(0.f, 0.f, 1.6f), {0.3f, 0.3f, 0.3f},
+                              vec4(0.f), unlit({0.f, 1.f, 0.f, 1.f}));
+  box("wall", {0.f, 2.f, 30.f}, {200.f, 100.f, 1.f}, vec4(0.f), unlit({0.f, 0.f, 1.f, 1.f}));
+  const vec3 eye = cam->transform().position();
+  const Frame& f = draw();
+  EXPECT_RGB(f.at(project(eye + vec3(0.f, 0.f, 2.f))), (Rgb{255, 0, 0}));  // the dashboard hides the intruder
+  EXPECT_RGB(f.at(project(eye + vec3(0.f, 0.4f, 2.f))), (Rgb{255, 0, 0}));
+  EXPECT_RGB(f.at(project(eye + vec3(0.f, 1.f, 2.f))), (Rgb{0, 0, 255}));            // the wall around it
+  EXPECT_TRUE(near(f.at(project(eye + vec3(1.5f, 0.f, 2.5f))), Rgb{128, 128, 255}))  // glass over the wall
+      << f.at(project(eye + vec3(1.5f, 0.f, 2.5f)));
+  EXPECT_RGB(f.at(project(eye + vec3(-1.5f, 0.f, 2.f))), (Rgb{0, 0, 255}));  // no shell from inside
+  EXPECT_EQ(renderer->stats().cabinParts, 2);
+  // From outside the car: the shell, and no dashboard.
+  car.transform().setPosition(eye + vec3(0.f, 0.f, 6.f));
+  intruder.setActive(false);
+  const Frame& out = draw();
+  EXPECT_RGB(out.at(project(eye + vec3(0.f, 0.f, 8.f))), (Rgb{0, 0, 255}));
+  EXPECT_RGB(out.at(project(eye + vec3(-1.5f, 0.f, 8.f))), (Rgb{255, 255, 0}));
+  EXPECT_EQ(renderer->stats().cabinParts, 0);
+}
+
 TEST_F(RenderTest, EmissionAndVertexColoursAndMissingNormals) {
   // A triangle without normals, facing up, with red vertices: flat normal, lit by the sun.
   auto tri = std::make_shared<Mesh>();
