@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -56,9 +57,12 @@ struct SceneRenderer::Environment {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// Where `word` (lower case) first stands in `s`, whatever its case; npos if nowhere.
+// Without copying: it is asked for every draw.
+size_t findNoCase(std::string_view s, std::string_view word) {
+  auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  const auto it = std::search(s.begin(), s.end(), word.begin(), word.end(), same);
+  return it == s.end() ? std::string_view::npos : static_cast<size_t>(it - s.begin());
 }
 
 struct Frustum {
@@ -136,13 +140,8 @@ bool SceneRenderer::init(std::string* error) {
     sky_[clouds].use();
     sky_[clouds].set("uClouds", 2);
   }
-  asphalt_ = proc::uploadTiling(proc::asphaltPixels(256), 256);
-  clouds_ = proc::uploadTiling(proc::cloudPixels(256), 256);
-  textures_.setNamed("@asphalt", asphalt_);
-  for (int night = 0; night < 2; ++night) {
-    facade_[night] = proc::uploadTiling(proc::facadePixels(256, night != 0), 256);
-    textures_.setNamed(night ? "@facade_night" : "@facade", facade_[night]);
-  }
+  // The procedural textures are made when first drawn: the splash, the first thing on
+  // screen, shows none of them.
   if (!sun_.build(shaders::kSunVertex, shaders::kSunFragment, "sun", error)) return false;
   // The sky's grid over the viewport, in normalised device coordinates.
   std::vector<float> grid;
@@ -402,6 +401,7 @@ void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj
     sky.set("uCloudDrift", engine::vec2(env.time * 0.0021f, env.time * 0.0007f));
     sky.set("uCloudFade", engine::clamp01(1.f - cover + m.getFloat("_Blend", 0.f)));
     glActiveTexture(GL_TEXTURE2);
+    if (!clouds_.id) clouds_ = proc::uploadTiling(proc::cloudPixels(256), 256);
     glBindTexture(GL_TEXTURE_2D, clouds_.id);
     glActiveTexture(GL_TEXTURE0);
   }
@@ -436,6 +436,17 @@ void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glDisable(GL_BLEND);
   ++stats_.drawCalls;
+}
+
+void SceneRenderer::makeBuiltIn(const std::string& name) {
+  GlTexture* t = name == "@asphalt"        ? &asphalt_
+                 : name == "@facade"       ? &facade_[0]
+                 : name == "@facade_night" ? &facade_[1]
+                                           : nullptr;
+  if (!t || t->id) return;
+  *t = proc::uploadTiling(name == "@asphalt" ? proc::asphaltPixels(256) : proc::facadePixels(256, t == &facade_[1]),
+                          256);
+  textures_.setNamed(name, *t);
 }
 
 GlProgram* SceneRenderer::litVariant(int flags, std::string* error) {
@@ -484,7 +495,10 @@ GlProgram* SceneRenderer::useLit(int flags) {
     p->set("uFogMode", env.fogMode);
     p->set("uFogParams", env.fogParams);
     p->set("uFogColor", env.fogColor);
-    p->set("uShadowMat", env.shadowMat);
+    // Clip space to the map's texture coordinates and depth, so the shader needs no
+    // divide (the projection is orthographic) and no scaling.
+    static const glm::mat4 kToMap = glm::scale(glm::translate(glm::mat4(1.f), vec3(0.5f)), vec3(0.5f));
+    p->set("uShadowMat", kToMap * env.shadowMat);
     stamp = cameraStamp_;
   }
   return p;
@@ -505,7 +519,8 @@ void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, co
                              int first, int count) {
   static const engine::Material kDefault("default", vec4(1.f));
   const engine::Material* m = r.material ? r.material.get() : &kDefault;
-  const bool lit = lower(m->shader).rfind("unlit", 0) != 0;
+  const bool lit = findNoCase(m->shader, "unlit") != 0;
+  if (!m->texture.empty() && m->texture[0] == '@') makeBuiltIn(m->texture);
   const GlTexture* t = m->texture.empty() || m->texture == camera_.into ? nullptr : textures_.named(m->texture);
   const bool twoSided = m->getFloat("_DoubleSided", 0.f) > 0.f;
   int flags = cameraFlags();
@@ -576,15 +591,12 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
 
   const Frustum frustum(viewProj);
   const float reach = drawDistance(cam, env.quality);
-  struct Placed {
-    engine::MeshRenderer* r;
-    const GpuMesh* g;
-    glm::mat4 model;
-    float distance;
-    bool shadowed;     // reaches into the shadow map's box
-    int first, count;  // its index ranges
-  };
-  std::vector<Placed> opaque, blended, cabin, cabinBlended;
+  // The lists are kept between frames: drawing allocates nothing once they have grown.
+  std::vector<Placed>& opaque = lists_.opaque;
+  std::vector<Placed>& blended = lists_.blended;
+  std::vector<Placed>& cabin = lists_.cabin;
+  std::vector<Placed>& cabinBlended = lists_.cabinBlended;
+  for (auto* l : {&opaque, &blended, &cabin, &cabinBlended}) l->clear();
   rangeCounts_.clear();
   rangeOffsets_.clear();
   auto draw = [&](const Placed& p) { drawMesh(*p.r, *p.g, p.model, p.shadowed, p.first, p.count); };
@@ -618,7 +630,7 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     const bool shadowed = shadows && inOrthoBox(env.shadowMat, c, radius);
     const engine::Material* m = r->material.get();
     const bool transparent =
-        m && (m->mainColor.w < 0.999f || lower(m->shader).find("transparent") != std::string::npos);
+        m && (m->mainColor.w < 0.999f || findNoCase(m->shader, "transparent") != std::string_view::npos);
     // Opaque ones near to far by their centre, so the early depth test skips most hidden
     // pixels (the wide ground, whose centre is far, comes after what stands on it);
     // blended ones back to front. The cabin has a depth range of its own in front of

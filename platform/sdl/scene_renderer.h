@@ -17,7 +17,8 @@
 //   "_Blend" 0..1 mixes the whole sky into the fog colour, "_AtmosphereThickness"
 //   (default 1) widens and hazes the horizon band, "_SunSize" (radians, default 0.05)
 //   the sun's disc in the sun light's colour.
-// Built-in textures: "@asphalt" (tiling grain). The sky draws a drifting cloud layer where
+// Built-in textures (made when first drawn): "@asphalt" (tiling grain), "@facade" and
+// "@facade_night" (the towns' walls by day and lit). The sky draws a drifting cloud layer where
 // the quality level has clouds; "_CloudCover" (default 1) on the skybox scales it.
 // MeshRenderer::detail above the level's detail is not drawn; MeshRenderer::cabin parts
 // are drawn in a depth range of their own in front of the world's, so the world never
@@ -26,7 +27,9 @@
 // lodBias, and the sun casts shadows (if it asks to, Light::castShadows) only where the
 // level has them, out to its shadow distance. Renderers with castShadows cast them,
 // except flat ones (under kFlatHeight tall: the ground, the road), which could only
-// shade what lies below them.
+// shade what lies below them, and only what reaches into the box the shadow map covers
+// casts or samples it. Wide meshes come in chunks (MeshCache): those out of view, or out
+// of the shadow box, are left out of the draw.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -105,6 +108,9 @@ class SceneRenderer {
   enum LitFlag { kTex = 1, kText = 2, kShadow = 4, kFog = 8, kGrade = 16, kTwoSided = 32, kVariants = 64 };
   // The lit program for these flags, built on first use.
   GlProgram* litVariant(int flags, std::string* error);
+  // Makes the built-in texture of that name ("@asphalt", "@facade", ...) if it is one
+  // not made yet.
+  void makeBuiltIn(const std::string& name);
   // ... made current, with the camera's uniforms set; nullptr (logged once) if it cannot be built.
   GlProgram* useLit(int flags);
   int cameraFlags() const;
@@ -147,6 +153,18 @@ class SceneRenderer {
   int shadowSize_ = 0;
   std::map<std::string, Target> targets_;
   RenderStats stats_;
+  // A draw of one camera's pass.
+  struct Placed {
+    engine::MeshRenderer* r;
+    const GpuMesh* g;
+    glm::mat4 model;
+    float distance;
+    bool shadowed;     // reaches into the shadow map's box
+    int first, count;  // its index ranges
+  };
+  struct {
+    std::vector<Placed> opaque, blended, cabin, cabinBlended;
+  } lists_;
   // The index ranges of this pass's draws (kept between frames: no allocation per frame).
   std::vector<GLsizei> rangeCounts_;
   std::vector<const void*> rangeOffsets_;

@@ -52,17 +52,15 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 out float vDepth;        // along the view: exact under perspective interpolation
-out vec4 vColor;         // vertex colour, lit unless SHADOW keeps the two apart
+out vec4 vColor;         // vertex colour, lit (SHADOW: by the ambient light alone)
 #ifdef SHADOW
-uniform mat4 uShadowMat;
-out vec4 vShadow;
-out vec3 vAmb;
-out vec3 vSun;
+uniform mat4 uShadowMat; // orthographic, onto the map's 0..1 texture and depth range
+out vec3 vShadow;
+out vec3 vSun;           // what the sun adds where it is not shadowed
 #endif
 #ifdef TWO_SIDED
 out vec4 vColorBack;
 #ifdef SHADOW
-out vec3 vAmbBack;
 out vec3 vSunBack;
 #endif
 #endif
@@ -78,10 +76,9 @@ void main() {
   vec3 amb = uLit != 0 ? ambient(n) : vec3(1.0);
   vec3 sun = uLit != 0 ? uSunColor * max(ndl, 0.0) : vec3(0.0);
 #ifdef SHADOW
-  vColor = aColor;
-  vAmb = amb;
-  vSun = sun;
-  vShadow = uShadowMat * w;
+  vColor = vec4(aColor.rgb * amb, aColor.a);
+  vSun = aColor.rgb * sun;
+  vShadow = (uShadowMat * w).xyz;
 #else
   vColor = vec4(aColor.rgb * (amb + sun), aColor.a);
 #endif
@@ -89,9 +86,8 @@ void main() {
   vec3 ambB = uLit != 0 ? ambient(-n) : vec3(1.0);
   vec3 sunB = uLit != 0 ? uSunColor * max(-ndl, 0.0) : vec3(0.0);
 #ifdef SHADOW
-  vColorBack = aColor;
-  vAmbBack = ambB;
-  vSunBack = sunB;
+  vColorBack = vec4(aColor.rgb * ambB, aColor.a);
+  vSunBack = aColor.rgb * sunB;
 #else
   vColorBack = vec4(aColor.rgb * (ambB + sunB), aColor.a);
 #endif
@@ -107,15 +103,13 @@ inline constexpr const char* kLitFragment = KORVANTA_GRADE_GLSL KORVANTA_FOG_GLS
 in float vDepth;
 in vec4 vColor;
 #ifdef SHADOW
-in vec4 vShadow;
-in vec3 vAmb;
+in vec3 vShadow;
 in vec3 vSun;
 uniform sampler2DShadow uShadowMap;
 #endif
 #ifdef TWO_SIDED
 in vec4 vColorBack;
 #ifdef SHADOW
-in vec3 vAmbBack;
 in vec3 vSunBack;
 #endif
 #endif
@@ -138,15 +132,15 @@ void main() {
   if (!front) col = vColorBack;
 #endif
 #ifdef SHADOW
-  vec3 amb = vAmb, sun = vSun;
+  vec3 sun = vSun;
 #ifdef TWO_SIDED
-  if (!front) { amb = vAmbBack; sun = vSunBack; }
+  if (!front) sun = vSunBack;
 #endif
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  vec3 p = vShadow;
   float lit = 1.0;
   if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
     lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));  // linear filtering: 2x2 comparisons
-  col.rgb *= amb + sun * lit;
+  col.rgb += sun * lit;
 #endif
   vec4 base = uMainColor * col;
 #ifdef TEX
