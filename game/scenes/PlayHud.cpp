@@ -7,6 +7,7 @@
 
 #include <tuple>
 #include "game/ads/RewardAd.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/core/ObjectNames.h"
 #include "game/driving/ButtonPress.h"
 #include "game/driving/ButtonRelease.h"
@@ -20,7 +21,6 @@
 #include "game/driving/shakeControl.h"
 #include "game/effects/ShownTrace.h"
 #include "game/effects/waitndisable.h"
-#include "game/scenes/Autopilot.h"
 #include "game/scenes/DesktopControls.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/UiBuild.h"

@@ -11,6 +11,10 @@
 // takes the one that gets furthest without touching anything or the road's edge. When
 // held up it also tries the same with the car ahead asked to make way by a headlight
 // flash, now or a moment later, and flashes when that does better.
+//
+// Its parts: the road model (RoadModel.cpp), the traffic prediction
+// (TrafficPrediction.cpp), the plan search (PlanSearch.cpp) and the frame and controls
+// (Autopilot.cpp).
 #include <vector>
 
 #include "engine/core/behaviour.h"
