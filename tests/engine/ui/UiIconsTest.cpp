@@ -35,7 +35,9 @@ Coverage measure(const Image& img) {
 }
 
 TEST(UiIcons, EveryIconIsAWhiteSoftEdgedPictureOfItsOwn) {
-  std::set<std::vector<uint8_t>> seen;
+  // Keyed by the pixels as a string: GCC 12 at -O3 misreads a set of byte vectors (a
+  // stringop-overread false positive in the vector comparison).
+  std::set<std::string> seen;
   for (std::string_view name : engine::uiIconNames()) {
     SCOPED_TRACE(std::string(name));
     auto icon = engine::uiIcon(name);
@@ -49,7 +51,8 @@ TEST(UiIcons, EveryIconIsAWhiteSoftEdgedPictureOfItsOwn) {
     EXPECT_LT(c.share, 0.7) << "a blob, not a picture";
     EXPECT_GT(c.partial, 50u) << "hard stair-stepped edges";
     EXPECT_TRUE(c.marginClear) << "the picture runs off its square";
-    EXPECT_TRUE(seen.insert(icon->rgba).second) << "the same picture as another icon";
+    EXPECT_TRUE(seen.insert(std::string(icon->rgba.begin(), icon->rgba.end())).second)
+        << "the same picture as another icon";
     EXPECT_EQ(engine::uiIcon(name), icon) << "made once and shared";
   }
 }
