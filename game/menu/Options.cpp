@@ -27,12 +27,6 @@ namespace game {
 
 namespace {
 
-void highlight(PickColor* h, bool on) {
-  if (!h) return;
-  h->active = on;
-  h->setEnabled(true);
-}
-
 std::string sceneName(const engine::Engine& e) {
   auto* s = e.loadedScene();
   return s ? s->name() : std::string();
@@ -60,7 +54,7 @@ void Options::PickController(int method) {
     method = 2;
   }
   store().setInt(keys::Steering, method);
-  for (size_t i = 0; i < Controllers.size(); ++i) highlight(Controllers[i].get(), static_cast<int>(i) == method);
+  for (size_t i = 0; i < Controllers.size(); ++i) highlightChoice(Controllers[i].get(), static_cast<int>(i) == method);
   if (!inMenu())
     if (auto* controls = object().root().get<MobileInputs>()) controls->ChangeSteer(method);
 }
@@ -75,7 +69,7 @@ void Options::PickQuality(int qual) {
     if (auto* roads = canvas->get<RoadMateriaer>()) qual == 0 ? roads->setLow() : roads->setHigh();
   store().setInt(keys::Qual, qual);
   engine::QualitySettings::of(engine()).setLevel(qual + 1);
-  for (size_t i = 0; i < Qualities.size(); ++i) highlight(Qualities[i].get(), static_cast<int>(i) == qual);
+  for (size_t i = 0; i < Qualities.size(); ++i) highlightChoice(Qualities[i].get(), static_cast<int>(i) == qual);
   if (inMenu()) {
     if (auto* cam = engine::Camera::main(engine())) cam->colourGrading = store().getInt(keys::Qual) > 1;
   } else if (inPlay()) {
@@ -97,7 +91,7 @@ int Options::flipped(const char* key, int x) {
 
 void Options::ToggleHands(int x) {
   int v = flipped(keys::Hands, x);
-  highlight(Hands.get(), v == 1);
+  highlightChoice(Hands.get(), v == 1);
   if (inMenu()) return;
   for (auto* o : engine().findAllWithTag(tags::Hands))
     for (auto* r : o->getAll<HandsReceiver>()) r->Hands(v);
@@ -105,7 +99,7 @@ void Options::ToggleHands(int x) {
 
 void Options::ToggleMirrors(int x) {
   int v = flipped(keys::Mirror, x);
-  highlight(Mirrors.get(), v == 1);
+  highlightChoice(Mirrors.get(), v == 1);
   if (inMenu()) return;
   for (auto* o : engine().findAllWithTag(tags::Mirrors))
     for (auto* r : o->getAll<MirrorsReceiver>()) r->Mirrors(v);
@@ -115,10 +109,10 @@ void Options::ToggleMute(int x) {
   int v = flipped(keys::Mute, x);
   auto& audio = engine::AudioSystem::of(engine());
   if (v == 1) {
-    highlight(Mute.get(), true);
+    highlightChoice(Mute.get(), true);
     audio.setPaused(true);
   } else {
-    highlight(Mute.get(), false);
+    highlightChoice(Mute.get(), false);
     // In play the HUD resumes the sound when play resumes.
     if (inMenu()) audio.setPaused(false);
   }

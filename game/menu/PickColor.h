@@ -26,4 +26,11 @@ class PickColor : public engine::Behaviour {
   engine::Ref<engine::UiImage> myc;
 };
 
+// Lights a choice button (or puts it back to its plain colour); a missing one is skipped.
+inline void highlightChoice(PickColor* h, bool on) {
+  if (!h) return;
+  h->active = on;
+  h->setEnabled(true);
+}
+
 }  // namespace game

@@ -7,16 +7,6 @@
 
 namespace game {
 
-namespace {
-
-void highlight(PickColor* h, bool on) {
-  if (!h) return;
-  h->active = on;
-  h->setEnabled(true);
-}
-
-}  // namespace
-
 std::string WindowOptions::resolutionText(int width, int height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
@@ -31,11 +21,11 @@ void WindowOptions::onFrame() {
 
 void WindowOptions::refresh() {
   const engine::WindowMode& mode = engine().device().window();
-  highlight(Windowed.get(), !mode.fullScreen);
-  highlight(FullScreen.get(), mode.fullScreen);
-  highlight(VSync.get(), mode.vsync);
+  highlightChoice(Windowed.get(), !mode.fullScreen);
+  highlightChoice(FullScreen.get(), mode.fullScreen);
+  highlightChoice(VSync.get(), mode.vsync);
   for (size_t i = 0; i < Caps.size() && i < WindowSettings::kCaps.size(); ++i)
-    highlight(Caps[i].get(), WindowSettings::kCaps[i] == mode.frameCap);
+    highlightChoice(Caps[i].get(), WindowSettings::kCaps[i] == mode.frameCap);
   const glm::ivec2 size = WindowSettings::of(engine()).resolution();
   shownSize_ = resolutionText(size.x, size.y);
   if (auto* t = Resolution.get()) t->text = shownSize_;
