@@ -25,136 +25,39 @@
 #include "game/driving/RoadEnv.h"
 #include "game/effects/ColorFixer.h"
 #include "platform/headless/headless_platform.h"
+#include "runner_game.h"
 #include "support/run_binary.h"
 
 namespace {
 
 using testing_support::TempDir;
 
-// One drive of the shipped game, headless, with the player's input given as input-script
-// lines whose frames count from the moment they are handed over.
-class Drive {
+// A base of its own, so that the folder is made before the game and outlives it.
+struct OwnFolder {
+  TempDir dir_;
+};
+
+// One drive of the shipped game, headless, on a store of its own.
+class Drive : private OwnFolder, public runner_test::RunnerGame {
  public:
   // scene "": the whole game from its splash.
   explicit Drive(std::vector<app::StoredSet> sets = {}, uint64_t seed = 3, bool autopilot = false,
-                 std::string scene = "PlayScene") {
-    engine::Log::setConsole(false);
-    app::Options o;
-    o.headless = true;
-    o.seed = seed;
-    o.dataDir = dir_.path();
-    o.scene = std::move(scene);
-    o.autopilot = autopilot;
-    for (app::StoredSet& s : sets) {  // as the command line would parse them
-      if (s.type == 'i') s.i = std::stoi(s.value);
-      if (s.type == 'f') s.f = std::stof(s.value);
-    }
-    o.sets = std::move(sets);
-    std::string error;
-    e_ = app::makeGameEngine(o, error);
-    if (!e_) ADD_FAILURE() << error;
-    e_->setTraceSink([this](const std::string& line) { trace_.push_back(line); });
-    backend_ = std::make_unique<platform::HeadlessPlatform>(*e_);
-    run(2);
-  }
-  ~Drive() {
-    backend_.reset();
-    e_.reset();
-    engine::Log::reset();
-  }
+                 std::string scene = "PlayScene")
+      : RunnerGame({.dataDir = dir_.path(),
+                    .scene = std::move(scene),
+                    .seed = seed,
+                    .autopilot = autopilot,
+                    .sets = std::move(sets)}) {}
 
-  engine::Engine& e() { return *e_; }
-  engine::Store& store() { return e_->store(); }
-  game::RadioHudControls& hud() { return *e_->find("Canvas")->get<game::RadioHudControls>(); }
-  game::RoadEngine& road() { return *e_->find("RoadEngine")->get<game::RoadEngine>(); }
-  game::PathFollover& car() { return *e_->findWithTag("Player")->get<game::PathFollover>(); }
-  engine::RenderSettings& look() { return engine::RenderSettings::of(*e_); }
+  engine::Store& store() { return e().store(); }
+  game::RadioHudControls& hud() { return *e().find("Canvas")->get<game::RadioHudControls>(); }
+  game::RoadEngine& road() { return *e().find("RoadEngine")->get<game::RoadEngine>(); }
+  game::PathFollover& car() { return *e().findWithTag("Player")->get<game::PathFollover>(); }
+  engine::RenderSettings& look() { return engine::RenderSettings::of(e()); }
 
   // Hands over script lines ("<frame> key down up", frames from now) and runs n frames.
-  void play(const std::string& script, int frames) {
-    engine::InputScript s;
-    std::string error;
-    ASSERT_TRUE(s.parse(script, 1.0 / 60, &error)) << error;
-    for (int i = 0; i < frames; ++i) frame(&s, static_cast<uint64_t>(i));
-  }
-  void run(int frames) { play("", frames); }
-
-  // Runs (with the script's input) until a trace line "<word> <text>" appears; false if
-  // it doesn't within maxFrames.
-  bool until(const std::string& event, int maxFrames, const std::string& script = "") {
-    engine::InputScript s;
-    std::string error;
-    EXPECT_TRUE(s.parse(script, 1.0 / 60, &error)) << error;
-    const size_t from = trace_.size();
-    for (int i = 0; i < maxFrames; ++i) {
-      frame(&s, static_cast<uint64_t>(i));
-      for (size_t k = from; k < trace_.size(); ++k)
-        if (endsWith(trace_[k], " " + event)) return true;
-    }
-    return false;
-  }
-
-  // Script lines of a finger tap on a shown UI object, starting at frame `at` from now.
-  std::string tap(const std::string& name, int at = 0) {
-    engine::SceneObject* o = name.find('/') == std::string::npos ? e_->find(name) : e_->find("Canvas")->findChild(name);
-    if (!o) {
-      ADD_FAILURE() << name << " is not on the screen";
-      return "";
-    }
-    const engine::vec2 c = engine::uiLayoutOf(*o).bounds().center();
-    const std::string xy = std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(c.y));
-    return std::to_string(at) + " touch down 1 " + xy + "\n" + std::to_string(at + 2) + " touch up 1 " + xy + "\n";
-  }
-  static std::string key(const std::string& name, int at = 0) {
-    return std::to_string(at) + " key down " + name + "\n" + std::to_string(at + 2) + " key up " + name + "\n";
-  }
-
-  // Trace lines "<word> <text>" since line `from`.
-  int count(const std::string& event, size_t from = 0) const {
-    int n = 0;
-    for (size_t k = from; k < trace_.size(); ++k) n += endsWith(trace_[k], " " + event);
-    return n;
-  }
-  int countWord(const std::string& word, size_t from = 0) const {
-    int n = 0;
-    for (size_t k = from; k < trace_.size(); ++k) n += trace_[k].find(" " + word + " ") != std::string::npos;
-    return n;
-  }
-  size_t mark() const { return trace_.size(); }
-  std::string traceText(size_t from = 0) const {
-    std::string s;
-    for (size_t k = from; k < trace_.size(); ++k)
-      if (trace_[k].find(" log ") == std::string::npos) s += trace_[k] + "\n";
-    return s;
-  }
-
-  std::string text(const std::string& path) {
-    engine::SceneObject* o = e_->find("Canvas")->findChild(path);
-    if (!o || !o->get<engine::UiText>()) {
-      ADD_FAILURE() << "no text " << path;
-      return "";
-    }
-    return o->get<engine::UiText>()->text;
-  }
-  bool shown(const std::string& name) {
-    engine::SceneObject* o = e_->find(name, true);
-    return o && o->activeInHierarchy();
-  }
-
- private:
-  static bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-  }
-  void frame(engine::InputScript* s, uint64_t at) {
-    e_->input().beginFrame();
-    s->apply(at, e_->input(), [this](bool f) { e_->setFocus(f); });
-    e_->runFrame(1.0 / 60);
-  }
-
-  TempDir dir_;
-  std::unique_ptr<engine::Engine> e_;
-  std::unique_ptr<platform::HeadlessPlatform> backend_;
-  std::vector<std::string> trace_;
+  void play(const std::string& script, int frames) { run(frames, script); }
+  static std::string key(const std::string& name, int at = 0) { return press("key " + name, at); }
 };
 
 const int kMinute = 60 * 60;

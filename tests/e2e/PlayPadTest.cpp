@@ -18,6 +18,7 @@
 #include "game/driving/PathFollover.h"
 #include "game/driving/PointCollector.h"
 #include "platform/headless/headless_platform.h"
+#include "runner_game.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -26,110 +27,16 @@ using testing_support::TempDir;
 
 // The shipped play scene on a store in `dataDir` (a second Game on the same folder is
 // the game started again).
-class Game {
+class Game : public runner_test::RunnerGame {
  public:
   explicit Game(const std::string& dataDir, std::vector<app::StoredSet> sets = {}, uint64_t seed = 3,
-                bool freshHint = false) {
-    engine::Log::setConsole(false);
-    app::Options o;
-    o.headless = true;
-    o.seed = seed;
-    o.dataDir = dataDir;
-    o.scene = "PlayScene";
-    for (app::StoredSet& s : sets) s.i = std::stoi(s.value);
-    o.sets = std::move(sets);
-    std::string error;
-    e_ = app::makeGameEngine(o, error);
-    if (!e_) ADD_FAILURE() << error;
-    e_->setTraceSink([this](const std::string& line) { trace_.push_back(line); });
-    backend_ = std::make_unique<platform::HeadlessPlatform>(*e_);
-    // The hint, shown at the drive's first frame, as to a player whose first drive it is.
-    if (freshHint) e_->store().deleteKey("ControlsHint");
-    run(2);
-  }
-  ~Game() {
-    backend_.reset();
-    e_.reset();
-    engine::Log::reset();
-  }
+                bool freshHint = false)
+      : RunnerGame({.dataDir = dataDir, .seed = seed, .sets = std::move(sets)}, [freshHint](engine::Engine& e) {
+          // The hint, shown at the drive's first frame, as to a player whose first drive it is.
+          if (freshHint) e.store().deleteKey("ControlsHint");
+        }) {}
 
-  engine::Engine& e() { return *e_; }
-  game::PathFollover& car() { return *e_->findWithTag("Player")->get<game::PathFollover>(); }
-
-  // Runs n frames with script lines whose frames count from now.
-  void run(int frames, const std::string& script = "") {
-    engine::InputScript s;
-    std::string error;
-    ASSERT_TRUE(s.parse(script, 1.0 / 60, &error)) << error << "\n" << script;
-    for (int i = 0; i < frames; ++i) {
-      e_->input().beginFrame();
-      s.apply(static_cast<uint64_t>(i), e_->input(), [this](bool f) { e_->setFocus(f); });
-      e_->runFrame(1.0 / 60);
-    }
-  }
-  // Runs with the script until a trace line ends in "<word> <text>"; false after maxFrames.
-  bool until(const std::string& event, int maxFrames, const std::string& script = "") {
-    engine::InputScript s;
-    std::string error;
-    EXPECT_TRUE(s.parse(script, 1.0 / 60, &error)) << error;
-    const size_t from = trace_.size();
-    for (int i = 0; i < maxFrames; ++i) {
-      e_->input().beginFrame();
-      s.apply(static_cast<uint64_t>(i), e_->input(), [this](bool f) { e_->setFocus(f); });
-      e_->runFrame(1.0 / 60);
-      if (count(event, from)) return true;
-    }
-    return false;
-  }
-  int count(const std::string& event, size_t from = 0) const {
-    int n = 0;
-    for (size_t k = from; k < trace_.size(); ++k)
-      n += trace_[k].size() >= event.size() + 1 && trace_[k].ends_with(" " + event);
-    return n;
-  }
-  size_t mark() const { return trace_.size(); }
-  std::string traceText(size_t from = 0) const {
-    std::string s;
-    for (size_t k = from; k < trace_.size(); ++k)
-      if (trace_[k].find(" log ") == std::string::npos) s += trace_[k] + "\n";
-    return s;
-  }
-
-  engine::SceneObject* find(const std::string& path) {
-    const size_t slash = path.find('/');
-    engine::SceneObject* root = e_->find(path.substr(0, slash), true);
-    return root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
-  }
-  bool shown(const std::string& path) {
-    engine::SceneObject* o = find(path);
-    return o && o->activeInHierarchy();
-  }
-  std::string text(const std::string& path) {
-    engine::SceneObject* o = find(path);
-    return o && o->get<engine::UiText>() ? o->get<engine::UiText>()->text : "(no text " + path + ")";
-  }
-  // A finger tap on a shown UI object.
-  std::string tap(const std::string& path, int at = 0) {
-    engine::SceneObject* o = find(path);
-    if (!o) {
-      ADD_FAILURE() << path << " is not in the scene";
-      return "";
-    }
-    const engine::vec2 c = engine::uiLayoutOf(*o).bounds().center();
-    const std::string xy = std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(c.y));
-    return std::to_string(at) + " touch down 1 " + xy + "\n" + std::to_string(at + 2) + " touch up 1 " + xy + "\n";
-  }
-  static std::string press(const std::string& what, int at = 0) {  // "key w", "pad a"
-    const size_t sp = what.find(' ');
-    const std::string kind = what.substr(0, sp), name = what.substr(sp + 1);
-    return std::to_string(at) + " " + kind + " down " + name + "\n" + std::to_string(at + 2) + " " + kind + " up " +
-           name + "\n";
-  }
-
- private:
-  std::unique_ptr<engine::Engine> e_;
-  std::unique_ptr<platform::HeadlessPlatform> backend_;
-  std::vector<std::string> trace_;
+  game::PathFollover& car() { return *e().findWithTag("Player")->get<game::PathFollover>(); }
 };
 
 // ---- the pad -------------------------------------------------------------------------
