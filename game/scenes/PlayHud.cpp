@@ -21,11 +21,12 @@
 #include "game/driving/shakeControl.h"
 #include "game/effects/ShownTrace.h"
 #include "game/effects/waitndisable.h"
+#include "game/scenes/CityNotice.h"
 #include "game/scenes/DesktopControls.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/UiBuild.h"
+#include "game/scenes/WorldData.h"
 #include "game/ui/HeightChanger.h"
-#include "game/ui/SleepwithAlpha.h"
 #include "game/ui/WidthChanger.h"
 
 namespace game::play {
@@ -79,7 +80,9 @@ engine::UiImage& notice(SceneObject& canvas, const std::string& name, const Plac
   auto& box = ui::card(canvas, name, at, color);
   box.shadow = style::kButtonShadow;
   box.cornerRadius = style::kButtonRadius;
-  ui::text(box.object(), "Text", {.size = at.size - vec2(2.f * style::kPadding, 0.f)}, label, {.size = fontSize});
+  const vec2 room = at.size - vec2(2.f * style::kPadding, 0.f);
+  ui::text(box.object(), "Text", {.size = room}, label,
+           {.size = engine::uiFitFontSize(label, room.x, fontSize, fontSize * 0.7f)});
   box.object().setActive(false);
   return box;
 }
@@ -138,28 +141,22 @@ void roadNotices(SceneObject& canvas, HudParts& parts, RadioHudControls& hud) {
   parts.RadarUI.reset(&radar.object());
   parts.HazardIcon.reset(&hazard.object());
   hud.DiamondUI.reset(&diamond.object());
-  parts.Daratl1.reset(&notice(canvas, "Daratl1", {.anchor = {0.5f, 0.75f}, .size = {520.f, 50.f}}, kHudPanel,
+  const vec2 laneNotice(520.f, 50.f);
+  parts.Daratl1.reset(&notice(canvas, "Daratl1", {.anchor = {0.5f, 0.75f}, .size = laneNotice}, kHudPanel,
                               "THE ROAD WIDENS TO THREE LANES", 24.f)
                            .object());
-  parts.Daratl2.reset(&notice(canvas, "Daratl2", {.anchor = {0.5f, 0.75f}, .size = {520.f, 50.f}}, kHudPanel,
-                              "HIGHWAY: FOUR LANES", 24.f)
-                           .object());
+  parts.Daratl2.reset(
+      &notice(canvas, "Daratl2", {.anchor = {0.5f, 0.75f}, .size = laneNotice}, kHudPanel, "HIGHWAY: FOUR LANES", 24.f)
+           .object());
 
-  // City reached: a picture with the name, fading in and out.
-  SceneObject& unlocked = ui::rect(canvas, "UnlockedObj", {.anchor = {0.5f, 0.62f}, .size = {460.f, 230.f}});
-  auto& backdrop = unlocked.add<engine::UiRawImage>();
-  backdrop.color = vec4(0.f, 0.f, 0.f, 0.f);
-  backdrop.raycastTarget = false;
-  unlocked.add<SleepwithAlpha>().myelement.reset(&backdrop);
-  auto& photo =
-      ui::rect(unlocked, "cityfoto", {.anchor = {0.5f, 0.6f}, .size = {300.f, 130.f}}).add<engine::UiRawImage>();
-  photo.raycastTarget = false;
-  parts.cityfoto.reset(&photo);
-  parts.unlockedcityname.reset(&ui::text(unlocked, "unlockedcityname",
-                                         {.anchor = {0.5f, 0.f}, .pos = {0.f, 10.f}, .size = {440.f, 50.f}}, "",
-                                         {.size = 34.f, .bold = true}));
-  unlocked.setActive(false);
-  parts.UnlockedObj.reset(&unlocked);
+  // City reached: a place-name board under the road notices (the lane notice comes up
+  // with a city's), fading in and out.
+  std::vector<std::string> names;
+  for (const auto& c : WorldData::get().cities) names.push_back(c.name);
+  const CityNotice sign = cityNotice(canvas, {0.5f, 0.75f}, -laneNotice.y * 0.5f - 12.f, names);
+  parts.cityfoto.reset(sign.photo);
+  parts.unlockedcityname.reset(sign.name);
+  parts.UnlockedObj.reset(sign.root);
 }
 
 // Steering: a wheel, two arrows, or tilt; the method comes from the options.

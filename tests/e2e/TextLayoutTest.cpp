@@ -13,8 +13,10 @@
 #include "engine/log/log.h"
 #include "engine/ui/ui.h"
 #include "game/driving/RadioHudControls.h"
+#include "game/driving/RoadEngine.h"
 #include "game/menu/MenuEngine.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/SleepwithAlpha.h"
 
 namespace {
 
@@ -152,6 +154,44 @@ TEST(TextLayout, NoHudTextRunsOutOfItsBoxOrUnderANeighbour) {
       l.frames(60);
       EXPECT_EQ(l.faults(), std::vector<std::string>{});
     }
+}
+
+TEST(TextLayout, TheCityNoticeSignHoldsEveryNameAndStandsClearOfTheHud) {
+  // The lane notice comes up with a city's (the road widens at a destination), and the
+  // indicators at the corners may be on too: the sign sits apart from all of them.
+  for (Screen s : kScreens) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Layout l(s);
+    l.open("PlayScene");
+    l.frames(9 * 60);  // the first run's key hint has gone: a city is never reached under it
+    engine::SceneObject* canvas = l.e.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const char* shown : {"Daratl1", "RadarUI", "HazardIcon", "DiamondUI"})
+      canvas->findChild(shown)->setActive(true);
+    engine::SceneObject* notice = canvas->findChild("UnlockedObj");
+    ASSERT_NE(notice, nullptr);
+    auto* name = notice->findChild("Rim/Board/unlockedcityname")->get<engine::UiText>();
+    ASSERT_NE(name, nullptr);
+    const engine::ScreenRect screen{{0.f, 0.f}, {static_cast<float>(s.w), static_cast<float>(s.h)}};
+    for (const auto& city : l.e.find("RoadEngine")->get<game::RoadEngine>()->Cities) {
+      SCOPED_TRACE(city);
+      name->text = city;
+      notice->get<game::SleepwithAlpha>()->Active = true;
+      notice->setActive(true);
+      l.frames(60);  // faded in
+      EXPECT_EQ(l.faults(), std::vector<std::string>{});
+      const engine::ScreenRect sign = engine::uiLayoutOf(*notice->findChild("Rim")).bounds();
+      EXPECT_TRUE(screen.contains(sign.min) && screen.contains(sign.max));
+      for (size_t i = 0; i < canvas->childCount(); ++i) {
+        engine::SceneObject* other = canvas->child(i);
+        if (other == notice || !other->activeInHierarchy()) continue;
+        if (!other->get<engine::UiImage>() && !other->get<engine::UiButton>()) continue;
+        const engine::ScreenRect b = engine::uiLayoutOf(*other).bounds();
+        if (b.contains(screen.min) && b.contains(screen.max)) continue;  // a dimmer over everything, not a neighbour
+        EXPECT_FALSE(Layout::overlap(sign, b)) << other->name();
+      }
+    }
+  }
 }
 
 TEST(TextLayout, ButtonsThatSayItWithAPictureCarryTheirIcon) {

@@ -18,6 +18,7 @@
 #include "game/driving/GetPath.h"
 #include "game/driving/RoadEngine.h"
 #include "game/driving/RoadEnv.h"
+#include "game/scenes/CityNotice.h"
 #include "game/scenes/CityShapes.h"
 #include "game/scenes/CitySkyline.h"
 #include "game/scenes/GameScenes.h"
@@ -178,8 +179,22 @@ TEST(Cities, TheTownIsLaidAheadWithItsSignAndGoesWhenThePieceIsReused) {
   const vec3 at = sign->transform().position();
   EXPECT_GT(at.x - engine::pointOnPath(pts, 0.03f).x, half + 1.f);
 
-  // Through the town: the far side follows, then both go as the chain moves on.
+  // Through the town: the notice names it on its board, which fades in and out again.
   ASSERT_TRUE(d.runUntil("city GEBZE", 2400));
+  engine::SceneObject* notice = d.e.find("UnlockedObj", true);
+  ASSERT_NE(notice, nullptr);
+  auto* fade = notice->get<game::SignFade>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(notice->findChild("Rim/Board/unlockedcityname")->get<engine::UiText>()->text, "GEBZE");
+  EXPECT_EQ(notice->findChild("Rim/Board/Frame/cityfoto")->get<engine::UiRawImage>()->texture, "city_0");
+  for (int i = 0; i < 60; ++i) d.e.runFrame(1.0 / 60);
+  EXPECT_TRUE(notice->activeInHierarchy());
+  EXPECT_FLOAT_EQ(fade->shown(), 1.f);
+  EXPECT_FLOAT_EQ(notice->findChild("Rim")->get<engine::UiImage>()->color.w, 1.f);
+  for (int i = 0; i < 240 && notice->activeSelf(); ++i) d.e.runFrame(1.0 / 60);
+  EXPECT_FALSE(notice->activeSelf());
+  EXPECT_NEAR(fade->shown(), 0.f, 1e-3f);
+  // The far side follows, then both go as the chain moves on.
   ASSERT_TRUE(d.runUntil("town GEBZE far-side 10.5", 5));
   ASSERT_TRUE(d.runUntil("road 11.5", 4800));
   d.e.runFrame(1.0 / 60);
