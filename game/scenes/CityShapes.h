@@ -13,7 +13,7 @@
 
 namespace game::city {
 
-// Window bays and floors of the facade texture ("@facade", "@facade_night"): each tile
+// Window bays and floors of the facade texture ("@facade"): each tile
 // holds kCells x kCells windows, one bay wide and one floor tall.
 inline constexpr float kBay = 3.2f;
 inline constexpr float kFloor = 3.5f;

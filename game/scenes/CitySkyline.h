@@ -23,7 +23,7 @@ class CitySkyline : public engine::Behaviour {
   engine::Ref<RoadEngine> road;
   // The shipped data of road->Roads, by the same index (their shapes, for the land).
   const std::vector<RoadPieceData>* pieces = nullptr;
-  // Shared by every town, so the dusk can light all windows at once (WorldLook).
+  // Shared by every town, so the dusk lights the rooms of all of them together (WorldLook).
   std::shared_ptr<engine::Material> facades;
   // The street lamps' posts, and their heads (the roadside lamps' glowing material).
   std::shared_ptr<engine::Material> posts, lampHeads;

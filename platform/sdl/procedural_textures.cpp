@@ -85,47 +85,56 @@ std::vector<uint8_t> cloudPixels(int size) {
   return px;
 }
 
-bool facadeWindowLit(int x, int y) { return (hash(x, y, 41u) & 0xffu) < 92u; }
+float facadeRoomTurn(int x, int y) {
+  // The cells in a shuffled order, so the turns are spread evenly: a level of 0.3 lights
+  // very nearly 30 % of the rooms, and neighbours rarely light one after the other.
+  constexpr int kRooms = kFacadeCells * kFacadeCells;
+  const int me = (((y % kFacadeCells) + kFacadeCells) % kFacadeCells) * kFacadeCells +
+                 (((x % kFacadeCells) + kFacadeCells) % kFacadeCells);
+  int rank = 0;
+  const uint32_t mine = hash(me, 0, 41u);
+  for (int other = 0; other < kRooms; ++other) {
+    const uint32_t h = hash(other, 0, 41u);
+    if (h < mine || (h == mine && other < me)) ++rank;
+  }
+  return (static_cast<float>(rank) + 0.5f) / static_cast<float>(kRooms);
+}
 
-std::vector<uint8_t> facadePixels(int size, bool night) {
+std::vector<uint8_t> facadePixels(int size) {
   std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
   const int cellPx = std::max(4, size / kFacadeCells);
+  float turns[kFacadeCells][kFacadeCells];
+  for (int cy = 0; cy < kFacadeCells; ++cy)
+    for (int cx = 0; cx < kFacadeCells; ++cx) turns[cy][cx] = facadeRoomTurn(cx, cy);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const int cx = x / cellPx, cy = y / cellPx;
+      const int cx = (x / cellPx) % kFacadeCells, cy = (y / cellPx) % kFacadeCells;
       // Where in its cell: a window with a frame round it, a floor slab at the bottom.
       const float fx = static_cast<float>(x % cellPx) / static_cast<float>(cellPx),
                   fy = static_cast<float>(y % cellPx) / static_cast<float>(cellPx);
       const bool window = fx > 0.16f && fx < 0.84f && fy > 0.24f && fy < 0.88f;
       const bool mullion = window && std::fabs(fx - 0.5f) < 0.03f;
       const float grain = 0.06f * (cell(x, y, size, 77u) - 0.5f);
-      float r, g, b;
+      float r, g, b, turn = 1.f;
       if (!window || mullion) {
-        float v = (fy < 0.1f ? 0.8f : 0.93f) + grain;  // concrete, the slab a shade darker
-        if (night) v *= 0.55f;
+        const float v = (fy < 0.1f ? 0.8f : 0.93f) + grain;  // concrete, the slab a shade darker
         r = g = b = v;
-      } else if (night && facadeWindowLit(cx, cy)) {
-        // Rooms lit from inside: brighter toward the ceiling, a few with cold light.
-        const bool cool = (hash(cx, cy, 43u) & 0xffu) < 50u;
-        const float k = 0.82f + 0.18f * fy;
-        r = (cool ? 0.8f : 1.f) * k;
-        g = (cool ? 0.88f : 0.8f) * k;
-        b = (cool ? 1.f : 0.48f) * k;
-      } else if (night) {
-        r = 0.09f, g = 0.1f, b = 0.15f;
       } else {
-        // Glass reflecting the sky: lighter toward the top, now and then a drawn blind.
+        // Glass reflecting the sky: lighter toward the top, now and then a drawn blind
+        // (the shader lights a room behind a blind a cooler white).
         const bool blind = (hash(cx, cy, 47u) & 0xffu) < 40u;
         const float k = 0.3f + 0.35f * (fy - 0.24f);
         r = blind ? 0.66f : k * 0.85f;
         g = blind ? 0.64f : k * 1.0f;
         b = blind ? 0.58f : k * 1.25f;
+        turn = turns[cy][cx];
       }
       const size_t i = static_cast<size_t>((y * size + x) * 4);
       px[i] = byte(r);
       px[i + 1] = byte(g);
       px[i + 2] = byte(b);
-      px[i + 3] = 255;
+      // A room's turn stays below the walls' 255 so it always lights before the level's end.
+      px[i + 3] = turn >= 1.f ? 255 : static_cast<uint8_t>(std::min(254.f, turn * 255.f));
     }
   return px;
 }

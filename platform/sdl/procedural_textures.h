@@ -1,7 +1,7 @@
 #pragma once
 // Textures the renderer makes itself at start, so the game ships no art: the asphalt's
 // grain (materials name it "@asphalt"), the cloud layer of the sky and the city buildings'
-// facades by day and lit up at dusk ("@facade", "@facade_night"). All tile.
+// facades ("@facade"), whose rooms light one by one at dusk. All tile.
 #include <cstdint>
 #include <vector>
 
@@ -13,11 +13,13 @@ namespace platform::proc {
 std::vector<uint8_t> asphaltPixels(int size);
 std::vector<uint8_t> cloudPixels(int size);
 // kFacadeCells x kFacadeCells windows (one per floor and bay) on a light wall; bottom row
-// first. At night about a third of the windows glow (warm, a few cool) on a darker wall.
-// The window cell (x, y) of a tile is lit when facadeWindowLit(x, y).
+// first. Alpha gives each room its turn to light up as the dusk deepens (the shader's
+// window level, 0 .. 1, lights the rooms whose turn is below it): facadeRoomTurn(x, y)
+// for the window cell (x, y), spread evenly over 0 .. 1; the walls and frames are 1 and
+// never light.
 inline constexpr int kFacadeCells = 8;
-std::vector<uint8_t> facadePixels(int size, bool night);
-bool facadeWindowLit(int x, int y);
+std::vector<uint8_t> facadePixels(int size);
+float facadeRoomTurn(int x, int y);
 
 // Uploaded with mipmaps and repeat wrapping.
 GlTexture uploadTiling(const std::vector<uint8_t>& rgba, int size);

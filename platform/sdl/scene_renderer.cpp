@@ -124,8 +124,7 @@ SceneRenderer::~SceneRenderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (asphalt_.id) glDeleteTextures(1, &asphalt_.id);
   if (clouds_.id) glDeleteTextures(1, &clouds_.id);
-  for (GlTexture& t : facade_)
-    if (t.id) glDeleteTextures(1, &t.id);
+  if (facade_.id) glDeleteTextures(1, &facade_.id);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -439,13 +438,9 @@ void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj
 }
 
 void SceneRenderer::makeBuiltIn(const std::string& name) {
-  GlTexture* t = name == "@asphalt"        ? &asphalt_
-                 : name == "@facade"       ? &facade_[0]
-                 : name == "@facade_night" ? &facade_[1]
-                                           : nullptr;
+  GlTexture* t = name == "@asphalt" ? &asphalt_ : name == "@facade" ? &facade_ : nullptr;
   if (!t || t->id) return;
-  *t = proc::uploadTiling(name == "@asphalt" ? proc::asphaltPixels(256) : proc::facadePixels(256, t == &facade_[1]),
-                          256);
+  *t = proc::uploadTiling(name == "@asphalt" ? proc::asphaltPixels(256) : proc::facadePixels(256), 256);
   textures_.setNamed(name, *t);
 }
 
@@ -453,8 +448,9 @@ GlProgram* SceneRenderer::litVariant(int flags, std::string* error) {
   auto& slot = lit_[static_cast<size_t>(flags)];
   if (slot) return slot.get();
   std::string defines = "#version 330 core\n";
-  const std::pair<int, const char*> names[] = {{kTex, "TEX"}, {kText, "TEXT"},   {kShadow, "SHADOW"},
-                                               {kFog, "FOG"}, {kGrade, "GRADE"}, {kTwoSided, "TWO_SIDED"}};
+  const std::pair<int, const char*> names[] = {{kTex, "TEX"},        {kText, "TEXT"},   {kShadow, "SHADOW"},
+                                               {kFog, "FOG"},        {kGrade, "GRADE"}, {kTwoSided, "TWO_SIDED"},
+                                               {kWindows, "WINDOWS"}};
   for (const auto& [bit, name] : names)
     if (flags & bit) defines += std::string("#define ") + name + "\n";
   auto p = std::make_unique<GlProgram>();
@@ -527,10 +523,17 @@ void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, co
   if (t) flags |= kTex;
   if (lit && camera_.shadows && r.receiveShadows && shadowed) flags |= kShadow;
   if (twoSided) flags |= kTwoSided;
+  // The facade keeps its rooms' turns in alpha: always read as such, never as coverage.
+  const bool windows = t && t->id == facade_.id;
+  if (windows) flags |= kWindows;
   GlProgram* p = useLit(flags);
   if (!p) return;
   p->set("uMainColor", m->mainColor);
   p->set("uEmission", vec3(m->getColor("_EmissionColor", vec4(0.f))));
+  if (windows) {
+    p->set("uWindowLevel", m->getFloat("_WindowLights", 0.f));
+    p->set("uWindowColor", vec3(m->getColor("_WindowColor", vec4(1.f, 0.8f, 0.5f, 1.f))));
+  }
   p->set("uLit", lit ? 1 : 0);
   p->set("uModel", model);
   p->set("uNormalMat", normalMatrix(model));

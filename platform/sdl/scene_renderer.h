@@ -17,8 +17,9 @@
 //   "_Blend" 0..1 mixes the whole sky into the fog colour, "_AtmosphereThickness"
 //   (default 1) widens and hazes the horizon band, "_SunSize" (radians, default 0.05)
 //   the sun's disc in the sun light's colour.
-// Built-in textures (made when first drawn): "@asphalt" (tiling grain), "@facade" and
-// "@facade_night" (the towns' walls by day and lit). The sky draws a drifting cloud layer where
+// Built-in textures (made when first drawn): "@asphalt" (tiling grain), "@facade" (the
+// towns' walls: a material with it lights the rooms whose turn is below its
+// "_WindowLights", 0 .. 1, in "_WindowColor"). The sky draws a drifting cloud layer where
 // the quality level has clouds; "_CloudCover" (default 1) on the skybox scales it.
 // MeshRenderer::detail above the level's detail is not drawn; MeshRenderer::cabin parts
 // are drawn in a depth range of their own in front of the world's, so the world never
@@ -105,7 +106,16 @@ class SceneRenderer {
                   bool shadows, const std::string& renderingInto);
   void drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env);
   bool renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env);
-  enum LitFlag { kTex = 1, kText = 2, kShadow = 4, kFog = 8, kGrade = 16, kTwoSided = 32, kVariants = 64 };
+  enum LitFlag {
+    kTex = 1,
+    kText = 2,
+    kShadow = 4,
+    kFog = 8,
+    kGrade = 16,
+    kTwoSided = 32,
+    kWindows = 64,
+    kVariants = 128
+  };
   // The lit program for these flags, built on first use.
   GlProgram* litVariant(int flags, std::string* error);
   // Makes the built-in texture of that name ("@asphalt", "@facade", ...) if it is one
@@ -144,7 +154,7 @@ class SceneRenderer {
   GlProgram depth_, sun_;
   GlProgram sky_[2];  // without and with clouds
   GlTexture asphalt_, clouds_;
-  GlTexture facade_[2];  // the city buildings' walls by day and lit at dusk
+  GlTexture facade_;  // the city buildings' walls, their rooms' turns to light in alpha
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLsizei skyVertices_ = 0;
   GLuint sunVao_ = 0, sunVbo_ = 0;

@@ -30,8 +30,8 @@ namespace platform::shaders {
   "}\n"
 
 // The lit program comes in variants, picked per draw by #defines put before the
-// source (TEX, TEXT, SHADOW, FOG, GRADE, TWO_SIDED), so each pixel only pays for what
-// its draw uses: llvmpipe's cost is in the fragment shader and its varyings. Lighting is
+// source (TEX, TEXT, SHADOW, FOG, GRADE, TWO_SIDED, WINDOWS), so each pixel only pays for
+// what its draw uses: llvmpipe's cost is in the fragment shader and its varyings. Lighting is
 // worked out per vertex (the meshes are low-poly, mostly flat-shaded, so a face looks
 // the same); only the shadow and the fog are per pixel. No discard anywhere: it would
 // turn off the early depth test that keeps overdraw cheap.
@@ -119,6 +119,12 @@ uniform sampler2D uTex;
 #endif
 uniform vec4 uMainColor;
 uniform vec3 uEmission;
+#ifdef WINDOWS
+// The facade texture's alpha is each room's turn to light; the rooms whose turn is below
+// the level glow in their own light, whatever the sun does to the walls.
+uniform float uWindowLevel;
+uniform vec3 uWindowColor;
+#endif
 out vec4 fragColor;
 
 void main() {
@@ -143,13 +149,22 @@ void main() {
   col.rgb += sun * lit;
 #endif
   vec4 base = uMainColor * col;
-#ifdef TEX
+#if defined(TEX) && defined(WINDOWS)
+  vec4 texel = texture(uTex, vUv);
+  base.rgb *= texel.rgb;
+#elif defined(TEX)
   base *= texture(uTex, vUv);
 #endif
 #ifdef TEXT
   base.a *= texture(uTex, vUv).a;
 #endif
   vec3 c = base.rgb + uEmission;
+#if defined(TEX) && defined(WINDOWS)
+  float on = clamp((uWindowLevel - texel.a) * 80.0, 0.0, 1.0);
+  float blind = clamp((texel.r - texel.b) * 12.0, 0.0, 1.0);  // a drawn blind: a cooler white
+  vec3 room = mix(uWindowColor, vec3(dot(uWindowColor, vec3(0.3333))) * vec3(0.86, 0.94, 1.06), blind);
+  c = mix(c, room * (0.8 + 0.4 * texel.g), on);
+#endif
 #ifdef FOG
   c = mix(uFogColor, c, fogVisibility(vDepth));
 #endif

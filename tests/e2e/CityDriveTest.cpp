@@ -1,10 +1,12 @@
 // A player drives into a town: the game run as a player runs it (the shipped scenes, the
 // gas key held from an input script), watched through the trace. The town is laid on the
-// piece ahead before the city notice, and its far side when the notice comes up.
+// piece ahead before the city notice, and its far side when the notice comes up; driving
+// through the sunset, the towns' rooms light one after another.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_binary.h"
@@ -59,6 +61,29 @@ TEST(CityDrive, TheTownRisesAheadBeforeTheNoticeAndItsFarSideFollows) {
     EXPECT_GT(farSide, notice);
     for (const std::string& l : lines) EXPECT_NE(l.rfind("error", 0), 0u) << l;
   }
+}
+
+TEST(CityDrive, DrivingThroughTheSunsetTheRoomsLightUpStepByStepAndTheNextTownIsPartlyLit) {
+  TempDir dir;
+  dir.write("gas.txt", "10 key down up\n");
+  // From 16.5 km, through the sky's turn at 17.5, on to IZMIT at 25 with the autopilot.
+  auto r = runKorvanta({"--headless", "--scene", "PlayScene", "--frames", "16000", "--data-dir", dir.path(), "--set",
+                        "drived=f:16", "--autopilot", "--input", dir.file("gas.txt"), "--trace"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = linesOf(r.err);
+  const size_t sunset = indexOf(lines, "sky sunset"), town = indexOf(lines, "town IZMIT centre 25"),
+               notice = indexOf(lines, "city IZMIT");
+  ASSERT_LT(notice, lines.size()) << r.err;
+  std::vector<std::pair<size_t, int>> steps;  // where in the trace, and the percent
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("windows ", 0) == 0) steps.push_back({i, std::stoi(lines[i].substr(8))});
+  ASSERT_GE(steps.size(), 3u) << r.err;
+  EXPECT_GT(steps.front().first, sunset);  // none by day
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i].second, steps[i - 1].second);
+  // Some rooms were lit before the town came into sight, more came on after the notice.
+  EXPECT_LT(steps.front().first, town);
+  EXPECT_GT(steps.back().first, notice);
+  for (const std::string& l : lines) EXPECT_NE(l.rfind("error", 0), 0u) << l;
 }
 
 }  // namespace

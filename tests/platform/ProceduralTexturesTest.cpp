@@ -1,4 +1,5 @@
-// The textures the renderer makes itself: the towns' facades by day and at dusk.
+// The textures the renderer makes itself: the towns' facades, whose rooms light one by
+// one as the dusk deepens.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,62 +10,79 @@
 namespace {
 
 using platform::proc::facadePixels;
-using platform::proc::facadeWindowLit;
+using platform::proc::facadeRoomTurn;
 using platform::proc::kFacadeCells;
 
 constexpr int kSize = 256, kCell = kSize / kFacadeCells;
 
-struct Rgb {
-  float r, g, b;
+struct Rgba {
+  float r, g, b, a;
 };
-Rgb at(const std::vector<uint8_t>& px, int x, int y) {
+Rgba at(const std::vector<uint8_t>& px, int x, int y) {
   const size_t i = static_cast<size_t>((y * kSize + x) * 4);
-  return {px[i] / 255.f, px[i + 1] / 255.f, px[i + 2] / 255.f};
+  return {px[i] / 255.f, px[i + 1] / 255.f, px[i + 2] / 255.f, px[i + 3] / 255.f};
 }
 // The middle of window cell (cx, cy), off its mullion; and a point of plain wall beside it.
-Rgb windowOf(const std::vector<uint8_t>& px, int cx, int cy) {
+Rgba windowOf(const std::vector<uint8_t>& px, int cx, int cy) {
   return at(px, cx * kCell + kCell * 3 / 10, cy * kCell + kCell * 6 / 10);
 }
-Rgb wallBeside(const std::vector<uint8_t>& px, int cx, int cy) {
+Rgba wallBeside(const std::vector<uint8_t>& px, int cx, int cy) {
   return at(px, cx * kCell + 1, cy * kCell + kCell / 2);
 }
-// Bright as a lit room: warm or cool, well above any glass or blind by day.
-bool glows(const Rgb& c) { return c.r + c.g > 1.45f; }
 
-TEST(FacadeTexture, RoomsGlowAtDuskOnlyWhereLitAndNeverByDay) {
-  const auto day = facadePixels(kSize, false), dusk = facadePixels(kSize, true);
-  ASSERT_EQ(day.size(), static_cast<size_t>(kSize * kSize * 4));
-  int lit = 0;
+// Lit at the shader's window level: the room's turn (alpha) is below it.
+bool litAt(const Rgba& texel, float level) { return texel.a < level; }
+
+TEST(FacadeTexture, EveryRoomHasItsTurnAndTheWallsNeverLight) {
+  const auto px = facadePixels(kSize);
+  ASSERT_EQ(px.size(), static_cast<size_t>(kSize * kSize * 4));
   for (int cy = 0; cy < kFacadeCells; ++cy)
     for (int cx = 0; cx < kFacadeCells; ++cx) {
       SCOPED_TRACE(std::to_string(cx) + "," + std::to_string(cy));
-      const Rgb d = windowOf(day, cx, cy), n = windowOf(dusk, cx, cy);
-      // By day every window is darker than its wall (glass or a blind), none glows warm.
-      EXPECT_LT(d.r + d.g + d.b, 0.95f * (wallBeside(day, cx, cy).r * 3.f));
-      EXPECT_FALSE(glows(d));
-      // At dusk a lit room is brighter than the wall round it, an unlit one dark.
-      EXPECT_EQ(glows(n), facadeWindowLit(cx, cy));
-      if (facadeWindowLit(cx, cy)) {
-        EXPECT_GT(n.r + n.g, 1.4f * (wallBeside(dusk, cx, cy).r + wallBeside(dusk, cx, cy).g));
-        ++lit;
-      } else {
-        EXPECT_LT(n.r + n.g + n.b, 0.6f);
-      }
+      const Rgba w = windowOf(px, cx, cy), wall = wallBeside(px, cx, cy);
+      // By day a window is darker than its wall (glass or a blind).
+      EXPECT_LT(w.r + w.g + w.b, 0.95f * 3.f * wall.r);
+      // The room's turn is stored as the texture says, and the wall's is past every level.
+      EXPECT_NEAR(w.a, facadeRoomTurn(cx, cy), 1.f / 255.f);
+      EXPECT_FALSE(litAt(wall, 1.f));
+      // A tile's cells repeat on the next tile.
+      EXPECT_EQ(facadeRoomTurn(cx, cy), facadeRoomTurn(cx + kFacadeCells, cy - kFacadeCells));
     }
-  // Some rooms lit, most not: a town at dusk, not a lamp.
-  EXPECT_GT(lit, kFacadeCells * kFacadeCells / 6);
-  EXPECT_LT(lit, kFacadeCells * kFacadeCells / 2);
+}
+
+TEST(FacadeTexture, TheRoomsLightEvenlyAndOnceLitStayLitAsTheLevelRises) {
+  const auto px = facadePixels(kSize);
+  constexpr int kRooms = kFacadeCells * kFacadeCells;
+  std::vector<bool> lit(kRooms, false);
+  int before = 0;
+  for (int step = 0; step <= 20; ++step) {
+    const float level = static_cast<float>(step) / 20.f;
+    int count = 0;
+    for (int cy = 0; cy < kFacadeCells; ++cy)
+      for (int cx = 0; cx < kFacadeCells; ++cx) {
+        const bool on = litAt(windowOf(px, cx, cy), level);
+        const size_t i = static_cast<size_t>(cy * kFacadeCells + cx);
+        EXPECT_FALSE(lit[i] && !on) << "room " << cx << "," << cy << " went out at " << level;
+        lit[i] = on;
+        count += on;
+      }
+    // The share lit follows the level: a town lights up gradually, not in clumps.
+    EXPECT_NEAR(static_cast<float>(count) / kRooms, level, 1.5f / kRooms) << level;
+    EXPECT_GE(count, before);
+    before = count;
+  }
+  EXPECT_EQ(before, kRooms);
 }
 
 TEST(FacadeTexture, TilesWithoutASeam) {
   // The last column and row continue into the first: wall meets wall across the edges.
-  for (bool night : {false, true}) {
-    const auto px = facadePixels(kSize, night);
-    for (int i = 0; i < kSize; i += 7) {
-      const Rgb l = at(px, 0, i), r = at(px, kSize - 1, i), b = at(px, i, 0), t = at(px, i, kSize - 1);
-      EXPECT_NEAR(l.r, r.r, 0.2f) << night << " row " << i;
-      EXPECT_NEAR(b.r, t.r, 0.2f) << night << " column " << i;
-    }
+  const auto px = facadePixels(kSize);
+  for (int i = 0; i < kSize; i += 7) {
+    const Rgba l = at(px, 0, i), r = at(px, kSize - 1, i), b = at(px, i, 0), t = at(px, i, kSize - 1);
+    EXPECT_NEAR(l.r, r.r, 0.2f) << " row " << i;
+    EXPECT_NEAR(b.r, t.r, 0.2f) << " column " << i;
+    EXPECT_EQ(l.a, r.a) << " row " << i;  // frames, never a room, at the edges
+    EXPECT_EQ(b.a, t.a) << " column " << i;
   }
 }
 

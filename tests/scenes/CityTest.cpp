@@ -1,6 +1,7 @@
 // The towns along the route: on which pieces of road each stands, that its buildings keep
 // off the road and rise to several heights, that its entrance sign names it the right way
-// round, and that its windows light at dusk and not by day, in the assembled play scene.
+// round, and that its rooms light one after another through the dusk and none by day, in
+// the assembled play scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,31 +204,56 @@ TEST(Cities, TheTownIsLaidAheadWithItsSignAndGoesWhenThePieceIsReused) {
   for (const std::string& l : d.trace) EXPECT_NE(l.rfind("error", 0), 0u) << l;
 }
 
-TEST(Cities, WindowsLightAfterSunsetAndNotByDay) {
-  auto facadesOf = [](CityDrive& d) { return d.e.find("WorldLook")->get<game::WorldLook>()->facades; };
+TEST(Cities, TheRoomsLightOneAfterAnotherAsTheSunSinksAndNoneByDay) {
+  auto lookOf = [](CityDrive& d) { return d.e.find("WorldLook")->get<game::WorldLook>(); };
   {
     // The day turns at 17.5 km: a drive from 16.5 sees it happen.
     CityDrive d(16.f);
     for (int i = 0; i < 60; ++i) d.e.runFrame(1.0 / 60);
-    auto m = facadesOf(d);
+    game::WorldLook& look = *lookOf(d);
+    auto m = look.facades;
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->texture, "@facade");
-    EXPECT_EQ(m->getColor("_EmissionColor", engine::vec4(0.f)).x, 0.f);
+    EXPECT_EQ(m->getFloat("_WindowLights", -1.f), 0.f);
     ASSERT_TRUE(d.runUntil("sky sunset", 6000));
-    for (int i = 0; i < 150; ++i) d.e.runFrame(1.0 / 60);
-    EXPECT_EQ(m->texture, "@facade_night");
-    EXPECT_GT(m->getColor("_EmissionColor", engine::vec4(0.f)).x, 0.f);
-    EXPECT_GT(m->mainColor.x, 1.f);
+    // Through the dusk, every 10 s: the sun only sinks, the share of lit rooms only grows,
+    // and the walls stay the walls (the renderer lights them as it lights everything).
+    std::vector<float> rooms;
+    float sun = 90.f;
+    for (int s = 0; s < 40; ++s) {
+      for (int i = 0; i < 600; ++i) d.e.runFrame(1.0 / 60);
+      EXPECT_LE(look.sunHeight(), sun + 0.01f) << s;
+      sun = look.sunHeight();
+      rooms.push_back(look.roomsLit());
+      EXPECT_EQ(m->getFloat("_WindowLights", -1.f), rooms.back());
+      EXPECT_EQ(m->texture, "@facade");
+      EXPECT_EQ(m->mainColor, engine::vec4(1.f));
+      if (s > 0) {
+        EXPECT_GE(rooms[s], rooms[s - 1]) << s;
+      }
+    }
+    // Gradually: a few rooms a minute in, most of them by the end.
+    EXPECT_GT(rooms[5], 0.f);
+    EXPECT_LT(rooms[5], 0.5f * rooms.back());
+    EXPECT_GT(rooms.back(), 0.3f);
+    EXPECT_LT(sun, 8.f);
+    // The trace counts them up in steps of 5 %.
+    std::vector<int> steps;
+    for (const std::string& l : d.trace)
+      if (l.rfind("windows ", 0) == 0) steps.push_back(std::stoi(l.substr(8)));
+    ASSERT_GE(steps.size(), 6u);
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], 5 * static_cast<int>(i + 1));
   }
   {
-    // A drive resumed past that point starts at sunset: the next town's rooms are lit.
+    // A drive resumed past that point starts well into the dusk: the next town partly lit.
     CityDrive d(24.f);
     ASSERT_TRUE(d.runUntil("town IZMIT centre 25", 5));
     for (int i = 0; i < 60; ++i) d.e.runFrame(1.0 / 60);
     auto m = d.facades();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m, facadesOf(d));
-    EXPECT_EQ(m->texture, "@facade_night");
+    EXPECT_EQ(m, lookOf(d)->facades);
+    EXPECT_GT(m->getFloat("_WindowLights", 0.f), 0.15f);
+    EXPECT_LT(m->getFloat("_WindowLights", 0.f), lookOf(d)->roomsLitAtNight);
   }
 }
 
