@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/Props.h"
+#include "game/scenes/RoadScenery.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ struct RoadPool {
   std::vector<engine::Ref<engine::MeshRenderer>> surfaces;
   std::shared_ptr<engine::Material> lowmat, highmat;  // for the surface switch on "Canvas"
   props::Palette palette;                             // the land's and the scenery's shared looks
+  std::vector<RoadScenery::Piece> scenery;            // built while a piece is in use
 };
 
 RoadPool buildRoadPool(engine::Scene& scene);

@@ -17,6 +17,7 @@
 #include "game/scenes/CarSounds.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/Props.h"
+#include "game/scenes/RoadScenery.h"
 #include "game/scenes/WheelSpin.h"
 #include "game/scenes/WorldData.h"
 #include "game/scenes/WorldLook.h"
@@ -81,17 +82,24 @@ RoadPool buildRoadPool(engine::Scene& scene) {
     engine::MeshRenderer* surface = nullptr;
     piece.addChild(props::roadSurface(data, &surface, highmat));
     pool.surfaces.emplace_back(surface);
-    piece.addChild(props::landOf(data, static_cast<unsigned>(i), pool.palette));
+    // The land and the roadside sets are built while the piece is in use (RoadScenery):
+    // here only the places they go, so the road controller can show one set.
+    RoadScenery::Piece stream;
+    stream.piece.reset(&piece);
+    stream.data = &data;
+    stream.landSeed = static_cast<unsigned>(i);
+    stream.landSlot.reset(&piece.createChild("Land"));
 
     auto& env = piece.add<RoadEnv>();
     for (size_t s = 0; s < data.sceneries.size(); ++s) {
-      SceneObject& set = piece.addChild(props::scenery(data, data.sceneries[s], static_cast<unsigned>(i * 31 + s),
-                                                       static_cast<unsigned>(i), pool.palette));
+      SceneObject& set = piece.createChild("Env " + data.sceneries[s]);
       // The first set stands until the road controller picks one: the piece a drive
       // starts on is laid without a pick.
       set.setActive(s == 0);
       env.Envs.emplace_back(set);
+      stream.sets.push_back({engine::Ref<SceneObject>(set), data.sceneries[s], static_cast<unsigned>(i * 31 + s), {}});
     }
+    pool.scenery.push_back(std::move(stream));
     if (data.accident) {
       SceneObject& kaza = piece.addChild(props::accidentScene(data.lanes));
       // The wreck blocks the left half of the road around the middle of the piece: the

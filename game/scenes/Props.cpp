@@ -84,7 +84,13 @@ std::unique_ptr<SceneObject> roadSurface(const RoadPieceData& piece, MeshRendere
   along.uvPerMeter = 0.125f;
   SceneObject& road = addMesh(*root, "Asphalt", meshes::ribbon(line, half, half, vec4(1.f), along), asphalt);
   if (surface) *surface = road.get<MeshRenderer>();
+  return root;
+}
 
+std::unique_ptr<SceneObject> roadFurniture(const RoadPieceData& piece, int maxDetail) {
+  auto root = SceneObject::make("Roadside");
+  const auto line = sampleLine(piece, 100);
+  const float half = roadHalfWidth(piece.lanes);
   // Everything painted on or standing by the road, in one mesh: vertex colours.
   const vec4 paint(0.95f, 0.95f, 0.9f, 1.f), kerb(0.72f, 0.72f, 0.7f, 1.f), gravel(0.5f, 0.47f, 0.42f, 1.f),
       steel(0.7f, 0.72f, 0.74f, 1.f), post(0.45f, 0.46f, 0.48f, 1.f);
@@ -127,7 +133,7 @@ std::unique_ptr<SceneObject> roadSurface(const RoadPieceData& piece, MeshRendere
   float swing = 0.f;
   for (const vec3& p : piece.points) swing = std::max({swing, std::fabs(p.x), std::fabs(p.y) * 4.f});
   Mesh barriers;
-  if (swing > 8.f) {
+  if (swing > 8.f && maxDetail >= 1) {
     for (float side : {-1.f, 1.f}) {
       auto rail = offsetLine(line, side * (half + 1.1f));
       std::vector<vec3> run(rail.begin() + 12, rail.end() - 12);

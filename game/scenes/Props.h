@@ -18,11 +18,13 @@ namespace game::props {
 float laneWidth();
 float roadHalfWidth(int lanes);
 
-// The asphalt, markings, kerbs and verges of a piece, in the piece's own frame. The
-// asphalt renderer is returned through surface so its material can be switched.
-// Markings, kerbs, shoulders and (on curves) crash barriers share one mesh.
+// The asphalt of a piece, in the piece's own frame. Its renderer is returned through
+// surface so its material can be switched.
 std::unique_ptr<engine::SceneObject> roadSurface(const RoadPieceData& piece, engine::MeshRenderer** surface,
                                                  const std::shared_ptr<engine::Material>& asphalt);
+// The markings, kerbs and verges of a piece in one mesh, and (on curves and climbs, from
+// detail step 1) its crash barriers.
+std::unique_ptr<engine::SceneObject> roadFurniture(const RoadPieceData& piece, int maxDetail = 3);
 
 // The shared looks of the world, made once per play scene so the atmosphere can retint
 // them (the land by the city look, lit windows at sunset).
@@ -34,9 +36,10 @@ struct Palette {
 
 // One roadside scenery set ("village", "fields", "forest", "town", "hills", "city",
 // "industry"), placed either side of the road on the piece's land (landSeed: the piece's
-// number); seed varies the layout.
+// number); seed varies the layout. Detail steps above maxDetail are left out (the layout
+// of the others stays the same).
 std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const std::string& kind, unsigned seed,
-                                             unsigned landSeed, const Palette& palette);
+                                             unsigned landSeed, const Palette& palette, int maxDetail = 3);
 // The land of a piece (game/scenes/Land).
 std::unique_ptr<engine::SceneObject> landOf(const RoadPieceData& piece, unsigned landSeed, const Palette& palette);
 

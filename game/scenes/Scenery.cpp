@@ -159,7 +159,7 @@ struct Builder {
 }  // namespace
 
 std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const std::string& kind, unsigned seed,
-                                             unsigned landSeed, const Palette& palette) {
+                                             unsigned landSeed, const Palette& palette, int maxDetail) {
   auto root = engine::SceneObject::make("Env " + kind);
   Builder b(piece, landSeed, seed);
   auto trees = [&](int n, float e0, float e1, float pineShare) {
@@ -261,7 +261,7 @@ std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const s
   }
   auto put = [&](const char* name, Mesh* meshes, const std::shared_ptr<engine::Material>& mat) {
     for (int d = 0; d < kSteps; ++d) {
-      if (meshes[d].positions.empty()) continue;
+      if (meshes[d].positions.empty() || d > maxDetail) continue;
       engine::SceneObject& o = root->createChild(std::string(name) + " " + std::to_string(d));
       auto& r = o.add<engine::MeshRenderer>(engine::meshes::share(std::move(meshes[d])), mat);
       r.detail = d;
