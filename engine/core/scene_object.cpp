@@ -1,5 +1,7 @@
 #include "engine/core/scene_object.h"
 
+#include <algorithm>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -155,6 +157,24 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
       return out;
     }
   return nullptr;
+}
+
+size_t SceneObject::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  return static_cast<size_t>(it - siblings.begin());
+}
+
+void SceneObject::setSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  const auto from = siblings.begin() + static_cast<std::ptrdiff_t>(siblingIndex());
+  const auto to = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+  if (from < to)
+    std::rotate(from, from + 1, to + 1);
+  else if (to < from)
+    std::rotate(to, from, from + 1);
 }
 
 void SceneObject::removeBehaviour(Behaviour& b) {

@@ -49,6 +49,12 @@ class SceneObject : public Tracked {
   // Moves under newParent (nullptr: a root of its scene), keeping the world placement
   // unless keepWorld is false.
   void setParent(SceneObject* newParent, bool keepWorld = true);
+  // Place among the parent's children (0 for a root), which on a canvas is the drawing
+  // order: a later sibling is drawn over an earlier one. Moving puts it at that index,
+  // shifting the rest (an index past the end makes it the last); roots keep their place.
+  // Not while the parent's children are being walked.
+  size_t siblingIndex() const;
+  void setSiblingIndex(size_t index);
   bool isChildOf(const SceneObject& other) const;  // other is an ancestor (or itself)
   // Direct child by name, or a path through children "a/b/c".
   SceneObject* findChild(std::string_view path) const;

@@ -35,6 +35,8 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
                         vec4(0.03f, 0.04f, 0.05f, 0.85f));
   dash.cornerRadius = ui::style::kButtonRadius;
   dash.raycastTarget = false;
+  // Part of the drive: under the shade of the pause menu and the crash screen.
+  if (hud.shade) dash.object().setSiblingIndex(hud.shade->siblingIndex());
   // The speed on the left over its unit, the radio's three lines on the right.
   auto& speed = ui::text(dash.object(), "SpeedText",
                          {.anchor = {0.f, 0.f}, .pos = {10.f, 24.f}, .size = {120.f, 58.f}, .pivot = {0.f, 0.f}}, "0",
@@ -181,6 +183,8 @@ void buildCabin(engine::Scene& scene, SceneObject& car, const HudParts& hud) {
 
   buildPauseOptions(canvas);
   buildControlsHint(canvas);
+  if (SceneObject* hint = canvas.findChild("ControlsHint"); hint && hud.shade)
+    hint->setSiblingIndex(hud.shade->siblingIndex());
 }
 
 }  // namespace game::play

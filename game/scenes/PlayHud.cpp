@@ -438,6 +438,7 @@ HudParts buildHud(engine::Scene& scene, const RoadPool& pool) {
   pauseMenu(canvas, hud);
   shade.behind = {hud.CrashScreen, hud.PauseMenu};
   resumeCountdown(canvas, hud);
+  parts.shade = &shade.object();
   return parts;
 }
 

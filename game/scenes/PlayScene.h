@@ -37,6 +37,9 @@ struct HudParts {
   engine::Ref<engine::UiRawImage> cityfoto;
   engine::Ref<engine::SceneObject> RadarUI, HazardIcon, UnlockedObj, Daratl1, Daratl2;
   engine::Ref<engine::UiImage> radioIcon;  // the radio button's icon, lit while the radio plays
+  // The pause menu's and the crash screen's shade: what is built on the canvas later and
+  // belongs to the drive (the cabin's read-outs) goes in before it, so it is dimmed too.
+  engine::SceneObject* shade = nullptr;
 };
 HudParts buildHud(engine::Scene& scene, const RoadPool& pool);
 void buildEnvironment(engine::Scene& scene);

@@ -67,3 +67,72 @@ TEST(PlayCabinScene, TheDialsFollowSpeedAndRevs) {
 }
 
 }  // namespace
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_modal.h"
+#include "play_drive.h"
+
+namespace {
+
+bool under(const engine::SceneObject& o, const engine::SceneObject* ancestor) {
+  return ancestor && o.isChildOf(*ancestor);
+}
+
+// The pause menu and the crash screen hold the drive: everything of the drive on the HUD's
+// canvas (the dashboard's read-outs, the buttons, the controls hint) is drawn under their
+// shade, the panel itself over it.
+TEST(PlayCabinScene, ThePauseMenuAndTheCrashScreenDimTheWholeDriveBehindThem) {
+  struct Case {
+    const char* panel;
+    std::string script;  // what brings the panel up
+    const char* word;
+  } cases[] = {{"PauseMenu", "0 key down escape\n2 key up escape\n", "pause shown"},
+               {"CrashScreen", "0 key down up\n", "crash shown"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    play_test::PlayDrive d;
+    d.run(30);
+    const std::string word = std::string(c.word).substr(0, std::string(c.word).find(' '));
+    const std::string text = std::string(c.word).substr(word.size() + 1);
+    d.run(1, c.script);
+    for (int i = 0; i < 3 * 60 * 60 && d.traced(word, text).empty(); i += 30) d.run(30);
+    ASSERT_EQ(d.traced(word, text).size(), 1u);
+    d.run(2);
+
+    engine::SceneObject* canvas = d.find("Canvas");
+    engine::SceneObject* shade = d.find("Canvas/Shade");
+    engine::SceneObject* panel = d.find(std::string("Canvas/") + c.panel);
+    ASSERT_NE(shade, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(shade->get<engine::UiImage>()->color.w, 0.3f);
+    const std::vector<engine::UiGraphic*> list = engine::uiDrawList(d.e);
+    const auto at = std::find(list.begin(), list.end(), shade->get<engine::UiImage>());
+    ASSERT_NE(at, list.end());
+    size_t before = 0, after = 0;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      const engine::SceneObject& o = (*it)->object();
+      if (!under(o, canvas) || &o == shade) continue;
+      if (under(o, panel)) {
+        EXPECT_GT(it, at) << o.name() << " of the panel is drawn under the shade";
+        ++after;
+      } else {
+        EXPECT_LT(it, at) << o.name() << " of the drive is drawn over the shade";
+        ++before;
+      }
+    }
+    EXPECT_GT(after, 3u);
+    EXPECT_GT(before, 10u);
+    // The dashboard is there, under the shade.
+    const engine::SceneObject* dash = d.find("Canvas/Dashboard");
+    ASSERT_NE(dash, nullptr);
+    ASSERT_TRUE(dash->activeInHierarchy());
+    EXPECT_LT(std::find(list.begin(), list.end(), dash->get<engine::UiImage>()), at);
+  }
+}
+
+}  // namespace
