@@ -29,6 +29,10 @@ struct RenderEnvironment {
   vec4 ambientGroundColor{0.047f, 0.043f, 0.035f, 1.f};
   float ambientIntensity = 1.f;
   Ref<Light> sun;  // empty: the brightest directional light
+  // How far the sun's shadows reach from the camera, when a scene wants less than the
+  // quality level gives (0: the level's): a small stage gets the whole map, and with it
+  // sharp shadows even under low things such as a car.
+  float shadowDistance = 0.f;
 };
 
 class RenderSettings : public EngineSystem, public RenderEnvironment {

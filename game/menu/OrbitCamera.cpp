@@ -20,6 +20,7 @@ void OrbitCamera::onStart() {
   mouseX = 0.f;
   mouseY = 0.f;
   Work = true;
+  leftX_ = leftY_ = 0.f;
 }
 
 void OrbitCamera::Reset() {
@@ -49,9 +50,11 @@ void OrbitCamera::onFrame() {
 }
 
 void OrbitCamera::onLateFrame() {
+  handled_ = false;
   if (!Work) return;
   auto* target = TargetLookAt.get();
   if (!target) return;
+  if (mouseX != leftX_ || mouseY != leftY_) ++swings_;
   auto& in = input();
   engine::vec2 p = in.pointerPosition();
   if (in.pointerDown()) {
@@ -59,7 +62,9 @@ void OrbitCamera::onLateFrame() {
     startyp = p.y;
   }
   const engine::UiEventSystem* ui = uiOf(engine());
-  if (!Zooming && in.pointerHeld() && !(ui && ui->primaryPressOnUi())) {
+  const bool dragging = !Zooming && in.pointerHeld() && !(ui && ui->primaryPressOnUi());
+  handled_ = dragging || Zooming;
+  if (dragging) {
     mouseX -= X_MouseSensitivity * (startxp - p.x);
     startxp = p.x;
     mouseY += Y_MouseSensitivity * (startyp - p.y);
@@ -68,6 +73,8 @@ void OrbitCamera::onLateFrame() {
   if (mouseY < -360.f) mouseY += 360.f;
   if (mouseY > 360.f) mouseY -= 360.f;
   mouseY = std::clamp(mouseY, Y_MinLimit, std::max(Y_MinLimit, Y_MaxLimit));
+  leftX_ = mouseX;
+  leftY_ = mouseY;
 
   const float dt = clock().dt();
   Distance = engine::smoothDamp(Distance, desiredDistance, velocityDistance, DistanceSmooth, dt);

@@ -2,6 +2,8 @@
 // The garage camera: drag to orbit the displayed car, pinch to zoom, and owners swing it
 // by writing the orbit angles. Every move is smoothed, so the camera glides rather than
 // jumps (and glides in from the world origin when the garage opens).
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/tracked.h"
 #include "engine/math/math.h"
@@ -36,9 +38,20 @@ class OrbitCamera : public engine::Behaviour {
 
   void Reset();
 
+  // Run time, for what moves under the camera (the garage's turntable): the player had a
+  // hand on the view at the last camera step (a drag or a pinch), and how many times an
+  // owner has swung the view by writing the angles.
+  bool handled() const { return handled_; }
+  uint64_t swings() const { return swings_; }
+
   void onStart() override;
   void onFrame() override;
   void onLateFrame() override;
+
+ private:
+  bool handled_ = false;
+  uint64_t swings_ = 0;
+  float leftX_ = 0.f, leftY_ = 0.f;  // the angles as the last camera step left them
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/menu/PickColor.h"
 #include "game/menu/ResolutionFixer.h"
 #include "game/menu/Targetter.h"
+#include "game/menu/Turntable.h"
 #include "game/menu/playservicemenu.h"
 #include "game/scenes/CarSounds.h"
 #include "game/scenes/Gadgets.h"
@@ -62,13 +63,15 @@ std::shared_ptr<Material> glowing(const std::string& name, vec4 color, float str
 
 // The stage: a dark studio with a raised turntable under one key light (which casts the
 // car's shadow where the quality allows), a glowing rim round the turntable and light
-// panels on the wall behind it.
-void garageStage(engine::Scene& scene) {
+// panels on the wall behind it. Returns the turntable.
+SceneObject& garageStage(engine::Scene& scene) {
   auto& rs = engine::RenderSettings::of(scene.engine());
   rs.fog = true;
   rs.fogColor = vec4(0.07f, 0.08f, 0.1f, 1.f);
   rs.fogStartDistance = 12.f;
   rs.fogEndDistance = 40.f;
+  // The stage is a few metres across: the shadow map covers it alone.
+  rs.shadowDistance = 16.f;
   rs.ambientSkyColor = vec4(0.55f, 0.58f, 0.66f, 1.f);
   rs.ambientEquatorColor = vec4(0.32f, 0.33f, 0.38f, 1.f);
   rs.ambientGroundColor = vec4(0.16f, 0.16f, 0.18f, 1.f);
@@ -98,6 +101,17 @@ void garageStage(engine::Scene& scene) {
   rim.add<engine::MeshRenderer>(meshes::share(meshes::torus(2.56f, 0.025f, vec4(1.f), 64, 6)),
                                 glowing("StageRim", vec4(0.35f, 0.75f, 1.f, 1.f), 1.6f));
   rim.transform().setLocalPosition(vec3(0.f, -0.03f, 0.f));
+  // Grip strips round the deck's edge: they show the turntable turning.
+  auto stripMat = Material::make("DeckStrip", vec4(0.23f, 0.24f, 0.27f, 1.f));
+  auto strip = meshes::share(meshes::box(vec3(0.34f, 0.012f, 0.07f)));
+  for (int i = 0; i < 16; ++i) {
+    const float a = static_cast<float>(i) * 22.5f;
+    const float rad = glm::radians(a);
+    SceneObject& s = floor.createChild("DeckStrip");
+    s.transform().setLocalPosition(vec3(std::sin(rad) * 2.15f, 0.062f, std::cos(rad) * 2.15f));
+    s.transform().setLocalEuler(vec3(0.f, a + 90.f, 0.f));
+    s.add<engine::MeshRenderer>(strip, stripMat);
+  }
 
   SceneObject& ground = scene.create("Ground");
   ground.add<engine::MeshRenderer>(
@@ -120,6 +134,7 @@ void garageStage(engine::Scene& scene) {
     p.transform().setLocalEuler(vec3(0.f, a, 0.f));
     p.add<engine::MeshRenderer>(meshes::share(meshes::box(vec3(6.5f, 0.14f, 0.08f))), panelMat);
   }
+  return floor;
 }
 
 OrbitCamera& garageCamera(engine::Scene& scene) {
@@ -539,7 +554,7 @@ void makeDialogs(std::initializer_list<SceneObject*> dialogs) {
 
 void buildMainMenu(engine::Scene& scene) {
   const WorldData& w = WorldData::get();
-  garageStage(scene);
+  SceneObject& turntable = garageStage(scene);
   play::addUiClicks(scene);
   // The orbiting camera comes first, so its own start does not undo the menu's first view.
   OrbitCamera& orbit = garageCamera(scene);
@@ -550,6 +565,10 @@ void buildMainMenu(engine::Scene& scene) {
   auto paint = Material::make("CarMenu", authored);
   auto playPaint = Material::make("CarGame", authored);
   std::vector<Ref<SceneObject>> carRefs = garageCars(scene, w, paint);
+  auto& turn = turntable.add<Turntable>();
+  turn.camera.reset(&orbit);
+  turn.turning = {Ref<SceneObject>(turntable)};
+  if (!carRefs.empty()) turn.turning.emplace_back(carRefs.front()->parent());  // the roster's holder
   SceneObject& swatchRow = paintSwatches(scene, paint);
 
   SceneObject& menuObj = scene.create("MenuEngine");

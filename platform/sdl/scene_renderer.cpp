@@ -51,6 +51,7 @@ struct SceneRenderer::Environment {
   const engine::Material* skybox = nullptr;
   engine::QualityLevel quality;
   glm::mat4 shadowMat{1.f};
+  float shadowReach = 0.f;  // the quality's shadow distance, or the scene's own when shorter
   bool haveShadowMap = false;
   float time = 0.f;  // unscaled seconds: the clouds drift on while paused too
 };
@@ -223,6 +224,8 @@ void SceneRenderer::render(engine::Engine& e, GLuint screenFbo, int w, int h) {
   engine::RenderSettings& rs = engine::RenderSettings::of(e);
   Environment env;
   env.quality = engine::QualitySettings::of(e).current();
+  env.shadowReach = env.quality.shadowDistance;
+  if (rs.shadowDistance > 0.f) env.shadowReach = std::min(env.shadowReach, rs.shadowDistance);
   if (engine::Light* sun = rs.effectiveSun(e)) {
     env.sunDir = engine::safeNormalize(sun->direction());
     env.sunColor = vec3(sun->color) * sun->intensity;
@@ -323,7 +326,7 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
   }
   // A cube around the near part of the view, seen from the sun; snapped to whole texels
   // so the shadows' edges do not crawl as the camera moves.
-  const float r = env.quality.shadowDistance * 0.5f;
+  const float r = env.shadowReach * 0.5f;
   const vec3 center = cam.transform().position() + cam.transform().forward() * r;
   const vec3 dir = env.sunDir;
   const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0.f, 0.f, 1.f) : vec3(0.f, 1.f, 0.f);

@@ -1,6 +1,8 @@
 // The assembled garage as a player meets it: taps at 1280x720 on the shipped "MainMenu",
 // watched through what it shows, stores and traces.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/ui_modal.h"
 #include "game/menu/MenuCar.h"
 #include "game/menu/OrbitCamera.h"
+#include "game/menu/Turntable.h"
 #include "garage_run.h"
 
 namespace garage_run {
@@ -418,6 +421,81 @@ TEST_F(GarageRun, ADragFromAButtonDoesNotTurnTheCameraADragFromTheGarageDoes) {
   const engine::ScreenRect gadgets = engine::uiLayoutOf(*object("Hazarders")).bounds();
   EXPECT_FLOAT_EQ(drag({gadgets.min.x + 5.f, gadgets.center().y}), 0.f) << "a drag off GADGETS turned the camera";
   EXPECT_NE(drag({400.f, 230.f}), 0.f) << "a drag on the floor did not turn the camera";
+}
+
+// The turntable turns the displayed car (its gadget markers with it) while the player
+// browses; a hand on the view and an open panel hold it, and a named view brings it home.
+TEST_F(GarageRun, TheTurntableTurnsTheCarUnlessThePlayerHoldsTheViewAndComesHomeForANamedView) {
+  returningPlayer();
+  set("Car2", 1);  // pop-up headlights: the front view
+  set("CurrentCar", 2);
+  start(30);
+  game::Turntable& table = *engine->findFirst<game::Turntable>();
+  auto yawOf = [&] {
+    const engine::vec3 f = menu().Cars[static_cast<size_t>(menu().currentCar)]->transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+  };
+  const float homeYaw = yawOf();
+  EXPECT_EQ(table.angle(), 0.f);
+  run(4 * 60);
+  EXPECT_EQ(table.angle(), 0.f) << "turned before the first view had been looked at";
+  run(4 * 60);
+  ASSERT_TRUE(traced("turntable turning"));
+  EXPECT_GT(table.angle(), 10.f);
+  EXPECT_NEAR(engine::deltaAngle(homeYaw, yawOf()), table.angle(), 0.5f) << "the car does not turn with the deck";
+  // The markers follow their anchors on the car round.
+  ASSERT_TRUE(shown("HazardIcon"));
+  const engine::vec2 marker = centerOf("HazardIcon");
+  run(60);
+  EXPECT_GT(glm::length(centerOf("HazardIcon") - marker), 2.f) << "the hazard marker stayed where it was";
+
+  // Holding it: a drag on the floor, and a panel over the garage.
+  auto moves = [&](int from, int to) {
+    for (int k = from; k < to; ++k)
+      script += std::to_string(k - from) + " touch move 1 " + std::to_string(400 + 2 * k) + " 230\n";
+  };
+  struct Hold {
+    const char* name;
+    std::function<void()> begin, during, end;
+  } holds[] = {
+      {"drag",
+       [&] {
+         script += "0 touch down 1 400 230\n";
+         moves(1, 10);
+       },
+       [&] { moves(10, 90); }, [&] { script += "0 touch up 1 580 230\n"; }},
+      {"options", [&] { tap("OptionsButton"); }, [] {}, [&] { tap(std::string(menu().Options->name()) + "/Close"); }},
+  };
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.name);
+    run(3 * 60);  // turning again
+    const float before = table.angle();
+    h.begin();
+    run(10);
+    const float held = table.angle();
+    EXPECT_NE(held, before) << "it was not turning";
+    h.during();
+    run(80);
+    EXPECT_EQ(table.angle(), held) << "it turned under the player's hand";
+    h.end();
+    run(30);
+    EXPECT_EQ(table.angle(), held) << "it did not rest after the hand let go";
+    run(4 * 60);
+    EXPECT_NE(table.angle(), held) << "it did not turn again";
+  }
+
+  // A named view: the lights' front view shows the front of the car from home.
+  ASSERT_TRUE(shown("LightsIconButton"));
+  ASSERT_NE(table.angle(), 0.f);
+  tap("LightsIconButton");
+  EXPECT_TRUE(traced("turntable home"));
+  run(3 * 60);
+  EXPECT_EQ(table.angle(), 0.f);
+  EXPECT_NEAR(engine::deltaAngle(homeYaw, yawOf()), 0.f, 0.01f);
+  const engine::SceneObject* car = menu().Cars[2].get();
+  const engine::vec3 front = car->transform().forward();
+  const engine::vec3 eye = engine::Camera::main(*engine)->transform().position() - car->transform().position();
+  EXPECT_LT(engine::angleBetween(engine::vec2(front.x, front.z), engine::vec2(eye.x, eye.z)), 20.f);
 }
 
 }  // namespace
