@@ -23,7 +23,10 @@ float UiCanvas::scaleFor(vec2 screen, vec2 reference, float match) {
 }
 
 float UiCanvas::scaleFactor() const {
-  return scaleFor(uiScreenSize(object()), referenceResolution, matchWidthOrHeight);
+  const vec2 screen = uiScreenSize(object());
+  if (expand && referenceResolution.x > 0.f && referenceResolution.y > 0.f && screen.x > 0.f && screen.y > 0.f)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  return scaleFor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 vec2 UiCanvas::canvasSize() const { return uiScreenSize(object()) / scaleFactor(); }

@@ -17,6 +17,10 @@ class UiCanvas : public Behaviour {
   // 0 scales by width, 1 by height; between, the two are blended logarithmically so
   // a screen twice as wide and half as tall stays at scale 1 for 0.5.
   float matchWidthOrHeight = 0.f;
+  // Set: the whole reference area stays on every screen, whatever its shape; the scale is
+  // the tighter side's (a 4:3 screen gets room above and below, a very wide one at the
+  // sides) and matchWidthOrHeight is not used.
+  bool expand = false;
   int sortOrder = 0;  // higher draws on top
 
   float scaleFactor() const;  // screen pixels per canvas unit

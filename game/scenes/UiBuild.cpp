@@ -135,6 +135,7 @@ engine::SceneObject& canvas(engine::Scene& scene, const std::string& name, int s
   auto& c = o.add<engine::UiCanvas>();
   c.referenceResolution = vec2(1280.f, 720.f);
   c.matchWidthOrHeight = 0.5f;
+  c.expand = true;  // laid out for 1280x720: nothing may leave a screen of another shape
   c.sortOrder = sortOrder;
   return o;
 }

@@ -57,7 +57,8 @@ struct Layout {
     return path;
   }
 
-  // What a player would see wrong: lines wider than their box, and boxes over neighbours.
+  // What a player would see wrong: lines wider than their box, boxes over neighbours and
+  // boxes reaching past the screen.
   std::vector<std::string> faults() {
     std::vector<std::string> found;
     std::vector<engine::UiText*> texts;
@@ -73,6 +74,9 @@ struct Layout {
           found.push_back(describe(t->object()) + " \"" + line + "\" is wider than its box");
       engine::SceneObject* parent = t->object().parent();
       const engine::ScreenRect box = t->screenRect();
+      const engine::vec2 screen(static_cast<float>(e.device().width()), static_cast<float>(e.device().height()));
+      if (box.min.x < -1.f || box.min.y < -1.f || box.max.x > screen.x + 1.f || box.max.y > screen.y + 1.f)
+        found.push_back(describe(t->object()) + " \"" + t->text + "\" is cut off by the screen's edge");
       for (size_t i = 0; parent && i < parent->childCount(); ++i) {
         engine::SceneObject* n = parent->child(i);
         if (n == &t->object() || !n->activeInHierarchy()) continue;
