@@ -74,6 +74,8 @@ void PathFollover::GearBox() {
 }
 
 engine::Routine PathFollover::GearTimer() {
+  // What is heard: the revs the engine drops from (the sound capture lines the note up by it).
+  engine().trace("gear", std::to_string(currentGear + 1) + " " + std::to_string(static_cast<int>(EngineRpm)));
   if (GearSound) GearSound->play();
   co_await engine::waitGameSeconds(GearShiftTime);
   changinggear = false;

@@ -12,7 +12,9 @@ namespace platform {
 
 class MasterLimiter {
  public:
-  static constexpr float kCeiling = 1.f;       // full scale
+  // Half a decibel under full scale: the device's own conversion (a resampler, a DAC's
+  // filter) can overshoot between samples, so nothing goes out at full scale itself.
+  static constexpr float kCeiling = 0.944f;
   static constexpr size_t kAttackFrames = 64;  // the longest a gain step is spread over
 
   explicit MasterLimiter(int sampleRate, size_t maxBlockFrames = 4096);

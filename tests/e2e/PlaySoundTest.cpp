@@ -18,6 +18,7 @@
 #include "game/scenes/CarSounds.h"
 #include "game/scenes/WorldData.h"
 #include "platform/audio/audio_snapshot.h"
+#include "platform/audio/master_limiter.h"
 #include "play_drive.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST(PlaySound, TheCrashScreenHasTheEngineIdlingUnlessMuted) {
       continue;
     }
     EXPECT_GT(peak(impact), 0.6f);
-    EXPECT_LE(peak(d.audio().captured()), 1.f);
+    EXPECT_LE(peak(d.audio().captured()), platform::MasterLimiter::kCeiling);
     EXPECT_EQ(d.traced("sound", "idle on").size(), 1u);
     EXPECT_GT(rms(heard), 0.01f);
     EXPECT_LE(peak(heard), 1.f);
@@ -253,7 +254,7 @@ TEST(GarageSound, ButtonsClickAndTheHazardRelayTicksWithTheLamps) {
       EXPECT_LE(blinking, 5);
       EXPECT_EQ(off, 1);
     }
-    EXPECT_LE(peak(d.audio().captured()), 1.f);
+    EXPECT_LE(peak(d.audio().captured()), platform::MasterLimiter::kCeiling);
   }
 }
 

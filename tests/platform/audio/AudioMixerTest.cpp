@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_snapshot.h"
+#include "platform/audio/master_limiter.h"
 
 namespace platform_test {
 namespace {
@@ -87,14 +88,15 @@ TEST(AudioMixer, AClipEndsOrLoopsAsItIsSet) {
   for (bool loop : {false, true}) {
     AudioMixer m(kRate);
     SourceState s = source(1, ramp(100));
+    s.gain = 0.5f;  // clear of the bus's ceiling
     s.loop = loop;
     m.update(snap({s}));
     const auto l = left(m, 250);
     if (loop) {
-      EXPECT_NEAR(l[150], 0.5f, 1e-4);
-      EXPECT_NEAR(l[230], 0.3f, 1e-4);
+      EXPECT_NEAR(l[150], 0.25f, 1e-4);
+      EXPECT_NEAR(l[230], 0.15f, 1e-4);
     } else {
-      EXPECT_NEAR(l[99], 0.99f, 1e-4);
+      EXPECT_NEAR(l[99], 0.495f, 1e-4);
       EXPECT_EQ(l[150], 0.f);
       EXPECT_EQ(l[230], 0.f);
     }
@@ -191,7 +193,7 @@ TEST(AudioMixer, ClipsWithoutSamplesAreSilentAndOutputIsLimited) {
   m.update(snap({source(1, AudioClip::ofLength("track", 3.0)), source(2, constant(0.8f, 1000)),
                  source(3, constant(0.8f, 1000))}));
   const auto l = left(m, 10);
-  EXPECT_NEAR(l[5], 1.f, 1e-6f);  // 1.6 turned down to full scale
+  EXPECT_NEAR(l[5], platform::MasterLimiter::kCeiling, 1e-6f);  // 1.6 turned down to the bus's ceiling
   AudioMixer quiet(kRate);
   quiet.update(snap({source(1, AudioClip::ofLength("track", 3.0))}));
   EXPECT_EQ(left(quiet, 10)[5], 0.f);
