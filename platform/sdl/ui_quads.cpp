@@ -1,5 +1,7 @@
 #include "platform/sdl/ui_quads.h"
 
+#include "engine/log/log.h"
+
 namespace platform {
 
 using engine::vec2;
@@ -17,12 +19,11 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// Put after "#define SHAPE n" and "#define TEX_MODE m" (UiPaint's numbers).
+constexpr const char* kFragment = R"(
 in vec2 vLocal;         // 0..1 across the shape; also the texture coordinate
 uniform vec4 uColor;
-uniform int uTexMode;   // 0 none, 1 rgba, 2 alpha only (text)
 uniform sampler2D uTex;
-uniform int uShape;     // 0 rect, 1 disc, 2 ring, 3 rounded rect, 4 soft shadow
 uniform vec2 uSizePx;   // the shape in pixels
 uniform float uRadius;  // corner radius in pixels; < 0 picks one from the size
 uniform float uBlur;    // shadow fade in pixels
@@ -33,26 +34,31 @@ float roundedDistance(vec2 px, vec2 size, float r) {
 }
 void main() {
   vec4 c = uColor;
-  if (uTexMode == 1) c *= texture(uTex, vLocal);
-  if (uTexMode == 2) c.a *= texture(uTex, vLocal).a;
+#if TEX_MODE == 1
+  c *= texture(uTex, vLocal);
+#elif TEX_MODE == 2
+  c.a *= texture(uTex, vLocal).a;  // coverage only (text)
+#endif
+#if SHAPE == 1 || SHAPE == 2
   float aa = 1.5 / max(min(uSizePx.x, uSizePx.y), 1.0);
-  if (uShape == 1 || uShape == 2) {
-    float d = length(vLocal * 2.0 - 1.0);
-    float a = 1.0 - smoothstep(1.0 - 2.0 * aa, 1.0, d);
-    if (uShape == 2) a *= smoothstep(0.68 - 2.0 * aa, 0.68, d);
-    c.a *= a;
-  } else if (uShape == 3) {
-    float r = uRadius >= 0.0 ? uRadius : min(min(uSizePx.x, uSizePx.y) * 0.25, 16.0);
-    r = min(r, min(uSizePx.x, uSizePx.y) * 0.5);
-    c.a *= 1.0 - smoothstep(-1.0, 0.5, roundedDistance(vLocal * uSizePx, uSizePx, r));
-  } else if (uShape == 4) {
-    // The quad reaches uBlur past the shape that casts it; the shadow fades over that band.
-    vec2 inner = max(uSizePx - vec2(2.0 * uBlur), vec2(1.0));
-    float r = min(max(uRadius, 0.0), min(inner.x, inner.y) * 0.5);
-    float d = roundedDistance(vLocal * uSizePx - vec2(uBlur), inner, r);
-    float t = clamp((d + uBlur * 0.35) / (uBlur * 1.35), 0.0, 1.0);
-    c.a *= (1.0 - t) * (1.0 - t);
-  }
+  float d = length(vLocal * 2.0 - 1.0);
+  float a = 1.0 - smoothstep(1.0 - 2.0 * aa, 1.0, d);
+#if SHAPE == 2
+  a *= smoothstep(0.68 - 2.0 * aa, 0.68, d);
+#endif
+  c.a *= a;
+#elif SHAPE == 3
+  float r = uRadius >= 0.0 ? uRadius : min(min(uSizePx.x, uSizePx.y) * 0.25, 16.0);
+  r = min(r, min(uSizePx.x, uSizePx.y) * 0.5);
+  c.a *= 1.0 - smoothstep(-1.0, 0.5, roundedDistance(vLocal * uSizePx, uSizePx, r));
+#elif SHAPE == 4
+  // The quad reaches uBlur past the shape that casts it; the shadow fades over that band.
+  vec2 inner = max(uSizePx - vec2(2.0 * uBlur), vec2(1.0));
+  float r = min(max(uRadius, 0.0), min(inner.x, inner.y) * 0.5);
+  float d = roundedDistance(vLocal * uSizePx - vec2(uBlur), inner, r);
+  float t = clamp((d + uBlur * 0.35) / (uBlur * 1.35), 0.0, 1.0);
+  c.a *= (1.0 - t) * (1.0 - t);
+#endif
   fragColor = c;
 }
 )";
@@ -66,10 +72,41 @@ UiQuads::~UiQuads() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+GlProgram* UiQuads::program(UiPaint::Shape shape, UiPaint::Tex tex) {
+  const size_t i = static_cast<size_t>(shape) * kTexModes + static_cast<size_t>(tex);
+  if (i >= programs_.size() || failed_[i]) return nullptr;
+  auto& slot = programs_[i];
+  if (!slot) {
+    const std::string head = "#version 330 core\n#define SHAPE " + std::to_string(static_cast<int>(shape)) +
+                             "\n#define TEX_MODE " + std::to_string(static_cast<int>(tex)) + "\n";
+    const std::string fs = head + kFragment;
+    auto p = std::make_unique<GlProgram>();
+    std::string error;
+    if (!p->build(kVertex, fs.c_str(), name_ + " " + std::to_string(i), &error)) {
+      engine::Log::error("renderer: " + error);
+      failed_[i] = true;
+      return nullptr;
+    }
+    p->use();
+    p->set("uTex", 0);
+    current_ = p.get();
+    slot = std::move(p);
+  }
+  return slot.get();
+}
+
 bool UiQuads::init(const std::string& name, std::string* error) {
-  if (!program_.build(kVertex, kFragment, name, error)) return false;
-  program_.use();
-  program_.set("uTex", 0);
+  name_ = name;
+  // The plain one now, so a driver that cannot build it fails at start; the others when
+  // first drawn.
+  {
+    const std::string fs = std::string("#version 330 core\n#define SHAPE 0\n#define TEX_MODE 0\n") + kFragment;
+    auto p = std::make_unique<GlProgram>();
+    if (!p->build(kVertex, fs.c_str(), name, error)) return false;
+    p->use();
+    p->set("uTex", 0);
+    programs_[0] = std::move(p);
+  }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -92,8 +129,8 @@ void UiQuads::begin(int w, int h, vec2 screen) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  program_.set("uScreen", screen);
+  screen_ = screen;
+  current_ = nullptr;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glActiveTexture(GL_TEXTURE0);
@@ -107,13 +144,18 @@ void UiQuads::end() {
 
 void UiQuads::draw(const UiVertex* v, size_t n, const UiPaint& paint) {
   if (n == 0) return;
-  program_.set("uColor", paint.color);
-  program_.set("uTexMode", static_cast<int>(paint.texMode));
-  program_.set("uShape", static_cast<int>(paint.shape));
-  program_.set("uSizePx", paint.sizePx);
-  program_.set("uRadius", paint.radius);
-  program_.set("uBlur", paint.blur);
-  glBindTexture(GL_TEXTURE_2D, paint.tex);
+  GlProgram* p = program(paint.shape, paint.texMode);
+  if (!p) return;
+  if (p != current_) {
+    p->use();
+    current_ = p;
+  }
+  p->set("uScreen", screen_);
+  p->set("uColor", paint.color);
+  p->set("uSizePx", paint.sizePx);
+  p->set("uRadius", paint.radius);
+  p->set("uBlur", paint.blur);
+  if (paint.texMode != UiPaint::Tex::None) glBindTexture(GL_TEXTURE_2D, paint.tex);
   const auto bytes = static_cast<GLsizeiptr>(n * sizeof(UiVertex));
   if (n > capacity_) {
     capacity_ = n;

@@ -4,7 +4,9 @@
 // (origin bottom-left) stretched over the framebuffer.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/math/math.h"
@@ -47,8 +49,20 @@ class UiQuads {
   int drawCalls() const { return drawCalls_; }
   void resetDrawCalls() { drawCalls_ = 0; }
 
+  static constexpr int kShapes = 5, kTexModes = 3;
+
  private:
-  GlProgram program_;
+  // The program for this shape and texture mode, built on first use; nullptr (logged
+  // once) if the driver cannot build it.
+  GlProgram* program(UiPaint::Shape shape, UiPaint::Tex tex);
+
+  std::string name_;
+  // One program per shape and texture mode: software GL runs every side of a branch for
+  // every pixel, so each pixel pays only for its own shape this way.
+  std::array<std::unique_ptr<GlProgram>, kShapes * kTexModes> programs_;
+  std::array<bool, kShapes * kTexModes> failed_{};
+  GlProgram* current_ = nullptr;
+  engine::vec2 screen_{1.f};
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   int drawCalls_ = 0;

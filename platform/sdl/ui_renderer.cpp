@@ -74,17 +74,43 @@ void UiRenderer::quad(const engine::UiLayout& l, vec2 rectLo, vec2 rectHi, vec2 
   quads_.draw(buf_.data(), buf_.size(), paint);
 }
 
-void UiRenderer::shadow(const engine::UiImage& img, const engine::UiLayout& l, vec2 lo, vec2 hi) {
+void UiRenderer::shadow(const engine::UiImage& img, const engine::UiLayout& l, vec2 lo, vec2 hi, bool opaque) {
   // Cast down and a little to the right, as from a light above the screen's top left.
   const float reach = img.shadow;
   const vec2 offset(reach * 0.25f, -reach * 0.45f);
   const vec2 slo = lo + offset - vec2(reach), shi = hi + offset + vec2(reach);
   const float unit = glm::length(l.axisY);
-  quad(l, slo, shi, slo, shi,
-       {.color = vec4(0.f, 0.f, 0.f, 0.5f * img.drawColor().w),
-        .shape = UiPaint::Shape::Shadow,
-        .radius = img.cornerRadius * unit,
-        .blur = reach * unit});
+  const UiPaint paint{.color = vec4(0.f, 0.f, 0.f, 0.5f * img.drawColor().w),
+                      .shape = UiPaint::Shape::Shadow,
+                      .radius = img.cornerRadius * unit,
+                      .blur = reach * unit};
+  // Under an opaque panel the middle of its shadow is never seen: only the band around
+  // it is drawn, the panel's rect less its corners and smooth edge (at most 16 pixels
+  // of automatic rounding, two of edge).
+  const float ux = glm::length(l.axisX);
+  const float edgePx = (img.cornerRadius > 0.f ? img.cornerRadius * unit : 16.f) + 2.f;
+  const vec2 inset = edgePx / vec2(std::max(ux, 1e-6f), std::max(unit, 1e-6f));
+  const vec2 clo = glm::max(lo + inset, slo), chi = glm::min(hi - inset, shi);
+  if (!opaque || clo.x >= chi.x || clo.y >= chi.y) {
+    quad(l, slo, shi, slo, shi, paint);
+    return;
+  }
+  const vec2 span = shi - slo;
+  if (span.x == 0.f || span.y == 0.f) return;
+  auto vert = [&](vec2 p) { return UiVertex{l.toScreen(p), (p - slo) / span}; };
+  buf_.clear();
+  auto piece = [&](vec2 a, vec2 b) {
+    if (a.x >= b.x || a.y >= b.y) return;
+    const UiVertex v0 = vert(a), v1 = vert({a.x, b.y}), v2 = vert(b), v3 = vert({b.x, a.y});
+    buf_.insert(buf_.end(), {v0, v1, v2, v0, v2, v3});
+  };
+  piece(slo, {shi.x, clo.y});             // below the hole
+  piece({slo.x, chi.y}, shi);             // above it
+  piece({slo.x, clo.y}, {clo.x, chi.y});  // left of it
+  piece({chi.x, clo.y}, {shi.x, chi.y});  // right of it
+  UiPaint band = paint;
+  band.sizePx = vec2(ux * std::fabs(span.x), unit * std::fabs(span.y));
+  quads_.draw(buf_.data(), buf_.size(), band);
 }
 
 void UiRenderer::drawImage(const engine::UiImage& img) {
@@ -99,7 +125,9 @@ void UiRenderer::drawImage(const engine::UiImage& img) {
     tex = textures_.named(img.sprite);
   SpriteShape shape = tex ? SpriteShape::Rect : shapeForSprite(img.sprite);
   if (!tex && img.cornerRadius > 0.f) shape = SpriteShape::Rounded;
-  if (img.shadow > 0.f && !tex) shadow(img, l, lo, hi);
+  const bool whole = img.fillMethod == engine::FillMethod::None || img.fillAmount() >= 1.f;
+  const bool opaque = color.w >= 1.f && whole && (shape == SpriteShape::Rect || shape == SpriteShape::Rounded);
+  if (img.shadow > 0.f && !tex) shadow(img, l, lo, hi, opaque);
   if (tex && img.preserveAspect && tex->width > 0 && tex->height > 0) {
     // Fit the picture inside the rect, centred.
     const vec2 size = hi - lo;

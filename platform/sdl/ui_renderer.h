@@ -55,7 +55,8 @@ class UiRenderer {
   // paint's size is filled in from the layout.
   void quad(const engine::UiLayout& l, engine::vec2 rectLo, engine::vec2 rectHi, engine::vec2 lo, engine::vec2 hi,
             UiPaint paint);
-  void shadow(const engine::UiImage& img, const engine::UiLayout& l, engine::vec2 lo, engine::vec2 hi);
+  // `opaque`: the panel drawn next covers its own middle fully, so the shadow leaves that out.
+  void shadow(const engine::UiImage& img, const engine::UiLayout& l, engine::vec2 lo, engine::vec2 hi, bool opaque);
 
   TextureCache& textures_;
   UiQuads quads_;
