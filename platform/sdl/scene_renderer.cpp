@@ -94,6 +94,18 @@ float maxScale(const glm::mat4& m) {
 
 glm::mat3 normalMatrix(const glm::mat4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
 
+}  // namespace
+
+engine::vec2 fogTerms(int mode, const vec3& params) {
+  if (mode != 1) return {params.z, 0.f};
+  const float start = params.x, end = params.y, span = end - start;
+  // No span: clear up to the end, fog beyond it (a step as steep as a float allows here).
+  if (span <= 0.f) return {-1e4f, end * 1e4f};
+  return {-1.f / span, end / span};
+}
+
+namespace {
+
 // Whether a sphere reaches into the box an orthographic matrix sees (clip space -1..1 on
 // every axis): the sun's shadow map.
 bool inOrthoBox(const glm::mat4& m, const vec3& c, float r) {
@@ -313,8 +325,11 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Outside the map nothing is shadowed: its border is as far as depth goes.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.f, 1.f, 1.f, 1.f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -456,6 +471,10 @@ GlProgram* SceneRenderer::litVariant(int flags, std::string* error) {
                                                {kWindows, "WINDOWS"}};
   for (const auto& [bit, name] : names)
     if (flags & bit) defines += std::string("#define ") + name + "\n";
+  if (flags & kFog)
+    defines += (flags & kFogExp)    ? "#define FOG_MODE 2\n"
+               : (flags & kFogExp2) ? "#define FOG_MODE 3\n"
+                                    : "#define FOG_MODE 1\n";
   auto p = std::make_unique<GlProgram>();
   const std::string vs = defines + shaders::kLitVertex, fs = defines + shaders::kLitFragment;
   if (!p->build(vs.c_str(), fs.c_str(), "lit variant " + std::to_string(flags), error)) return nullptr;
@@ -491,8 +510,7 @@ GlProgram* SceneRenderer::useLit(int flags) {
     p->set("uAmbSky", env.ambSky);
     p->set("uAmbEquator", env.ambEquator);
     p->set("uAmbGround", env.ambGround);
-    p->set("uFogMode", env.fogMode);
-    p->set("uFogParams", env.fogParams);
+    p->set("uFog", fogTerms(env.fogMode, env.fogParams));
     p->set("uFogColor", env.fogColor);
     // Clip space to the map's texture coordinates and depth, so the shader needs no
     // divide (the projection is orthographic) and no scaling.
@@ -503,7 +521,11 @@ GlProgram* SceneRenderer::useLit(int flags) {
   return p;
 }
 
-int SceneRenderer::cameraFlags() const { return (camera_.env->fogMode != 0 ? kFog : 0) | (camera_.grade ? kGrade : 0); }
+int SceneRenderer::cameraFlags() const {
+  const int fog = camera_.env->fogMode;
+  const int fogFlags = fog == 0 ? 0 : fog == 2 ? kFog | kFogExp : fog == 3 ? kFog | kFogExp2 : kFog;
+  return fogFlags | (camera_.grade ? kGrade : 0);
+}
 
 void SceneRenderer::drawRanges(const GpuMesh& g, int first, int count) {
   glBindVertexArray(g.vao);

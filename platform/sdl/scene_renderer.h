@@ -62,6 +62,11 @@ struct Viewport {
 // below, where the shapes differ).
 Viewport letterbox(int w, int h, float aspect);
 
+// The lit shader's fog terms for a fog mode (0 off, 1 linear, 2 exp, 3 exp squared) and
+// its (start, end, density): linear fog gives (x, y) with visibility = clamp(depth * x + y),
+// the exponential ones the density in x.
+engine::vec2 fogTerms(int mode, const engine::vec3& params);
+
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
@@ -106,6 +111,7 @@ class SceneRenderer {
                   bool shadows, const std::string& renderingInto);
   void drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env);
   bool renderShadowMap(engine::Engine& e, const engine::Camera& cam, Environment& env);
+  // kFog alone is linear fog; with kFogExp or kFogExp2 the exponential ones.
   enum LitFlag {
     kTex = 1,
     kText = 2,
@@ -114,7 +120,9 @@ class SceneRenderer {
     kGrade = 16,
     kTwoSided = 32,
     kWindows = 64,
-    kVariants = 128
+    kFogExp = 128,
+    kFogExp2 = 256,
+    kVariants = 512
   };
   // The lit program for these flags, built on first use.
   GlProgram* litVariant(int flags, std::string* error);

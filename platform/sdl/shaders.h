@@ -14,26 +14,12 @@ namespace platform::shaders {
   "  return clamp(c * vec3(1.05, 1.0, 0.94), 0.0, 1.0);\n" \
   "}\n"
 
-#define KORVANTA_FOG_GLSL                                                                       \
-  "uniform int uFogMode;\n"    /* 0 off, 1 linear, 2 exp, 3 exp squared */                      \
-  "uniform vec3 uFogParams;\n" /* start, end, density */                                        \
-  "uniform vec3 uFogColor;\n"                                                                   \
-  "float fogVisibility(float d) {\n"                                                            \
-  "  if (uFogMode == 1) {\n"                                                                    \
-  "    float span = uFogParams.y - uFogParams.x;\n"                                             \
-  "    if (span <= 0.0) return d < uFogParams.y ? 1.0 : 0.0;\n"                                 \
-  "    return clamp((uFogParams.y - d) / span, 0.0, 1.0);\n"                                    \
-  "  }\n"                                                                                       \
-  "  if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);\n"                      \
-  "  if (uFogMode == 3) { float k = uFogParams.z * d; return clamp(exp(-k * k), 0.0, 1.0); }\n" \
-  "  return 1.0;\n"                                                                             \
-  "}\n"
-
 // The lit program comes in variants, picked per draw by #defines put before the
-// source (TEX, TEXT, SHADOW, FOG, GRADE, TWO_SIDED, WINDOWS), so each pixel only pays for
-// what its draw uses: llvmpipe's cost is in the fragment shader and its varyings. Lighting is
-// worked out per vertex (the meshes are low-poly, mostly flat-shaded, so a face looks
-// the same); only the shadow and the fog are per pixel. No discard anywhere: it would
+// source (TEX, TEXT, SHADOW, FOG with FOG_MODE 1 linear / 2 exp / 3 exp squared, GRADE,
+// TWO_SIDED, WINDOWS), so each pixel only pays for what its draw uses: llvmpipe's cost is in
+// the fragment shader and its varyings, and it runs every side of a branch for every pixel.
+// Lighting is worked out per vertex (the meshes are low-poly, mostly flat-shaded, so a face
+// looks the same); only the shadow and the fog are per pixel. No discard anywhere: it would
 // turn off the early depth test that keeps overdraw cheap.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -51,7 +37,12 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
-out float vDepth;        // along the view: exact under perspective interpolation
+#ifdef FOG
+// Linear: visibility = depth along the view * x + y, clamped per pixel (affine in the
+// depth, so worked out per vertex it interpolates exactly); exp modes: the density in x.
+uniform vec2 uFog;
+out float vFog;
+#endif
 out vec4 vColor;         // vertex colour, lit (SHADOW: by the ambient light alone)
 #ifdef SHADOW
 uniform mat4 uShadowMat; // orthographic, onto the map's 0..1 texture and depth range
@@ -70,7 +61,14 @@ out vec2 vUv;
 vec3 ambient(vec3 n) { return n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y); }
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
-  vDepth = dot(w.xyz - uCameraPos, uCameraForward);
+#ifdef FOG
+  float depth = dot(w.xyz - uCameraPos, uCameraForward);
+#if FOG_MODE == 1
+  vFog = depth * uFog.x + uFog.y;
+#else
+  vFog = depth * uFog.x;
+#endif
+#endif
   vec3 n = normalize(uNormalMat * aNormal);
   float ndl = dot(n, -uSunDir);
   vec3 amb = uLit != 0 ? ambient(n) : vec3(1.0);
@@ -99,8 +97,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = KORVANTA_GRADE_GLSL KORVANTA_FOG_GLSL R"(
-in float vDepth;
+inline constexpr const char* kLitFragment = KORVANTA_GRADE_GLSL R"(
+#ifdef FOG
+in float vFog;
+uniform vec3 uFogColor;
+#endif
 in vec4 vColor;
 #ifdef SHADOW
 in vec3 vShadow;
@@ -142,10 +143,9 @@ void main() {
 #ifdef TWO_SIDED
   if (!front) sun = vSunBack;
 #endif
-  vec3 p = vShadow;
-  float lit = 1.0;
-  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-    lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));  // linear filtering: 2x2 comparisons
+  // Linear filtering: 2x2 comparisons. Outside the map its border (depth 1) lights it,
+  // and the depth is held inside the map's range, so no branch is needed.
+  float lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - 0.0015));
   col.rgb += sun * lit;
 #endif
   vec4 base = uMainColor * col;
@@ -166,7 +166,14 @@ void main() {
   c = mix(c, room * (0.8 + 0.4 * texel.g), on);
 #endif
 #ifdef FOG
-  c = mix(uFogColor, c, fogVisibility(vDepth));
+#if FOG_MODE == 1
+  float seen = clamp(vFog, 0.0, 1.0);
+#elif FOG_MODE == 2
+  float seen = clamp(exp(-vFog), 0.0, 1.0);
+#else
+  float seen = clamp(exp(-vFog * vFog), 0.0, 1.0);
+#endif
+  c = mix(uFogColor, c, seen);
 #endif
 #ifdef GRADE
   c = grade(c);
@@ -278,6 +285,5 @@ void main() { fragColor = vec4(uDiscColor * (1.0 - smoothstep(0.7, 1.0, length(v
 )";
 
 #undef KORVANTA_GRADE_GLSL
-#undef KORVANTA_FOG_GLSL
 
 }  // namespace platform::shaders

@@ -2,6 +2,9 @@
 // and reads the pixels back where the engine's own maths says things land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/log.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/text3d.h"
@@ -73,6 +76,36 @@ TEST_F(RenderTest, FogMatchesTheModelForEveryMode) {
   rs.fogMode = FogMode::Linear;
   e->find("wall")->transform().setPosition({0.f, 2.f, 400.f});
   EXPECT_RGB(draw().at(kW / 2, kH / 2), rgb(rs.fogColor));
+}
+
+// The shader's fog terms, worked out per vertex and clamped per pixel, against the
+// engine's model of the fog, in every mode and past both ends of the linear span.
+TEST(FogTerms, GiveTheModelsVisibility) {
+  RenderSettings rs;
+  rs.fog = true;
+  struct Case {
+    FogMode mode;
+    float start, end, density;
+  } cases[] = {
+      {FogMode::Linear, 10.f, 120.f, 0.f},
+      {FogMode::Linear, 0.f, 350.f, 0.f},
+      {FogMode::Linear, 50.f, 50.f, 0.f},
+      {FogMode::Exponential, 0.f, 0.f, 0.02f},
+      {FogMode::ExponentialSquared, 0.f, 0.f, 0.013f},
+  };
+  for (const Case& k : cases) {
+    rs.fogMode = k.mode;
+    rs.fogStartDistance = k.start;
+    rs.fogEndDistance = k.end;
+    rs.fogDensity = k.density;
+    const vec2 t = platform::fogTerms(1 + static_cast<int>(k.mode), vec3(k.start, k.end, k.density));
+    for (float d : {0.f, 5.f, 49.f, 51.f, 70.f, 119.f, 200.f, 400.f}) {
+      const float seen = k.mode == FogMode::Linear        ? d * t.x + t.y
+                         : k.mode == FogMode::Exponential ? std::exp(-d * t.x)
+                                                          : std::exp(-(d * t.x) * (d * t.x));
+      EXPECT_NEAR(std::clamp(seen, 0.f, 1.f), rs.fogVisibility(d), 1e-4f) << int(k.mode) << " at " << d;
+    }
+  }
 }
 
 TEST_F(RenderTest, SkyIsAGradientFromTheSkyboxMaterial) {
@@ -357,6 +390,35 @@ TEST_F(RenderTest, UiTintsTurnsAndSpriteShapes) {
   EXPECT_RGB(frame->at(160, 138), (Rgb{255, 0, 0}));
   img.sprite = "Background";
   EXPECT_RGB(draw().at(113, 43), (Rgb{255, 0, 0}));  // any other name: the rect
+}
+
+// Under an opaque panel only the band of its shadow around it is drawn: the picture is
+// the one the whole shadow gives (the same panel a hair short of opaque draws all of it).
+TEST_F(RenderTest, AnOpaquePanelsShadowLooksAsAWholeOne) {
+  cam->clearColor = {0.7f, 0.8f, 0.9f, 1.f};
+  SceneObject& o = uiBox("panel", {160.f, 90.f}, {140.f, 80.f});
+  UiImage& img = o.add<UiImage>();
+  img.shadow = 12.f;
+  struct Case {
+    float cornerRadius;
+    const char* sprite;
+  } cases[] = {{10.f, ""}, {0.f, "Panel"}, {0.f, ""}, {36.f, ""}};
+  for (const Case& k : cases) {
+    img.cornerRadius = k.cornerRadius;
+    img.sprite = k.sprite;
+    img.color = {0.2f, 0.4f, 0.6f, 1.f};
+    const Image band = draw().image();
+    img.color.w = 0.9999f;
+    const Frame& whole = draw();
+    ASSERT_EQ(band.rgba.size(), whole.image().rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < band.rgba.size(); ++i) differ += std::abs(band.rgba[i] - whole.image().rgba[i]) > 1;
+    EXPECT_EQ(differ, 0) << k.cornerRadius << " " << k.sprite;
+    // The shadow is there: darker than the background below the panel's lower edge.
+    const Rgb below = whole.at(165, 46), clear = rgb(cam->clearColor);
+    EXPECT_LT(below.r + below.g + below.b, clear.r + clear.g + clear.b - 20) << k.cornerRadius << " " << k.sprite;
+    EXPECT_RGB(whole.at(160, 90), rgb(vec4(0.2f, 0.4f, 0.6f, 1.f)));
+  }
 }
 
 TEST_F(RenderTest, SpriteShapeNames) {
