@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "game/scenes/Land.h"
 #include "game/scenes/WorldData.h"
 
 namespace game::city {
@@ -30,14 +31,35 @@ struct CityLook {
 };
 const CityLook& lookOf(int look);
 
-// Every building of a stretch in one mesh, in the piece's own frame, standing on its land
-// (landSeed: the piece's number) and never on the road. Walls carry facade uvs (metres
-// over bay and floor sizes); roofs and plant rooms point at a plain corner of the texture.
+// A stretch of town in the piece's own frame, standing on its land (landSeed: the piece's
+// number) and never on the road or its shoulders, in one mesh per material:
+struct Town {
+  // Every building. Walls carry facade uvs (metres over bay and floor sizes); roofs and
+  // plant rooms point at a plain corner of the texture.
+  engine::Mesh buildings;
+  // The town's ground and street furniture (vertex coloured, the roadside furniture's
+  // material): a pavement with its kerb along both shoulders, yards, lots and lawns
+  // behind it up to the towers, a square with a fountain, benches, bins, bus shelters and
+  // the street lamps' posts. Laid over the land, never under it.
+  engine::Mesh ground;
+  // Street trees along the pavement, trees in the gaps between buildings, on the lawns
+  // and round the squares (the vegetation's material, so the city look tints them).
+  engine::Mesh trees;
+  // The street lamps' heads, which glow at dusk.
+  engine::Mesh lampHeads;
+};
+Town town(const RoadPieceData& piece, unsigned landSeed, unsigned seed, int look, Stretch stretch);
+
+// Only the buildings of town().
 engine::Mesh skyline(const RoadPieceData& piece, unsigned landSeed, unsigned seed, int look, Stretch stretch);
 
 // Street lamps along both shoulders of a stretch: posts and arms (heads false), or only
 // their lamp heads (heads true), which glow at dusk with the roadside lamps' material.
 engine::Mesh streetLamps(const RoadPieceData& piece, Stretch stretch, bool heads);
+
+// Where the pavement begins: its distance sideways (in x) from the driving line at z, so
+// that its kerb keeps clear of the shoulder even where the road turns.
+float pavementStart(const land::RoadLine& line, float z);
 
 // The board where a city begins: white with a dark border on two posts, the city's name
 // in a 3D text named "Name", readable by a driver coming along +Z. Parts: "Posts",

@@ -73,15 +73,22 @@ void CitySkyline::lay(GetPath& piece, float km, const Stop& stop) {
   SceneObject& town = piece.object().createChild("Town " + name);
   // Laid out from the city's number, so a town looks the same on every drive.
   const unsigned seed = static_cast<unsigned>(stop.city) * 7919u + (centre ? 1u : 2u);
-  auto& skyline = town.createChild("Skyline").add<engine::MeshRenderer>(
-      engine::meshes::share(city::skyline(data, static_cast<unsigned>(index), seed, stop.city, stop.stretch)), facades);
-  skyline.castShadows = true;
-  for (bool heads : {false, true}) {
-    auto& lamps = town.createChild(heads ? "LampHeads" : "Lamps")
-                      .add<engine::MeshRenderer>(engine::meshes::share(city::streetLamps(data, stop.stretch, heads)),
-                                                 heads ? lampHeads : posts);
-    lamps.castShadows = false;
-  }
+  city::Town shapes = city::town(data, static_cast<unsigned>(index), seed, stop.city, stop.stretch);
+  const struct {
+    const char* name;
+    engine::Mesh& mesh;
+    const std::shared_ptr<engine::Material>& material;
+    bool shadows;
+  } parts[] = {
+      {"Skyline", shapes.buildings, facades, true},
+      {"Ground", shapes.ground, posts, false},
+      {"Trees", shapes.trees, trees, true},
+      {"LampHeads", shapes.lampHeads, lampHeads, false},
+  };
+  for (const auto& p : parts)
+    town.createChild(p.name)
+        .add<engine::MeshRenderer>(engine::meshes::share(std::move(p.mesh)), p.material)
+        .castShadows = p.shadows;
   if (centre) {
     // On the right, just past where the notice comes up, facing the oncoming driver.
     SceneObject& sign = town.addChild(city::entranceSign(name));

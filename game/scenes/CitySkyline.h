@@ -3,7 +3,8 @@
 // the city notice comes up carries the entrance sign and the middle of town (seen rising
 // out of the haze from the piece before), the piece after it the far side. The pieces'
 // own roadside sets step aside there. Built when a piece is laid, one merged mesh per
-// detail step, carried by the piece as the world recentres, dropped when it is reused.
+// material (buildings, ground and furniture, trees, lamp heads), carried by the piece as
+// the world recentres, dropped when it is reused.
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,9 @@ class CitySkyline : public engine::Behaviour {
   const std::vector<RoadPieceData>* pieces = nullptr;
   // Shared by every town, so the dusk lights the rooms of all of them together (WorldLook).
   std::shared_ptr<engine::Material> facades;
-  // The street lamps' posts, and their heads (the roadside lamps' glowing material).
-  std::shared_ptr<engine::Material> posts, lampHeads;
+  // The town's ground, its street furniture and the street lamps' posts; the lamps' heads
+  // (the roadside lamps' glowing material); the trees (the vegetation's).
+  std::shared_ptr<engine::Material> posts, lampHeads, trees;
 
   // The town a piece of road at `km` (the drive's distance while on it) runs through:
   // destination `city` and the stretch, or city -1 for open road.

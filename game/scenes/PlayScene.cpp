@@ -186,6 +186,7 @@ void buildPlayScene(engine::Scene& scene) {
   towns.facades = pool.palette.facades;
   towns.posts = pool.palette.furniture;
   towns.lampHeads = pool.palette.windows;
+  towns.trees = pool.palette.nature;
   // After the towns, which set a town piece's roadside aside before it is built.
   auto& scenery = roadObj.add<RoadScenery>();
   scenery.pieces = std::move(pool.scenery);

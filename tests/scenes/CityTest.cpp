@@ -1,5 +1,6 @@
-// The towns along the route: on which pieces of road each stands, that its buildings keep
-// off the road and rise to several heights, that its entrance sign names it the right way
+// The towns along the route: on which pieces of road each stands, that its buildings,
+// pavements, yards, trees and street furniture keep off the road (the ground over the
+// land), that the buildings rise to several heights, that its entrance sign names it the right way
 // round, and that its rooms light one after another through the dusk and none by day, in
 // the assembled play scene.
 #include <gtest/gtest.h>
@@ -109,6 +110,100 @@ TEST(Cities, SkylinesKeepOffTheRoadAndRiseToSeveralHeights) {
   }
 }
 
+// The land's height under (x, z), from its mesh as drawn; NaN off it.
+struct LandUnder {
+  static constexpr float kRow = 10.f;
+  engine::Mesh land;
+  std::vector<std::vector<uint32_t>> rows;  // the triangles over each 10 m of z
+  explicit LandUnder(engine::Mesh mesh) : land(std::move(mesh)) {
+    const engine::Mesh& m = land;
+    for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      float lo = 1e9f, hi = -1e9f;
+      for (int k = 0; k < 3; ++k) {
+        lo = std::min(lo, m.positions[m.indices[t + k]].z);
+        hi = std::max(hi, m.positions[m.indices[t + k]].z);
+      }
+      for (int r = static_cast<int>(std::floor(lo / kRow)); r <= static_cast<int>(std::floor(hi / kRow)); ++r) {
+        if (r < 0) continue;
+        if (rows.size() <= static_cast<size_t>(r)) rows.resize(static_cast<size_t>(r) + 1);
+        rows[static_cast<size_t>(r)].push_back(t);
+      }
+    }
+  }
+  float at(float x, float z) const {
+    const int r = static_cast<int>(std::floor(z / kRow));
+    if (r < 0 || static_cast<size_t>(r) >= rows.size()) return std::numeric_limits<float>::quiet_NaN();
+    for (uint32_t t : rows[static_cast<size_t>(r)]) {
+      const vec3 &a = land.positions[land.indices[t]], &b = land.positions[land.indices[t + 1]],
+                 &c = land.positions[land.indices[t + 2]];
+      const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+      if (std::fabs(d) < 1e-9f) continue;
+      const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+      const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+      if (u >= -1e-4f && v >= -1e-4f && u + v <= 1.f + 1e-4f) return u * a.y + v * b.y + (1.f - u - v) * c.y;
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+};
+
+TEST(Cities, TheTownsGroundTreesAndFurnitureKeepOffTheRoadAndLieOverTheLand) {
+  const game::WorldData& w = game::WorldData::get();
+  for (size_t i = 0; i < w.roads.size(); ++i) {
+    const game::RoadPieceData& piece = w.roads[i];
+    const auto line = dense(piece.points);
+    const game::land::RoadLine road(piece);
+    const float half = game::props::roadHalfWidth(piece.lanes);
+    const LandUnder land(game::land::terrain(piece, static_cast<unsigned>(i)));
+    for (Stretch stretch : {Stretch::Centre, Stretch::FarSide}) {
+      SCOPED_TRACE("piece " + std::to_string(i) + (stretch == Stretch::Centre ? " centre" : " far side"));
+      const game::city::Town t =
+          game::city::town(piece, static_cast<unsigned>(i), 7u + static_cast<unsigned>(i), 0, stretch);
+      const struct {
+        const char* what;
+        const engine::Mesh& mesh;
+      } parts[] = {{"buildings", t.buildings}, {"ground", t.ground}, {"trees", t.trees}, {"lamp heads", t.lampHeads}};
+      for (const auto& part : parts) {
+        SCOPED_TRACE(part.what);
+        ASSERT_TRUE(part.mesh.valid());
+        ASSERT_GT(part.mesh.triangleCount(), 0u);
+        // Nothing on the road or its shoulders, at any height: not a kerb, a crown or an arm.
+        for (const vec3& p : part.mesh.positions)
+          ASSERT_GT(distanceToLine(line, p), half + game::land::RoadLine::kShoulder) << p.x << "," << p.y << "," << p.z;
+      }
+      // The ground's surfaces are over the land wherever both are, never under it.
+      size_t over = 0;
+      for (size_t v = 0; v < t.ground.positions.size(); ++v) {
+        if (t.ground.normals[v].y < 0.5f) continue;  // kerb faces and legs go down into it
+        const vec3& p = t.ground.positions[v];
+        const float under = land.at(p.x, p.z);
+        if (std::isnan(under)) continue;
+        ASSERT_GE(p.y, under + 0.05f) << p.x << "," << p.z;
+        ++over;
+      }
+      EXPECT_GT(over, 1000u);
+      // A pavement all along both sides, and trees along the whole stretch: every 10 m of
+      // it has slabs within the pavement's width on each side, every 50 m trees.
+      const float z0 = stretch == Stretch::Centre ? 30.f : 0.f, z1 = stretch == Stretch::Centre ? 500.f : 380.f;
+      const int bins = static_cast<int>((z1 - z0) / 10.f);
+      std::vector<int> paved[2] = {std::vector<int>(bins, 0), std::vector<int>(bins, 0)};
+      for (size_t v = 0; v < t.ground.positions.size(); ++v) {
+        const vec3& p = t.ground.positions[v];
+        const float e = std::fabs(road.sideOf(p.x, p.z)) - road.landStart();
+        const int bin = static_cast<int>((p.z - z0) / 10.f);
+        if (t.ground.normals[v].y > 0.9f && e > 0.f && e < 10.f && bin >= 0 && bin < bins &&
+            std::fabs(p.y - road.yAt(p.z) - 0.16f) < 0.05f)
+          ++paved[road.sideOf(p.x, p.z) > 0.f][static_cast<size_t>(bin)];
+      }
+      for (int side = 0; side < 2; ++side)
+        for (int b = 0; b < bins; ++b)
+          EXPECT_GT(paved[side][static_cast<size_t>(b)], 0) << side << " at " << z0 + 10.f * b;
+      std::set<int> treed;
+      for (const vec3& p : t.trees.positions) treed.insert(static_cast<int>((p.z - z0) / 50.f));
+      for (int b = 0; b < static_cast<int>((z1 - z0) / 50.f); ++b) EXPECT_TRUE(treed.count(b)) << z0 + 50.f * b;
+    }
+  }
+}
+
 // The play scene with the drive resumed at `km` before the first frame, the autopilot at the wheel.
 struct CityDrive {
   engine::Engine e;
@@ -161,10 +256,19 @@ TEST(Cities, TheTownIsLaidAheadWithItsSignAndGoesWhenThePieceIsReused) {
   std::vector<vec3> pts;
   engine::readControlPoints(next->Path, pts);
   const auto line = dense(pts);
-  const glm::mat4 toWorld = skyline->transform().localToWorld();
   const float half = game::props::roadHalfWidth(next->laner);
-  for (const vec3& p : skyline->mesh->positions)
-    ASSERT_GT(distanceToLine(line, vec3(toWorld * engine::vec4(p, 1.f))), half + 1.f);
+  for (const char* part : {"Skyline", "Ground", "Trees", "LampHeads"}) {
+    SCOPED_TRACE(part);
+    auto* r = town->findChild(part)->get<engine::MeshRenderer>();
+    ASSERT_TRUE(r->drawable());
+    const glm::mat4 toWorld = r->transform().localToWorld();
+    for (const vec3& p : r->mesh->positions)
+      ASSERT_GT(distanceToLine(line, vec3(toWorld * engine::vec4(p, 1.f))), half + 1.f);
+  }
+  // The ground and the trees share the roadside furniture's and the vegetation's looks.
+  EXPECT_EQ(town->findChild("Ground")->get<engine::MeshRenderer>()->material->name, "RoadFurniture");
+  EXPECT_EQ(town->findChild("Trees")->get<engine::MeshRenderer>()->material,
+            d.e.find("WorldLook")->get<game::WorldLook>()->nature);
 
   // The sign: the city's name, on the right past the road's edge, read by a driver coming
   // along +Z (a world text reads from its -Z side), in front of its board.
