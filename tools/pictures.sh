@@ -53,8 +53,11 @@ pictures=(
   "road-high 700 gas.txt 3 --scene PlayScene"
   "city 1150 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
   "city-sign 1262 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
+  "city-notice 1330 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
+  "city-street 1750 gas.txt 3 --scene PlayScene --set drived=f:9 --autopilot"
   "sunset 900 gas.txt 3 --scene PlayScene --set drived=f:24 --autopilot"
   "city-dusk 1700 gas.txt 3 --scene PlayScene --set drived=f:24 --autopilot"
+  "city-dusk-later 1700 gas.txt 3 --scene PlayScene --set drived=f:39 --autopilot"
   "outside 335 outside.txt 3 --scene PlayScene"
   "cabin-traffic 1238 none.txt 3 --scene PlayScene --autopilot"
 )

@@ -20,6 +20,7 @@
 #include "game/scenes/PropPlacer.h"
 #include "game/scenes/Props.h"
 #include "game/scenes/WorldData.h"
+#include "game/scenes/WorldLook.h"
 #include "game/traffic/AIC.h"
 
 namespace game {
@@ -164,6 +165,8 @@ void buildPlayScene(engine::Scene& scene) {
     director.looks.reset(&fixer);
     director.fog.reset(&fog);
     director.sunsetAt = kSunsetKm;
+    if (SceneObject* look = scene.engine().find("WorldLook"))
+      if (auto* world = look->get<WorldLook>()) world->sunsetKm = kSunsetKm;
     director.sunsetSky = sunsetSky;
     for (const ColorFixer::Look& day : looks)
       director.sunsetLooks.push_back(

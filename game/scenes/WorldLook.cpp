@@ -36,8 +36,9 @@ void WorldLook::apply(float k) {
   const bool dusk = atSunset(engine());
   if (dusk) {
     if (dusk_ == 0.f && age_ < 2.f) {
-      // The drive began after the sky's turn: well into the dusk already, at once.
-      dusk_ = resumedDusk;
+      // The drive began after the sky's turn: into the dusk already, at once.
+      const float km = road ? road->mydistance : sunsetKm;
+      dusk_ = engine::clamp01((km - sunsetKm) / std::max(duskKm, 0.1f));
       k = 1.f;
     }
     dusk_ = std::min(1.f, dusk_ + clock().dt() / std::max(duskSeconds, 1.f));

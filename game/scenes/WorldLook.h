@@ -38,7 +38,10 @@ class WorldLook : public engine::Behaviour {
   float rate = 0.6f;  // share of the way to the target per second
   float duskSeconds = 360.f;
   float roomsLitAtNight = 0.45f;  // share of the rooms lit once the sun is low
-  float resumedDusk = 0.6f;       // how far into the dusk a drive begun after the sky's turn starts
+  // Where on the route the sky turns, and how far a driver goes in one dusk: a drive begun
+  // past that point starts as far into the dusk as one that had driven on from there.
+  float sunsetKm = 0.f;
+  float duskKm = 12.f;
 
   // The sky has turned to the sunset one (the atmosphere's day-to-sunset change): lamps on.
   static bool atSunset(engine::Engine& e);
