@@ -99,7 +99,7 @@ struct Builder {
   const CityLook& look;
   std::mt19937 rng;
   std::mt19937 dress;  // the ground and the trees: the buildings keep their own sequence
-  Mesh mesh, ground, trees;
+  Mesh mesh, ground, furniture, trees, yardTrees;
   std::vector<Square> squares;
 
   Builder(const RoadPieceData& p, unsigned groundSeed, unsigned seed, const CityLook& cityLook)
@@ -176,7 +176,8 @@ struct Builder {
       const bool open = front1 < kSquareFar + 10.f && onSquare(side, z, z + len);
       if (kept && !open) building(side, front, mid, bays, depth, floors, towers);
       const float gap = uni(gap0, gap1);
-      if (gapTrees && !open && (gap > 7.f || !kept)) tree(spot(side, front + 2.5f, kept ? z + len + gap * 0.5f : mid));
+      if (gapTrees && !open && (gap > 7.f || !kept))
+        tree(spot(side, front + 2.5f, kept ? z + len + gap * 0.5f : mid), 0.f, true);
       z += len + gap;
     }
   }
@@ -195,14 +196,15 @@ struct Builder {
   }
 
   // A broadleaf tree: a trunk and a lumpy, clipped crown, standing a little sunk.
-  void tree(vec3 p, float h = 0.f) {
+  void tree(vec3 p, float h = 0.f, bool yard = false) {
+    Mesh& into = yard ? yardTrees : trees;
     if (h <= 0.f) h = dressUni(5.f, 7.5f);
     const vec4 trunk(0.36f, 0.26f, 0.17f, 1.f);
     const vec4 leaves(0.2f + dressUni(0.f, 0.08f), dressUni(0.4f, 0.52f), 0.16f, 1.f);
-    trees.append(engine::meshes::cylinder(0.16f, h * 0.55f, trunk, {5, false, false}),
-                 glm::translate(glm::mat4(1.f), p + vec3(0.f, h * 0.275f - 0.2f, 0.f)));
-    trees.append(engine::meshes::blob(h * 0.27f, leaves, static_cast<unsigned>(dress()), 0.18f, vec3(1.f, 0.85f, 1.f)),
-                 placed(p + vec3(0.f, h * 0.66f, 0.f), dressUni(0.f, 3.f)));
+    into.append(engine::meshes::cylinder(0.16f, h * 0.55f, trunk, {5, false, false}),
+                glm::translate(glm::mat4(1.f), p + vec3(0.f, h * 0.275f - 0.2f, 0.f)));
+    into.append(engine::meshes::blob(h * 0.27f, leaves, static_cast<unsigned>(dress()), 0.18f, vec3(1.f, 0.85f, 1.f)),
+                placed(p + vec3(0.f, h * 0.66f, 0.f), dressUni(0.f, 3.f)));
   }
 
   // A flat quad of ground facing up, corners round it in either order.
@@ -264,7 +266,7 @@ struct Builder {
           const float u = dressUni(0.f, 1.f);
           col = u < 0.35f ? asphalt : u < 0.65f ? paving : u < 0.8f ? gravel : lawn;
           if (u >= 0.86f && kYardCols[c] < 60.f)
-            tree(at(zm, (kYardCols[c] + kYardCols[c + 1]) * 0.5f) - vec3(0.f, 0.15f, 0.f));
+            tree(at(zm, (kYardCols[c] + kYardCols[c + 1]) * 0.5f) - vec3(0.f, 0.15f, 0.f), 0.f, true);
         }
         const vec2 uv[3] = {kPlain, kPlain, kPlain};
         for (const auto& t : {std::array<vec3, 3>{a, b, e}, std::array<vec3, 3>{a, e, d}}) {
@@ -294,14 +296,14 @@ struct Builder {
     const vec3 base(c.x, low - 0.2f, c.z);
     const float rise = c.y - base.y;
     const vec4 stone(0.82f, 0.8f, 0.76f, 1.f), water(0.36f, 0.56f, 0.72f, 1.f);
-    ground.append(meshes::cylinder(3.2f, 0.8f + rise, stone, {16, false, true}),
-                  glm::translate(glm::mat4(1.f), base + vec3(0.f, (0.8f + rise) * 0.5f, 0.f)));
-    ground.append(meshes::cylinder(2.9f, 0.1f, water, {16, false, true}),
-                  glm::translate(glm::mat4(1.f), base + vec3(0.f, 0.65f + rise, 0.f)));
-    ground.append(meshes::cylinder(0.35f, 2.4f, stone, {8, false, true}),
-                  glm::translate(glm::mat4(1.f), base + vec3(0.f, 1.2f + rise, 0.f)));
-    ground.append(meshes::cylinder(1.1f, 0.25f, stone, {12, false, true}),
-                  glm::translate(glm::mat4(1.f), base + vec3(0.f, 2.3f + rise, 0.f)));
+    furniture.append(meshes::cylinder(3.2f, 0.8f + rise, stone, {16, false, true}),
+                     glm::translate(glm::mat4(1.f), base + vec3(0.f, (0.8f + rise) * 0.5f, 0.f)));
+    furniture.append(meshes::cylinder(2.9f, 0.1f, water, {16, false, true}),
+                     glm::translate(glm::mat4(1.f), base + vec3(0.f, 0.65f + rise, 0.f)));
+    furniture.append(meshes::cylinder(0.35f, 2.4f, stone, {8, false, true}),
+                     glm::translate(glm::mat4(1.f), base + vec3(0.f, 1.2f + rise, 0.f)));
+    furniture.append(meshes::cylinder(1.1f, 0.25f, stone, {12, false, true}),
+                     glm::translate(glm::mat4(1.f), base + vec3(0.f, 2.3f + rise, 0.f)));
     for (float dz : {-1.f, 1.f})
       for (float de : {-1.f, 1.f}) {
         tree(spot(q.side, em + de * 7.5f, zm + dz * (zm - q.z0 - 3.f)) - vec3(0.f, 0.15f, 0.f));
@@ -316,11 +318,12 @@ struct Builder {
     namespace meshes = engine::meshes;
     const vec4 wood(0.52f, 0.36f, 0.22f, 1.f), iron(0.22f, 0.23f, 0.25f, 1.f), bin(0.16f, 0.32f, 0.22f, 1.f);
     const glm::mat4 m = placed(p - vec3(0.f, 0.05f, 0.f), turn);
-    ground.append(meshes::box(vec3(1.8f, 0.08f, 0.45f), wood, vec3(0.f, 0.46f, 0.f)), m);
-    ground.append(meshes::box(vec3(1.8f, 0.4f, 0.06f), wood, vec3(0.f, 0.75f, 0.22f)), m);
-    for (float x : {-0.75f, 0.75f}) ground.append(meshes::box(vec3(0.08f, 0.48f, 0.45f), iron, vec3(x, 0.24f, 0.f)), m);
-    ground.append(meshes::cylinder(0.24f, 0.9f, bin, {8, false, true}),
-                  m * glm::translate(glm::mat4(1.f), vec3(1.3f, 0.45f, 0.f)));
+    furniture.append(meshes::box(vec3(1.8f, 0.08f, 0.45f), wood, vec3(0.f, 0.46f, 0.f)), m);
+    furniture.append(meshes::box(vec3(1.8f, 0.4f, 0.06f), wood, vec3(0.f, 0.75f, 0.22f)), m);
+    for (float x : {-0.75f, 0.75f})
+      furniture.append(meshes::box(vec3(0.08f, 0.48f, 0.45f), iron, vec3(x, 0.24f, 0.f)), m);
+    furniture.append(meshes::cylinder(0.24f, 0.9f, bin, {8, false, true}),
+                     m * glm::translate(glm::mat4(1.f), vec3(1.3f, 0.45f, 0.f)));
   }
 
   // A bus shelter on the pavement, open to the road: roof, glazed back and ends, a bench.
@@ -329,13 +332,13 @@ struct Builder {
     const vec4 frame(0.3f, 0.32f, 0.35f, 1.f), glass(0.62f, 0.72f, 0.78f, 1.f);
     // Local -Z toward the road.
     const glm::mat4 m = placed(spot(side, 6.2f, z), yaw(z) + (side > 0.f ? 1.5708f : -1.5708f));
-    ground.append(meshes::box(vec3(4.f, 0.12f, 1.7f), frame, vec3(0.f, 2.5f, 0.f)), m);
-    ground.append(meshes::box(vec3(4.f, 2.0f, 0.05f), glass, vec3(0.f, 1.3f, 0.8f)), m);
+    furniture.append(meshes::box(vec3(4.f, 0.12f, 1.7f), frame, vec3(0.f, 2.5f, 0.f)), m);
+    furniture.append(meshes::box(vec3(4.f, 2.0f, 0.05f), glass, vec3(0.f, 1.3f, 0.8f)), m);
     for (float x : {-1.95f, 1.95f}) {
-      ground.append(meshes::box(vec3(0.05f, 2.0f, 1.5f), glass, vec3(x, 1.3f, 0.05f)), m);
-      ground.append(meshes::box(vec3(0.1f, 2.5f, 0.1f), frame, vec3(x, 1.25f, 0.8f)), m);
+      furniture.append(meshes::box(vec3(0.05f, 2.0f, 1.5f), glass, vec3(x, 1.3f, 0.05f)), m);
+      furniture.append(meshes::box(vec3(0.1f, 2.5f, 0.1f), frame, vec3(x, 1.25f, 0.8f)), m);
     }
-    ground.append(meshes::box(vec3(2.6f, 0.08f, 0.4f), vec4(0.52f, 0.36f, 0.22f, 1.f), vec3(0.f, 0.46f, 0.5f)), m);
+    furniture.append(meshes::box(vec3(2.6f, 0.08f, 0.4f), vec4(0.52f, 0.36f, 0.22f, 1.f), vec3(0.f, 0.46f, 0.5f)), m);
   }
 
   // The pavement's dressing: street trees in pits, benches with bins, a bus shelter.
@@ -431,8 +434,12 @@ Town town(const RoadPieceData& piece, unsigned landSeed, unsigned seed, int look
   t.ground = std::move(b.ground);
   t.ground.append(streetLamps(piece, stretch, false));
   t.ground.name = "TownGround";
+  t.furniture = std::move(b.furniture);
+  t.furniture.name = "TownFurniture";
   t.trees = std::move(b.trees);
   t.trees.name = "TownTrees";
+  t.yardTrees = std::move(b.yardTrees);
+  t.yardTrees.name = "TownYardTrees";
   t.lampHeads = streetLamps(piece, stretch, true);
   return t;
 }

@@ -37,14 +37,18 @@ struct Town {
   // Every building. Walls carry facade uvs (metres over bay and floor sizes); roofs and
   // plant rooms point at a plain corner of the texture.
   engine::Mesh buildings;
-  // The town's ground and street furniture (vertex coloured, the roadside furniture's
-  // material): a pavement with its kerb along both shoulders, yards, lots and lawns
-  // behind it up to the towers, a square with a fountain, benches, bins, bus shelters and
-  // the street lamps' posts. Laid over the land, never under it.
+  // The town's ground (vertex coloured, the roadside furniture's material): a pavement
+  // with its kerb along both shoulders, yards, lots and lawns behind it up to the
+  // towers, the squares' paving, and the street lamps' posts. Laid over the land, never
+  // under it.
   engine::Mesh ground;
-  // Street trees along the pavement, trees in the gaps between buildings, on the lawns
-  // and round the squares (the vegetation's material, so the city look tints them).
-  engine::Mesh trees;
+  // What stands on it, the same material, for the finer detail steps: the squares'
+  // fountains, benches with bins, bus shelters.
+  engine::Mesh furniture;
+  // Street trees along the pavement and round the squares (the vegetation's material, so
+  // the city look tints them); and, for the finer detail steps, the trees in the gaps
+  // between buildings and on the lawns.
+  engine::Mesh trees, yardTrees;
   // The street lamps' heads, which glow at dusk.
   engine::Mesh lampHeads;
 };

@@ -79,16 +79,18 @@ void CitySkyline::lay(GetPath& piece, float km, const Stop& stop) {
     engine::Mesh& mesh;
     const std::shared_ptr<engine::Material>& material;
     bool shadows;
+    int detail;  // the finer things only where the quality level draws the finer scenery
   } parts[] = {
-      {"Skyline", shapes.buildings, facades, true},
-      {"Ground", shapes.ground, posts, false},
-      {"Trees", shapes.trees, trees, true},
-      {"LampHeads", shapes.lampHeads, lampHeads, false},
+      {"Skyline", shapes.buildings, facades, true, 0},  {"Ground", shapes.ground, posts, false, 0},
+      {"Furniture", shapes.furniture, posts, false, 1}, {"Trees", shapes.trees, trees, true, 0},
+      {"YardTrees", shapes.yardTrees, trees, true, 1},  {"LampHeads", shapes.lampHeads, lampHeads, false, 0},
   };
-  for (const auto& p : parts)
-    town.createChild(p.name)
-        .add<engine::MeshRenderer>(engine::meshes::share(std::move(p.mesh)), p.material)
-        .castShadows = p.shadows;
+  for (const auto& p : parts) {
+    auto& part =
+        town.createChild(p.name).add<engine::MeshRenderer>(engine::meshes::share(std::move(p.mesh)), p.material);
+    part.castShadows = p.shadows;
+    part.detail = p.detail;
+  }
   if (centre) {
     // On the right, just past where the notice comes up, facing the oncoming driver.
     SceneObject& sign = town.addChild(city::entranceSign(name));

@@ -161,7 +161,8 @@ TEST(Cities, TheTownsGroundTreesAndFurnitureKeepOffTheRoadAndLieOverTheLand) {
       const struct {
         const char* what;
         const engine::Mesh& mesh;
-      } parts[] = {{"buildings", t.buildings}, {"ground", t.ground}, {"trees", t.trees}, {"lamp heads", t.lampHeads}};
+      } parts[] = {{"buildings", t.buildings}, {"ground", t.ground},        {"furniture", t.furniture},
+                   {"trees", t.trees},         {"yard trees", t.yardTrees}, {"lamp heads", t.lampHeads}};
       for (const auto& part : parts) {
         SCOPED_TRACE(part.what);
         ASSERT_TRUE(part.mesh.valid());
@@ -257,7 +258,7 @@ TEST(Cities, TheTownIsLaidAheadWithItsSignAndGoesWhenThePieceIsReused) {
   engine::readControlPoints(next->Path, pts);
   const auto line = dense(pts);
   const float half = game::props::roadHalfWidth(next->laner);
-  for (const char* part : {"Skyline", "Ground", "Trees", "LampHeads"}) {
+  for (const char* part : {"Skyline", "Ground", "Furniture", "Trees", "YardTrees", "LampHeads"}) {
     SCOPED_TRACE(part);
     auto* r = town->findChild(part)->get<engine::MeshRenderer>();
     ASSERT_TRUE(r->drawable());
@@ -265,6 +266,12 @@ TEST(Cities, TheTownIsLaidAheadWithItsSignAndGoesWhenThePieceIsReused) {
     for (const vec3& p : r->mesh->positions)
       ASSERT_GT(distanceToLine(line, vec3(toWorld * engine::vec4(p, 1.f))), half + 1.f);
   }
+  // The lowest quality level draws the ground, the buildings and the street trees; the
+  // furniture and the trees behind the street fronts come with the finer scenery.
+  for (const char* part : {"Skyline", "Ground", "Trees", "LampHeads"})
+    EXPECT_EQ(town->findChild(part)->get<engine::MeshRenderer>()->detail, 0) << part;
+  for (const char* part : {"Furniture", "YardTrees"})
+    EXPECT_EQ(town->findChild(part)->get<engine::MeshRenderer>()->detail, 1) << part;
   // The ground and the trees share the roadside furniture's and the vegetation's looks.
   EXPECT_EQ(town->findChild("Ground")->get<engine::MeshRenderer>()->material->name, "RoadFurniture");
   EXPECT_EQ(town->findChild("Trees")->get<engine::MeshRenderer>()->material,
