@@ -13,7 +13,9 @@
 # frame rate uncapped and no vsync (KORVANTA_UNCAPPED, KORVANTA_VSYNC=0) and a fixed game
 # step, so every run draws the same frames; frames per second as KORVANTA_FPS reports them
 # (every 5 s, the first window, which holds the start, left out), the drive's peak memory
-# (ru_maxrss of the game alone), and launch to exit after the first splash frame.
+# (ru_maxrss of the game alone), launch to the first splash frame on screen (the game's
+# start-up timeline line, KORVANTA_STARTUP_TIMES, timed here as it arrives) and launch to
+# exit after that frame, with the peak memory of each.
 # Software GL uses every core: the load of the machine is printed with the figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -145,16 +147,32 @@ def windowed():
                 rows.append(("window 1280x720, drive at %d %s: frames per second (load %s)" % (level, name, before),
                              statistics.mean(fps), "frames/s"))
                 rows.append(("  its peak memory (ru_maxrss)", usage.ru_maxrss / 1024.0, "MiB"))
-            # A first run of the whole game: the splash is the first scene.
-            starts = []
+            # A first run of the whole game: the splash is the first scene. The game's start-up
+            # timeline (KORVANTA_STARTUP_TIMES) says when the first splash frame is on screen;
+            # its line is timed here, as it arrives, from the launch.
+            shown, starts, peaks, shownPeaks = [], [], [], []
+            startEnv = dict(env, KORVANTA_STARTUP_TIMES="1")
+            before = load()
             for i in range(5):
                 t = time.monotonic()
-                child = subprocess.Popen([game, "--frames", "1", "--data-dir", os.path.join(tmp, "s%d" % i)], env=env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                child.wait()
+                child = subprocess.Popen([game, "--frames", "1", "--data-dir", os.path.join(tmp, "s%d" % i)],
+                                         env=startEnv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                for line in child.stderr:
+                    m = re.match(r"startup [\d.]+ (\d+) first-frame$", line.strip())
+                    if m and len(shown) == i:
+                        shown.append((time.monotonic() - t) * 1000)
+                        shownPeaks.append(float(m.group(1)))
+                _, status, usage = os.wait4(child.pid, 0)
                 starts.append((time.monotonic() - t) * 1000)
+                peaks.append(usage.ru_maxrss / 1024.0)
+                if os.waitstatus_to_exitcode(status) != 0 or len(shown) != i + 1:
+                    sys.exit("the windowed start failed or showed no first frame")
+            rows.append(("window: launch to the first splash frame on screen (median of 5, load %s)" % before,
+                         statistics.median(shown), "ms"))
+            rows.append(("  peak memory at that frame (VmHWM)", statistics.median(shownPeaks), "MiB"))
             rows.append(("window: launch to exit after the first splash frame (median of 5, load %s)" % load(),
                          statistics.median(starts), "ms"))
+            rows.append(("  its peak memory (ru_maxrss)", statistics.median(peaks), "MiB"))
     finally:
         xvfb.terminate()
         xvfb.wait()

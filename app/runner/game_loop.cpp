@@ -6,6 +6,7 @@
 #include "app/runner/runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/platform.h"
+#include "engine/core/startup_times.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/net/web_request.h"
@@ -92,6 +93,7 @@ int runGame(const Options& o, const EngineFactory& makeEngine) {
     return 2;
   }
   std::unique_ptr<engine::Engine> e = makeEngine(run, error);
+  engine::startup::mark("engine");
   if (!e) {
     std::cerr << "korvanta: " << error << "\n";
     return 2;
@@ -109,10 +111,12 @@ int runGame(const Options& o, const EngineFactory& makeEngine) {
     rc = 1;
   }
   // The engine goes before the platform, so nothing it frees can reach into GL or audio.
+  engine::startup::mark("quit");
   platform->close(*e);
   e.reset();
   platform.reset();
   engine::shutdownWebRequests();
+  engine::startup::mark("exit");
   return rc;
 }
 

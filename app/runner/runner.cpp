@@ -1,11 +1,14 @@
 #include "app/runner/runner.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/runner/game_loop.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup_times.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "game/scenes/GameScenes.h"
@@ -75,6 +78,9 @@ int runWindowed(const Options& o) {
 }
 
 int runMain(int argc, const char* const* argv) {
+  if (const char* times = std::getenv("KORVANTA_STARTUP_TIMES"); times && *times && std::strcmp(times, "0") != 0)
+    engine::startup::enable();
+  engine::startup::mark("main");
   Options o;
   std::string error;
   if (!parseOptions(argc, argv, o, error) || (!o.help && !validateOptions(o, error))) {

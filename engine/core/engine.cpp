@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/startup_times.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 
@@ -33,6 +34,7 @@ Engine::Engine(EngineConfig config)
     std::filesystem::create_directories(config_.dataDir, ec);
     store_ = Store::open((std::filesystem::path(config_.dataDir) / "store.db").string());
   }
+  startup::mark("store");
   persistent_->activate();
   logInbox_ = std::make_shared<LogInbox>();
   logInbox_->engine = this;

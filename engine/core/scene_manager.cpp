@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/startup_times.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ void SceneManager::activate(int index) {
   }
   loaded_ = std::make_unique<Scene>(engine_, build_[index].name, index);
   if (build_[index].builder) build_[index].builder(*loaded_);
+  startup::mark("built " + build_[index].name);
   loaded_->activate();
   engine_.trace("scene", build_[index].name);
 }

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/startup_times.h"
 #include "engine/log/log.h"
 
 // CURLOPT_PROTOCOLS_STR (7.85), CURLOPT_PREREQFUNCTION (7.80), CURLOPT_QUICK_EXIT (7.87).
@@ -405,6 +406,7 @@ std::shared_ptr<WebRequest> WebRequest::get(std::string url, WebRequestOptions o
     return request;
   }
   initCurlOnce();
+  startup::mark("network");
   auto& reg = registry();
   std::lock_guard lock(reg.mutex);
   if (!reg.worker) reg.worker = std::make_shared<Worker>();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/startup_times.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -60,8 +62,10 @@ bool GlWindow::open(const Options& o, std::string* error) {
   if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) return fail("cannot create the window");
+  engine::startup::mark("window");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return fail("cannot create an OpenGL 3.3 core context");
+  engine::startup::mark("context");
 #if defined(__SANITIZE_ADDRESS__)
   dl_iterate_phdr(pinGlLibrary, nullptr);
 #endif

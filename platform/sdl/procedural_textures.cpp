@@ -139,12 +139,39 @@ std::vector<uint8_t> facadePixels(int size) {
   return px;
 }
 
+std::vector<uint8_t> halveTiling(const std::vector<uint8_t>& rgba, int size) {
+  const int half = std::max(1, size / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(half) * half * 4);
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < half; ++x)
+      for (int c = 0; c < 4; ++c) {
+        // The 2x2 texels under this one; a 1-wide level repeats its edge (it tiles).
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(2 * x + dx, size - 1), sy = std::min(2 * y + dy, size - 1);
+            sum += rgba[(static_cast<size_t>(sy) * size + sx) * 4 + c];
+          }
+        out[(static_cast<size_t>(y) * half + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+  return out;
+}
+
 GlTexture uploadTiling(const std::vector<uint8_t>& rgba, int size) {
   GlTexture t;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mipmaps by box filter here: software GL builds them with a shader of its own,
+  // compiled on first use, which costs the first frame more than the pixels do.
+  std::vector<uint8_t> level = rgba;
+  int levelSize = size;
+  for (int l = 1; levelSize > 1; ++l) {
+    level = halveTiling(level, levelSize);
+    levelSize = std::max(1, levelSize / 2);
+    glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, levelSize, levelSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -21,6 +21,8 @@ inline constexpr int kFacadeCells = 8;
 std::vector<uint8_t> facadePixels(int size);
 float facadeRoomTurn(int x, int y);
 
+// The next mipmap level of a square RGBA image: each texel the mean of the 2x2 under it.
+std::vector<uint8_t> halveTiling(const std::vector<uint8_t>& rgba, int size);
 // Uploaded with mipmaps and repeat wrapping.
 GlTexture uploadTiling(const std::vector<uint8_t>& rgba, int size);
 

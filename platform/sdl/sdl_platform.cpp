@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/startup_times.h"
 #include "engine/log/log.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sdl/frame_pacer.h"
@@ -41,7 +42,10 @@ double sdlNow() {
 std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // SDL's video, event and controller subsystems for the run. Only these are started and
-// stopped again, so whoever else uses SDL in the process keeps theirs.
+// stopped again, so whoever else uses SDL in the process keeps theirs. Video and events
+// come first, for the window; the controllers (a scan of the input devices) and the
+// screen saver's inhibition (a round trip to the session bus) wait until the first
+// picture is up.
 struct SdlSession {
   static constexpr Uint32 kMain = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
   bool ok = false;
@@ -50,9 +54,23 @@ struct SdlSession {
     // Touches come as touches; we do not want SDL's mouse copies of them as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // until startLate() holds it off
+    // SDL looks for the session bus as it starts (for the screen saver and input
+    // methods). Where no session names one, libdbus would launch a bus of its own for
+    // the display, a child process the first picture waits for; an address that cannot
+    // connect makes it give up at once. Put back right after: links the game opens must
+    // see the session as it is.
+    const bool noBus = !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvanta-no-session-bus", 1);
     ok = SDL_InitSubSystem(kMain) == 0;
-    pads = ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (ok && !pads) engine::Log::info(std::string("input: no game controllers (") + SDL_GetError() + ")");
+    if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  // Controllers present now are reported as added by the next events.
+  void startLate() {
+    if (!ok) return;
+    SDL_DisableScreenSaver();  // a drive has no key presses for minutes
+    pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!pads) engine::Log::info(std::string("input: no game controllers (") + SDL_GetError() + ")");
   }
   ~SdlSession() {
     if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -82,6 +100,10 @@ struct SdlPlatform::State {
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<HeadlessAudio> silentAudio;  // when no sound device opened
   std::unique_ptr<SdlInput> input;
+  bool lateStarted = false;
+  struct : engine::AudioOutput {
+    void update(engine::Engine&) override {}
+  } noSound;  // the sound device and the controllers (after the first picture)
 
   int drawW = 0, drawH = 0;
   bool ownResize = false;  // the device size is being set from the window: no request back
@@ -156,8 +178,11 @@ struct SdlPlatform::State {
     const RenderStats& st = renderer->stats();
     std::ostringstream line;
     line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
-         << st.drawCalls + renderer->uiDrawCalls() << ", triangles " << st.triangles << ", voices "
-         << audio->mixer().voiceCount() << ", audio peak " << std::round(audio->mixer().peak() * 100.f) / 100.f << ")";
+         << st.drawCalls + renderer->uiDrawCalls() << ", triangles " << st.triangles;
+    if (audio)
+      line << ", voices " << audio->mixer().voiceCount() << ", audio peak "
+           << std::round(audio->mixer().peak() * 100.f) / 100.f;
+    line << ")";
     std::cerr << line.str() << std::endl;
     fpsStart = now();
     fpsFrames = 0;
@@ -199,6 +224,7 @@ bool SdlPlatform::open(engine::Engine& e, std::string& error) {
     error = std::string("cannot start SDL: ") + SDL_GetError();
     return false;
   }
+  engine::startup::mark("sdl-init");
   engine::WindowMode mode = e.device().window();
   if (s.options.fullScreen && !mode.fullScreen) {
     mode.fullScreen = true;  // --fullscreen, for this run
@@ -222,8 +248,7 @@ bool SdlPlatform::open(engine::Engine& e, std::string& error) {
     error = "renderer: " + error;
     return false;
   }
-  s.audio = std::make_unique<SdlAudio>();
-  if (!s.audio->ok()) s.silentAudio = std::make_unique<HeadlessAudio>();
+  engine::startup::mark("renderer");
   s.input = std::make_unique<SdlInput>(e);
 
   e.device().setDisplay(s.window->displayModes(), s.window->displayRate());
@@ -243,7 +268,10 @@ bool SdlPlatform::open(engine::Engine& e, std::string& error) {
     engine::Log::info("link: " + url);
     if (openLinks && SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("link: ") + SDL_GetError());
   };
-  e.setRenderHook([this](engine::Engine& en) { s_->renderer->render(en, s_->drawW, s_->drawH); });
+  e.setRenderHook([this](engine::Engine& en) {
+    engine::startup::mark("render");
+    s_->renderer->render(en, s_->drawW, s_->drawH);
+  });
   s.last = s.fpsStart = s.now();
   return true;
 }
@@ -263,8 +291,20 @@ double SdlPlatform::frameTime() {
   return dt;
 }
 
+void SdlPlatform::startLate() {
+  State& s = *s_;
+  if (s.lateStarted) return;
+  s.lateStarted = true;
+  s.audio = std::make_unique<SdlAudio>();
+  if (!s.audio->ok()) s.silentAudio = std::make_unique<HeadlessAudio>();
+  engine::startup::mark("audio");
+  s.session->startLate();
+  engine::startup::mark("pads");
+}
+
 bool SdlPlatform::pollEvents(engine::Engine& e, double dt) {
   State& s = *s_;
+  if (s.frame > 0) startLate();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (ev.type == SDL_QUIT) return false;
@@ -288,6 +328,7 @@ bool SdlPlatform::pollEvents(engine::Engine& e, double dt) {
 
 engine::AudioOutput& SdlPlatform::audio() {
   if (s_->silentAudio) return *s_->silentAudio;
+  if (!s_->audio) return s_->noSound;  // the first frame, before the device opens
   return *s_->audio;
 }
 
@@ -295,6 +336,11 @@ void SdlPlatform::present(engine::Engine& e) {
   State& s = *s_;
   s.takeScreenshots(e);
   s.window->swap();
+  if (engine::startup::enabled()) {
+    // The first picture of each scene on screen (the swap has returned).
+    if (s.frame == 0) engine::startup::mark("first-frame");
+    if (const engine::Scene* scene = e.scenes().loaded()) engine::startup::mark("frame " + scene->name());
+  }
   s.renderer->endFrame();
   ++s.frame;
   if (s.fpsReport) s.reportFps();

@@ -38,15 +38,19 @@ class SdlPlatform : public engine::Platform {
   static std::unique_ptr<SdlPlatform> create(const SdlOptions& options, std::string& error);
   ~SdlPlatform() override;
 
-  // Starts SDL's video, event and controller subsystems, opens the window as the device's
-  // window mode asks (full screen or its size, vsync; the GL context), the renderer and
-  // the sound device (silently on without one); hands the display's sizes and rate to
-  // the device, and applies the window mode whenever the game changes it.
+  // Starts SDL's video and event subsystems, opens the window as the device's window mode
+  // asks (full screen or its size, vsync; the GL context) and the renderer; hands the
+  // display's sizes and rate to the device, and applies the window mode whenever the game
+  // changes it. The sound device (silently on without one) and the game controllers are
+  // started by the second frame's events (startLate), so the first picture does not wait
+  // for them; the first frame's sound goes nowhere.
   bool open(engine::Engine& engine, std::string& error) override;
   void close(engine::Engine& engine) override;
   double frameTime() override;
   bool pollEvents(engine::Engine& engine, double dt) override;
   engine::AudioOutput& audio() override;
+  // The sound device and the controllers, now; once (the second frame does it anyway).
+  void startLate();
   // Screenshots due (the environment's and the player's key), the swap, the fps line,
   // then waits out the window's frame cap (engine.device().frameCapFps()) unless uncapped.
   void present(engine::Engine& engine) override;

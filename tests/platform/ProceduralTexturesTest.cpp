@@ -1,5 +1,5 @@
 // The textures the renderer makes itself: the towns' facades, whose rooms light one by
-// one as the dusk deepens.
+// one as the dusk deepens, and the mipmap levels every texture is uploaded with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -87,3 +87,34 @@ TEST(FacadeTexture, TilesWithoutASeam) {
 }
 
 }  // namespace
+
+// The mipmap levels the textures are uploaded with: each texel the rounded mean of the
+// 2x2 below it, so a fine pattern fades to its average, never to one of its colours.
+TEST(MipLevels, EachTexelIsTheMeanOfTheFourBelow) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> in;  // 2x2 RGBA
+    std::vector<uint8_t> out;
+  };
+  const std::vector<Case> cases = {
+      {"uniform", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, {9, 9, 9, 9}},
+      {"black and white", {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255}, {128, 128, 128, 255}},
+      {"each channel on its own", {4, 0, 0, 0, 0, 8, 0, 0, 0, 0, 12, 0, 0, 0, 0, 16}, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::proc::halveTiling(c.in, 2), c.out);
+  }
+  // A 256 checker of single texels halves to its grey, level after level, down to 1x1.
+  std::vector<uint8_t> level(static_cast<size_t>(kSize * kSize * 4));
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      for (int ch = 0; ch < 4; ++ch) level[static_cast<size_t>((y * kSize + x) * 4 + ch)] = (x + y) % 2 ? 200 : 100;
+  int size = kSize;
+  while (size > 1) {
+    level = platform::proc::halveTiling(level, size);
+    size /= 2;
+    ASSERT_EQ(level.size(), static_cast<size_t>(size * size * 4));
+    for (uint8_t v : level) ASSERT_EQ(v, 150) << "at size " << size;
+  }
+}

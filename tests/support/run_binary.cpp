@@ -22,6 +22,11 @@ std::string RunResult::lastLine() const {
 }
 
 RunResult runKorvanta(const std::vector<std::string>& args, int timeoutSeconds) {
+  return runKorvanta(args, timeoutSeconds, SignalOn{});
+}
+
+RunResult runKorvanta(const std::vector<std::string>& args, int timeoutSeconds, const SignalOn& signalOn) {
+  bool signalled = false;
   int outPipe[2], errPipe[2];
   // Close-on-exec, so a run started meanwhile from another thread does not keep these
   // pipes open (and this run from ending) in its own child; dup2 below clears the flag
@@ -66,6 +71,10 @@ RunResult runKorvanta(const std::vector<std::string>& args, int timeoutSeconds) 
         --open;
       } else {
         (i == 0 ? r.out : r.err).append(buf, static_cast<size_t>(n));
+        if (i == 1 && signalOn.signal != 0 && !signalled && r.err.find(signalOn.text) != std::string::npos) {
+          kill(pid, signalOn.signal);
+          signalled = true;
+        }
       }
     }
   }

@@ -15,6 +15,14 @@ struct RunResult {
 // args are passed to `korvanta` as they are (no shell).
 RunResult runKorvanta(const std::vector<std::string>& args, int timeoutSeconds = 120);
 
+// The same, sending `signal` to the game once its standard error holds `text` (a player
+// closing it, or the machine cutting it off, at that moment); 0 sends nothing.
+struct SignalOn {
+  std::string text;
+  int signal = 0;
+};
+RunResult runKorvanta(const std::vector<std::string>& args, int timeoutSeconds, const SignalOn& signalOn);
+
 // A fresh empty directory under the system temp folder, removed by the destructor.
 class TempDir {
  public:
