@@ -4,6 +4,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/log/log.h"
+
 namespace platform {
 
 namespace {
@@ -32,7 +34,24 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const char* vs, const char* fs, const std::string& name, std::string* error) {
+void GlProgram::define(std::string vs, std::string fs, std::string name, Samplers samplers) {
+  pending_.clear();
+  pending_.push_back({std::move(vs), std::move(fs), std::move(name), std::move(samplers)});
+}
+
+bool GlProgram::ready() {
+  if (pending_.empty()) return id_ != 0;
+  const Pending p = std::move(pending_.front());
+  pending_.clear();
+  std::string error;
+  if (!build(p.vertex.c_str(), p.fragment.c_str(), p.name, &error, p.samplers))
+    engine::Log::error("renderer: " + error);
+  return id_ != 0;
+}
+
+bool GlProgram::build(const char* vs, const char* fs, const std::string& name, std::string* error,
+                      const Samplers& samplers) {
+  pending_.clear();
   std::string log;
   GLuint v = compile(GL_VERTEX_SHADER, vs, &log);
   GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &log) : 0;
@@ -61,10 +80,15 @@ bool GlProgram::build(const char* vs, const char* fs, const std::string& name, s
   if (id_) glDeleteProgram(id_);
   id_ = p;
   locations_.clear();
+  if (!samplers.empty()) {
+    glUseProgram(id_);
+    for (const auto& [uniform, unit] : samplers) glUniform1i(glGetUniformLocation(id_, uniform.c_str()), unit);
+  }
   return true;
 }
 
 GLint GlProgram::location(const char* u) {
+  if (!ready()) return -1;
   auto it = locations_.find(u);
   if (it != locations_.end()) return it->second;
   GLint l = glGetUniformLocation(id_, u);

@@ -17,7 +17,8 @@ constexpr UiPaint::Shape kRect = UiPaint::Shape::Rect, kDisc = UiPaint::Shape::D
 
 OverlayRenderer::OverlayRenderer(TextureCache& textures) : textures_(textures) {}
 
-bool OverlayRenderer::init(std::string* error) { return quads_.init("overlay", error); }
+// Most screens show no ad: the program waits for the first one.
+bool OverlayRenderer::init(std::string* error) { return quads_.init("overlay", error, false); }
 
 void OverlayRenderer::render(engine::Engine& e, int w, int h) {
   auto* list = engine::OverlayList::find(e);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 namespace platform::proc {
 namespace {
@@ -66,7 +68,9 @@ std::vector<uint8_t> asphaltPixels(int size) {
   return px;
 }
 
-std::vector<uint8_t> cloudPixels(int size) {
+namespace {
+
+std::vector<uint8_t> makeCloudPixels(int size) {
   std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -83,6 +87,36 @@ std::vector<uint8_t> cloudPixels(int size) {
       px[i + 3] = byte(cover);
     }
   return px;
+}
+
+struct CloudPrefetch {
+  std::mutex mutex;
+  int size = 0;
+  std::future<std::vector<uint8_t>> pixels;
+};
+
+CloudPrefetch& cloudPrefetch() {
+  static CloudPrefetch p;
+  return p;
+}
+
+}  // namespace
+
+void prefetchCloudPixels(int size) {
+  CloudPrefetch& p = cloudPrefetch();
+  std::lock_guard lock(p.mutex);
+  if (p.pixels.valid()) return;
+  p.size = size;
+  p.pixels = std::async(std::launch::async, makeCloudPixels, size);
+}
+
+std::vector<uint8_t> cloudPixels(int size) {
+  CloudPrefetch& p = cloudPrefetch();
+  {
+    std::lock_guard lock(p.mutex);
+    if (p.pixels.valid() && p.size == size) return p.pixels.get();
+  }
+  return makeCloudPixels(size);
 }
 
 float facadeRoomTurn(int x, int y) {

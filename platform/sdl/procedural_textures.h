@@ -9,9 +9,14 @@
 
 namespace platform::proc {
 
+inline constexpr int kCloudSize = 256;  // the sky's cloud layer
+
 // RGBA pixels, size x size, tiling seamlessly.
 std::vector<uint8_t> asphaltPixels(int size);
 std::vector<uint8_t> cloudPixels(int size);
+// Starts making cloudPixels(size) on a thread of its own, for the window's start to
+// overlap: the next cloudPixels(size) takes them (waiting for the rest, if any).
+void prefetchCloudPixels(int size);
 // kFacadeCells x kFacadeCells windows (one per floor and bay) on a light wall; bottom row
 // first. Alpha gives each room its turn to light up as the dusk deepens (the shader's
 // window level, 0 .. 1, lights the rooms whose turn is below it): facadeRoomTurn(x, y)

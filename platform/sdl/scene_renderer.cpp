@@ -141,20 +141,18 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string* error) {
-  // The common variants now, so a driver that cannot build them fails at start.
-  for (int flags : {0, static_cast<int>(kFog)})
-    if (!litVariant(flags, error)) return false;
-  if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, "depth", error)) return false;
+  // The commonest variant now, so a driver that cannot build it fails at start; the
+  // rest when first drawn, so the first picture waits only for the programs it draws with.
+  if (!litVariant(kFog, error)) return false;
+  depth_.define(shaders::kDepthVertex, shaders::kDepthFragment, "depth");
   for (int clouds = 0; clouds < 2; ++clouds) {
     const std::string head = clouds ? "#version 330 core\n#define CLOUDS\n" : "#version 330 core\n";
-    const std::string vs = head + shaders::kSkyVertex, fs = head + shaders::kSkyFragment;
-    if (!sky_[clouds].build(vs.c_str(), fs.c_str(), clouds ? "sky with clouds" : "sky", error)) return false;
-    sky_[clouds].use();
-    sky_[clouds].set("uClouds", 2);
+    sky_[clouds].define(head + shaders::kSkyVertex, head + shaders::kSkyFragment, clouds ? "sky with clouds" : "sky",
+                        {{"uClouds", 2}});
   }
   // The procedural textures are made when first drawn: the splash, the first thing on
   // screen, shows none of them.
-  if (!sun_.build(shaders::kSunVertex, shaders::kSunFragment, "sun", error)) return false;
+  sun_.define(shaders::kSunVertex, shaders::kSunFragment, "sun");
   // The sky's grid over the viewport, in normalised device coordinates.
   std::vector<float> grid;
   constexpr int kCols = 16, kRows = 12;
@@ -418,7 +416,7 @@ void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj
     sky.set("uCloudDrift", engine::vec2(env.time * 0.0021f, env.time * 0.0007f));
     sky.set("uCloudFade", engine::clamp01(1.f - cover + m.getFloat("_Blend", 0.f)));
     glActiveTexture(GL_TEXTURE2);
-    if (!clouds_.id) clouds_ = proc::uploadTiling(proc::cloudPixels(256), 256);
+    if (!clouds_.id) clouds_ = proc::uploadTiling(proc::cloudPixels(proc::kCloudSize), proc::kCloudSize);
     glBindTexture(GL_TEXTURE_2D, clouds_.id);
     glActiveTexture(GL_TEXTURE0);
   }

@@ -18,6 +18,7 @@
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/gl_window.h"
+#include "platform/sdl/procedural_textures.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -219,6 +220,8 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::open(engine::Engine& e, std::string& error) {
   State& s = *s_;
+  // The splash's sky has clouds: their pixels are made while the window comes up.
+  proc::prefetchCloudPixels(proc::kCloudSize);
   s.session.emplace();
   if (!s.session->ok) {
     error = std::string("cannot start SDL: ") + SDL_GetError();

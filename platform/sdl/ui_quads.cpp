@@ -95,11 +95,11 @@ GlProgram* UiQuads::program(UiPaint::Shape shape, UiPaint::Tex tex) {
   return slot.get();
 }
 
-bool UiQuads::init(const std::string& name, std::string* error) {
+bool UiQuads::init(const std::string& name, std::string* error, bool buildNow) {
   name_ = name;
   // The plain one now, so a driver that cannot build it fails at start; the others when
   // first drawn.
-  {
+  if (buildNow) {
     const std::string fs = std::string("#version 330 core\n#define SHAPE 0\n#define TEX_MODE 0\n") + kFragment;
     auto p = std::make_unique<GlProgram>();
     if (!p->build(kVertex, fs.c_str(), name, error)) return false;

@@ -39,7 +39,8 @@ class UiQuads {
   UiQuads(const UiQuads&) = delete;
   UiQuads& operator=(const UiQuads&) = delete;
 
-  bool init(const std::string& name, std::string* error);
+  // buildNow false: not even the plain program is built before the first draw.
+  bool init(const std::string& name, std::string* error, bool buildNow = true);
   // Into the bound framebuffer of w x h pixels, over a screen of `screen` pixels.
   void begin(int w, int h, engine::vec2 screen);
   void end();
