@@ -8,7 +8,7 @@
 #include <map>
 
 #include "adflow/ad_services.h"
-#include "support/scoped_env.h"
+#include "support/windowed_game.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -44,16 +44,12 @@ struct Picture {
   }
 };
 
-class WindowedAds : public ::testing::Test {
+class WindowedAds : public testing_support::WindowedGameTest {
  protected:
   void SetUp() override {
-#if !defined(KORVANTA_HAVE_SDL)
-    GTEST_SKIP() << "this build has no window backend";
-#endif
-    env.set("SDL_VIDEODRIVER", "offscreen");
-    env.set("SDL_AUDIODRIVER", "dummy");
+    WindowedGameTest::SetUp();
+    if (IsSkipped()) return;
     env.set("KORVANTA_FIXED_STEP", "1");
-    env.set("KORVANTA_OPEN_LINKS", "0");
     services.serve(Reply::Valid);
   }
   std::map<std::string, Picture> run(const std::string& script, const std::vector<std::pair<double, std::string>>& at,
@@ -75,7 +71,6 @@ class WindowedAds : public ::testing::Test {
     }
     return out;
   }
-  testing_support::ScopedEnv env;
   Services services;
   TempDir dir;
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
-#include "support/scoped_env.h"
+#include "support/windowed_game.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -54,18 +54,12 @@ struct Picture {
   }
 };
 
-using Env = testing_support::ScopedEnv;
-
-class WindowedGame : public ::testing::Test {
+class WindowedGame : public testing_support::WindowedGameTest {
  protected:
   void SetUp() override {
-#if !defined(KORVANTA_HAVE_SDL)
-    GTEST_SKIP() << "this build has no window backend (KORVANTA_BUILD_SDL=OFF)";
-#endif
-    env.set("SDL_VIDEODRIVER", "offscreen");
-    env.set("SDL_AUDIODRIVER", "dummy");
+    WindowedGameTest::SetUp();
+    if (IsSkipped()) return;
     env.set("KORVANTA_FIXED_STEP", "1");  // seconds of the script = seconds of the game
-    env.set("KORVANTA_OPEN_LINKS", "0");
   }
   // Runs the game with the script, taking a picture at each of `at` (seconds -> name).
   std::map<std::string, Picture> run(const std::vector<std::string>& args, const std::string& script,
@@ -90,7 +84,6 @@ class WindowedGame : public ::testing::Test {
     }
     return out;
   }
-  Env env;
   TempDir dir;
 };
 

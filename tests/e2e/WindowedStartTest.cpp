@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
-#include "support/scoped_env.h"
+#include "support/windowed_game.h"
 
 namespace {
 
@@ -41,18 +41,13 @@ std::vector<Mark> timeline(const std::string& err) {
   return out;
 }
 
-class WindowedStart : public ::testing::Test {
+class WindowedStart : public testing_support::WindowedGameTest {
  protected:
   void SetUp() override {
-#if !defined(KORVANTA_HAVE_SDL)
-    GTEST_SKIP() << "this build has no window backend (KORVANTA_BUILD_SDL=OFF)";
-#endif
-    env.set("SDL_VIDEODRIVER", "offscreen");
-    env.set("SDL_AUDIODRIVER", "dummy");
-    env.set("KORVANTA_OPEN_LINKS", "0");
+    WindowedGameTest::SetUp();
+    if (IsSkipped()) return;
     env.set("KORVANTA_STARTUP_TIMES", "1");
   }
-  testing_support::ScopedEnv env;
   TempDir dir;
 };
 

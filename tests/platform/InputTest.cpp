@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "platform/sdl/sdl_input.h"
+#include "virtual_pad.h"
 
 namespace platform_test {
 namespace {
@@ -122,8 +123,7 @@ TEST(SdlInputTest, FingersAreTouchesWithSmallIdsReusedAfterLifting) {
   EXPECT_EQ(r.e.input().touches().size(), 2u);
 }
 
-// A game controller made by SDL itself (its virtual joystick, with SDL's own controller
-// mapping for it), so the pad code runs against SDL's real events without hardware.
+// SDL's virtual pad, opened, counting the rumbles sent to it.
 struct VirtualPad {
   static inline int rumbles = 0;
   static inline Uint16 low = 0, high = 0;
@@ -139,19 +139,12 @@ struct VirtualPad {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
   void attach() {
-    SDL_VirtualJoystickDesc d{};
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = "Korvanta Test Pad";
-    d.Rumble = [](void*, Uint16 lo, Uint16 hi) {
+    index = attachVirtualPad([](void*, Uint16 lo, Uint16 hi) {
       ++rumbles;
       low = lo;
       high = hi;
       return 0;
-    };
-    index = SDL_JoystickAttachVirtualEx(&d);
+    });
     ASSERT_GE(index, 0) << SDL_GetError();
     ASSERT_TRUE(SDL_IsGameController(index)) << "SDL maps its virtual pad as a game controller";
     joy = SDL_JoystickOpen(index);

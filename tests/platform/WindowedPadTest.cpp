@@ -17,6 +17,7 @@
 #include "game/driving/PathFollover.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
+#include "virtual_pad.h"
 
 namespace platform_test {
 namespace {
@@ -57,17 +58,11 @@ class PadPlayer : public engine::EngineSystem {
     return false;
   }
   void attach() {
-    SDL_VirtualJoystickDesc d{};
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = "Korvanta Test Pad";
-    d.Rumble = [](void*, Uint16 lo, Uint16 hi) {
-      if (lo || hi) ++gRumbles;  // SDL also calls it with zeros when a rumble runs out
+    // SDL also calls the rumble with zeros when a rumble runs out.
+    index = attachVirtualPad([](void*, Uint16 lo, Uint16 hi) {
+      if (lo || hi) ++gRumbles;
       return 0;
-    };
-    index = SDL_JoystickAttachVirtualEx(&d);
+    });
     joy = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     // Triggers at rest: the virtual pad's triggers run over the whole axis.
     for (auto a : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
