@@ -179,7 +179,8 @@ struct SdlPlatform::State {
     const RenderStats& st = renderer->stats();
     std::ostringstream line;
     line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
-         << st.drawCalls + renderer->uiDrawCalls() << ", triangles " << st.triangles;
+         << st.drawCalls + renderer->uiDrawCalls() << ", of them UI " << renderer->uiDrawCalls() << ", triangles "
+         << st.triangles;
     if (audio)
       line << ", voices " << audio->mixer().voiceCount() << ", audio peak "
            << std::round(audio->mixer().peak() * 100.f) / 100.f;

@@ -68,11 +68,23 @@ const GlTexture* TextureCache::image(const std::shared_ptr<const engine::Image>&
   return &it->second.tex;
 }
 
-const GlTexture* TextureCache::text(const std::string& s, const TextStyle& st) {
-  if (s.empty()) return nullptr;
+namespace {
+std::string textKey(const std::string& s, const TextStyle& st) {
   std::string key = s;
   key += '\x1f' + std::to_string(st.pixelSize) + (st.bold ? "b" : "r") + std::to_string(static_cast<int>(st.align)) +
          "/" + std::to_string(st.wrapWidth) + "/" + std::to_string(st.lineSpacing);
+  return key;
+}
+}  // namespace
+
+const TextAtlas::Place* TextureCache::atlasText(const std::string& s, const TextStyle& st) {
+  if (s.empty()) return nullptr;
+  return atlas_.find(textKey(s, st), [&] { return text_.render(s, st); });
+}
+
+const GlTexture* TextureCache::text(const std::string& s, const TextStyle& st) {
+  if (s.empty()) return nullptr;
+  const std::string key = textKey(s, st);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     engine::Image img = text_.render(s, st);
@@ -99,6 +111,7 @@ void TextureCache::endFrame() {
       ++it;
     }
   }
+  atlas_.endFrame(kKeepFrames);
   ++frame_;
 }
 

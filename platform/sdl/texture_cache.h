@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/ui/image.h"
+#include "platform/sdl/text_atlas.h"
 #include "platform/sdl/text_raster.h"
 
 namespace platform {
@@ -39,12 +40,15 @@ class TextureCache {
   const GlTexture* image(const std::shared_ptr<const engine::Image>& image);
   // A text at a style (white, coverage in alpha); nullptr for nothing to show.
   const GlTexture* text(const std::string& text, const TextStyle& style);
+  // The same, on a page of the atlas the UI's texts share.
+  const TextAtlas::Place* atlasText(const std::string& text, const TextStyle& style);
 
   // Frees images and texts unused for kKeepFrames frames.
   void endFrame();
   static constexpr uint64_t kKeepFrames = 90;
 
   size_t textCount() const { return texts_.size(); }
+  const TextAtlas& atlas() const { return atlas_; }
 
  private:
   struct Held {
@@ -64,6 +68,7 @@ class TextureCache {
   std::map<std::string, GlTexture> files_;  // id 0 = looked for and not found
   std::unordered_map<const engine::Image*, HeldImage> images_;
   std::unordered_map<std::string, Held> texts_;
+  TextAtlas atlas_;
 };
 
 }  // namespace platform

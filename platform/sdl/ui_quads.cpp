@@ -1,5 +1,10 @@
 #include "platform/sdl/ui_quads.h"
 
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/log/log.h"
 
 namespace platform {
@@ -11,23 +16,36 @@ namespace {
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vLocal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vShape;
 void main() {
   vLocal = aLocal;
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // Put after "#define SHAPE n" and "#define TEX_MODE m" (UiPaint's numbers).
 constexpr const char* kFragment = R"(
-in vec2 vLocal;         // 0..1 across the shape; also the texture coordinate
-uniform vec4 uColor;
+in vec2 vLocal;        // 0..1 across the shape
+in vec2 vUv;           // the texture coordinate
+flat in vec4 vColor;
+flat in vec4 vShape;   // the shape in pixels (xy), corner radius in pixels (z; < 0 picks
+                       // one from the size), shadow fade in pixels (w)
 uniform sampler2D uTex;
-uniform vec2 uSizePx;   // the shape in pixels
-uniform float uRadius;  // corner radius in pixels; < 0 picks one from the size
-uniform float uBlur;    // shadow fade in pixels
 out vec4 fragColor;
+#define uColor vColor
+#define uSizePx vShape.xy
+#define uRadius vShape.z
+#define uBlur vShape.w
 float roundedDistance(vec2 px, vec2 size, float r) {
   vec2 q = abs(px - size * 0.5) - (size * 0.5 - vec2(r));
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -35,9 +53,9 @@ float roundedDistance(vec2 px, vec2 size, float r) {
 void main() {
   vec4 c = uColor;
 #if TEX_MODE == 1
-  c *= texture(uTex, vLocal);
+  c *= texture(uTex, vUv);
 #elif TEX_MODE == 2
-  c.a *= texture(uTex, vLocal).a;  // coverage only (text)
+  c.a *= texture(uTex, vUv).a;  // coverage only (text)
 #endif
 #if SHAPE == 1 || SHAPE == 2
   float aa = 1.5 / max(min(uSizePx.x, uSizePx.y), 1.0);
@@ -89,7 +107,6 @@ GlProgram* UiQuads::program(UiPaint::Shape shape, UiPaint::Tex tex) {
     }
     p->use();
     p->set("uTex", 0);
-    current_ = p.get();
     slot = std::move(p);
   }
   return slot.get();
@@ -112,11 +129,16 @@ bool UiQuads::init(const std::string& name, std::string* error, bool buildNow) {
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   capacity_ = kStartCapacity;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, local)));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+  auto attribute = [](GLuint i, GLint n, size_t offset) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+  };
+  attribute(0, 2, offsetof(Vertex, pos));
+  attribute(1, 2, offsetof(Vertex, local));
+  attribute(2, 2, offsetof(Vertex, uv));
+  attribute(3, 4, offsetof(Vertex, color));
+  attribute(4, 4, offsetof(Vertex, shape));
   glBindVertexArray(0);
   return true;
 }
@@ -124,47 +146,139 @@ bool UiQuads::init(const std::string& name, std::string* error, bool buildNow) {
 void UiQuads::begin(int w, int h, vec2 screen) {
   drawCalls_ = 0;
   glViewport(0, 0, w, h);
+  screen_ = screen;
+  clipped_ = false;
+  vertices_.clear();
+  commands_.clear();
+}
+
+void UiQuads::end() {
+  flush();
+  vertices_.clear();
+  commands_.clear();
+}
+
+void UiQuads::clip(const UiClip* rect) {
+  clipped_ = rect != nullptr;
+  if (rect) clip_ = *rect;
+}
+
+void UiQuads::draw(const UiVertex* v, size_t n, const UiPaint& paint) {
+  if (n == 0) return;
+  Command c;
+  c.program = static_cast<int>(paint.shape) * kTexModes + static_cast<int>(paint.texMode);
+  c.tex = paint.texMode == UiPaint::Tex::None ? 0 : paint.tex;
+  c.clipped = clipped_;
+  c.clip = clip_;
+  c.first = vertices_.size();
+  c.count = n;
+  c.lo = c.hi = v[0].pos;
+  const vec2 uvSpan = paint.uvHi - paint.uvLo;
+  const engine::vec4 shape(paint.sizePx, paint.radius, paint.blur);
+  for (size_t i = 0; i < n; ++i) {
+    c.lo = glm::min(c.lo, v[i].pos);
+    c.hi = glm::max(c.hi, v[i].pos);
+    vertices_.push_back(Vertex{v[i].pos, v[i].local, paint.uvLo + v[i].local * uvSpan, paint.color, shape});
+  }
+  commands_.push_back(c);
+}
+
+std::vector<std::vector<size_t>> UiQuads::batch(const std::vector<Command>& commands) {
+  std::vector<std::vector<size_t>> runs;
+  // Touching boxes count as overlapping: their smooth edges share pixels.
+  auto overlap = [](const Command& a, const Command& b) {
+    return a.lo.x <= b.hi.x + 1.f && b.lo.x <= a.hi.x + 1.f && a.lo.y <= b.hi.y + 1.f && b.lo.y <= a.hi.y + 1.f;
+  };
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const Command& c = commands[i];
+    // The last run holding something c overlaps: c is drawn after all of that run, at
+    // its end or in a later run (one draw call paints its triangles in order).
+    size_t from = 0;
+    for (size_t r = runs.size(); r-- > 0;) {
+      const bool hit = std::any_of(runs[r].begin(), runs[r].end(), [&](size_t k) { return overlap(commands[k], c); });
+      if (hit) {
+        from = commands[runs[r].front()].sameState(c) ? r : r + 1;
+        break;
+      }
+    }
+    size_t join = runs.size();
+    for (size_t r = from; r < runs.size(); ++r)
+      if (commands[runs[r].front()].sameState(c)) {
+        join = r;
+        break;
+      }
+    if (join == runs.size()) runs.emplace_back();
+    runs[join].push_back(i);
+  }
+  return runs;
+}
+
+void UiQuads::flush() {
+  if (commands_.empty()) return;
+  const std::vector<std::vector<size_t>> runs = batch(commands_);
+  // The vertices in drawing order, sent in one go.
+  ordered_.clear();
+  std::vector<std::pair<size_t, size_t>> spans;  // each run's first vertex and count
+  for (const auto& run : runs) {
+    const size_t first = ordered_.size();
+    for (size_t k : run) {
+      const Command& c = commands_[k];
+      ordered_.insert(ordered_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(c.first),
+                      vertices_.begin() + static_cast<std::ptrdiff_t>(c.first + c.count));
+    }
+    spans.emplace_back(first, ordered_.size() - first);
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  screen_ = screen;
-  current_ = nullptr;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glActiveTexture(GL_TEXTURE0);
-}
-
-void UiQuads::end() {
+  const auto bytes = static_cast<GLsizeiptr>(ordered_.size() * sizeof(Vertex));
+  if (ordered_.size() > capacity_) {
+    capacity_ = ordered_.size();
+    glBufferData(GL_ARRAY_BUFFER, bytes, ordered_.data(), GL_DYNAMIC_DRAW);
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, ordered_.data());
+  }
+  GlProgram* inUse = nullptr;
+  GLuint boundTex = 0;
+  bool scissor = false, scissorSet = false;
+  UiClip scissorRect;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const Command& c = commands_[runs[r].front()];
+    GlProgram* p =
+        program(static_cast<UiPaint::Shape>(c.program / kTexModes), static_cast<UiPaint::Tex>(c.program % kTexModes));
+    if (!p) continue;
+    if (p != inUse) {
+      p->use();
+      p->set("uScreen", screen_);
+      inUse = p;
+    }
+    if (c.tex && c.tex != boundTex) {
+      glBindTexture(GL_TEXTURE_2D, c.tex);
+      boundTex = c.tex;
+    }
+    if (c.clipped != scissor) {
+      if (c.clipped)
+        glEnable(GL_SCISSOR_TEST);
+      else
+        glDisable(GL_SCISSOR_TEST);
+      scissor = c.clipped;
+    }
+    if (c.clipped && (!scissorSet || !(c.clip == scissorRect))) {
+      glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+      scissorRect = c.clip;
+      scissorSet = true;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(spans[r].first), static_cast<GLsizei>(spans[r].second));
+    ++drawCalls_;
+  }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
-}
-
-void UiQuads::draw(const UiVertex* v, size_t n, const UiPaint& paint) {
-  if (n == 0) return;
-  GlProgram* p = program(paint.shape, paint.texMode);
-  if (!p) return;
-  if (p != current_) {
-    p->use();
-    current_ = p;
-  }
-  p->set("uScreen", screen_);
-  p->set("uColor", paint.color);
-  p->set("uSizePx", paint.sizePx);
-  p->set("uRadius", paint.radius);
-  p->set("uBlur", paint.blur);
-  if (paint.texMode != UiPaint::Tex::None) glBindTexture(GL_TEXTURE_2D, paint.tex);
-  const auto bytes = static_cast<GLsizeiptr>(n * sizeof(UiVertex));
-  if (n > capacity_) {
-    capacity_ = n;
-    glBufferData(GL_ARRAY_BUFFER, bytes, v, GL_DYNAMIC_DRAW);
-  } else {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v);
-  }
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
-  ++drawCalls_;
 }
 
 void UiQuads::rect(vec2 lo, vec2 hi, const UiPaint& paint) {

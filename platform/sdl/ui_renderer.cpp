@@ -41,18 +41,15 @@ void UiRenderer::render(engine::Engine& e, int w, int h) {
   // may be larger than the screen the UI lays out on.
   const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, e.device().width()));
   const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, e.device().height()));
-  bool clipping = false;
   for (engine::UiGraphic* g : list) {
     if (const auto clip = engine::uiClipRect(g->object())) {
-      glEnable(GL_SCISSOR_TEST);
-      clipping = true;
       const int x0 = static_cast<int>(std::floor(clip->min.x * sx)),
                 y0 = static_cast<int>(std::floor(clip->min.y * sy));
       const int x1 = static_cast<int>(std::ceil(clip->max.x * sx)), y1 = static_cast<int>(std::ceil(clip->max.y * sy));
-      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    } else if (clipping) {
-      glDisable(GL_SCISSOR_TEST);
-      clipping = false;
+      const UiClip rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+      quads_.clip(&rect);
+    } else {
+      quads_.clip(nullptr);
     }
     if (auto* t = dynamic_cast<engine::UiText*>(g))
       drawText(*t);
@@ -209,7 +206,7 @@ void UiRenderer::drawText(const engine::UiText& text) {
   style.align = a % 3 == 0 ? TextHAlign::Left : a % 3 == 1 ? TextHAlign::Center : TextHAlign::Right;
   const vec2 rect = l.size();
   style.wrapWidth = rect.x > 0.f ? static_cast<int>(std::ceil(rect.x * sx)) : 0;
-  const GlTexture* tex = textures_.text(text.text, style);
+  const TextAtlas::Place* tex = textures_.atlasText(text.text, style);
   if (!tex) return;
   const vec2 size(static_cast<float>(tex->width) / sx, static_cast<float>(tex->height) / sy);
   vec2 lo;
@@ -221,7 +218,8 @@ void UiRenderer::drawText(const engine::UiText& text) {
     lo += (glm::round(s) - s) / vec2(l.axisX.x, l.axisY.y);
   }
   const vec2 hi = lo + size;
-  quad(l, lo, hi, lo, hi, {.color = color, .texMode = UiPaint::Tex::Alpha, .tex = tex->id});
+  quad(l, lo, hi, lo, hi,
+       {.color = color, .texMode = UiPaint::Tex::Alpha, .tex = tex->tex, .uvLo = tex->uvLo, .uvHi = tex->uvHi});
 }
 
 }  // namespace platform
