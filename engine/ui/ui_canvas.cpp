@@ -10,6 +10,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_modal.h"
 #include "engine/ui/ui_scroll.h"
+#include "engine/ui/ui_tracker.h"
 
 namespace engine {
 
@@ -38,17 +39,32 @@ void UiCanvas::onCreated() {
   UiFocusSystem::of(engine());
 }
 
+void UiCanvas::onEnabled() { UiTracker::of(engine()).add(*this); }
+void UiCanvas::onDisabled() {
+  if (auto* t = engine().system<UiTracker>()) t->remove(*this);
+}
+
 std::vector<UiCanvas*> UiCanvas::rootsInOrder(Engine& engine) {
-  std::vector<UiCanvas*> roots;
-  for (UiCanvas* c : engine.findAll<UiCanvas>()) {
-    if (c->object().destroyPending()) continue;
-    bool nested = false;
-    for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
-      if (UiCanvas* outer = p->get<UiCanvas>(); outer && outer->activeAndEnabled()) nested = true;
-    if (!nested) roots.push_back(c);
-  }
-  std::stable_sort(roots.begin(), roots.end(), [](UiCanvas* a, UiCanvas* b) { return a->sortOrder < b->sortOrder; });
-  return roots;
+  std::vector<std::pair<std::vector<size_t>, UiCanvas*>> roots;
+  if (auto* tracker = engine.system<UiTracker>())
+    for (const Ref<UiCanvas>& ref : tracker->canvases()) {
+      UiCanvas* c = ref.get();
+      if (!c || !c->activeAndEnabled() || c->object().destroyPending()) continue;
+      bool nested = false;
+      for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
+        if (UiCanvas* outer = p->get<UiCanvas>(); outer && outer->activeAndEnabled()) nested = true;
+      if (nested) continue;
+      std::vector<size_t> at = walkOrder(engine, c->object());
+      if (!at.empty()) roots.emplace_back(std::move(at), c);
+    }
+  // Hierarchy order first, so the sort below keeps it among equal sort orders.
+  std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const auto& a, const auto& b) { return a.second->sortOrder < b.second->sortOrder; });
+  std::vector<UiCanvas*> out;
+  out.reserve(roots.size());
+  for (const auto& r : roots) out.push_back(r.second);
+  return out;
 }
 
 namespace {

@@ -33,6 +33,8 @@ class UiCanvas : public Behaviour {
   static std::vector<UiCanvas*> rootsInOrder(Engine& engine);
 
   void onCreated() override;
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 // Every active graphic in draw order: canvases by sortOrder, then depth-first hierarchy

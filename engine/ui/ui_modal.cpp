@@ -6,6 +6,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tracker.h"
 
 namespace engine {
 
@@ -41,15 +42,25 @@ UiModal& UiModal::make(SceneObject& dialog, vec4 dim) {
 
 void UiModal::onEnabled() {
   openedAt_ = ++gOpenings;
+  UiTracker::of(engine()).add(*this);
   engine().trace("dialog", "open " + name());
 }
 
-void UiModal::onDisabled() { engine().trace("dialog", "close " + name()); }
+void UiModal::onDisabled() {
+  if (auto* t = engine().system<UiTracker>()) t->remove(*this);
+  engine().trace("dialog", "close " + name());
+}
 
 UiModal* topModal(Engine& engine) {
   UiModal* top = nullptr;
-  for (UiModal* m : engine.findAll<UiModal>())
-    if (m->activeAndEnabled() && !m->destroyPending() && (!top || m->openedAt() > top->openedAt())) top = m;
+  auto* tracker = engine.system<UiTracker>();
+  if (!tracker) return nullptr;
+  for (const Ref<UiModal>& ref : tracker->modals()) {
+    UiModal* m = ref.get();
+    if (m && m->activeAndEnabled() && !m->destroyPending() && (!top || m->openedAt() > top->openedAt()) &&
+        !walkOrder(engine, m->object()).empty())
+      top = m;
+  }
   return top;
 }
 

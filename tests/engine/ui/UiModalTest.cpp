@@ -52,6 +52,51 @@ TEST(UiModal, ADialogDrawsOverTheRestAboveOneSharedBackdropAndTheLastOpenedIsOnT
   EXPECT_EQ(d.drawOrder(), (std::vector<std::string>{"Behind", "After", "Second", "ModalBackdrop", "First"}));
 }
 
+TEST(UiModal, ADialogClosedOrDestroyedLeavesTheTopToTheOneBelow) {
+  Dialogs d;
+  d.first.setActive(true);
+  d.second.setActive(true);
+  d.second.get<UiModal>()->setEnabled(false);
+  EXPECT_EQ(topModal(d.e), d.firstModal);
+  d.second.get<UiModal>()->setEnabled(true);  // enabled again: opened again, on top
+  EXPECT_EQ(topModal(d.e), d.secondModal);
+  d.e.destroy(d.second);
+  d.frame();
+  EXPECT_EQ(topModal(d.e), d.firstModal);
+  d.canvasObject->setActive(false);  // the whole screen hidden
+  EXPECT_EQ(topModal(d.e), nullptr);
+}
+
+TEST(UiCanvas, RootsGoBySortOrderAndTiesByHierarchyWhateverTheOrderTheyCameOn) {
+  UiScreen s;
+  SceneObject& a = s.e.create("A");
+  SceneObject& b = s.e.create("B");
+  SceneObject& holder = s.e.create("Holder");
+  SceneObject& c = holder.createChild("C");
+  SceneObject& nested = s.canvasObject->createChild("Nested");
+  for (SceneObject* o : {&a, &b, &c, &nested}) {
+    o->setActive(false);
+    o->add<UiCanvas>();
+  }
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (UiCanvas* k : UiCanvas::rootsInOrder(s.e)) out.push_back(k->object().name());
+    return out;
+  };
+  // Switched on last first: the order is still the hierarchy's.
+  for (SceneObject* o : {&nested, &c, &b, &a}) o->setActive(true);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "A", "B", "C"}));
+  b.get<UiCanvas>()->sortOrder = -1;
+  c.get<UiCanvas>()->sortOrder = 2;
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "Canvas", "A", "C"}));
+  holder.setActive(false);
+  a.get<UiCanvas>()->setEnabled(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "Canvas"}));
+  // A canvas inside another draws in place, not as a root; alone, it is one.
+  s.canvas->setEnabled(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "Nested"}));
+}
+
 TEST(UiModal, NothingBehindAnOpenDialogTakesATapAndTheDialogDoes) {
   Dialogs d;
   const vec2 onlyBehind = d.at(vec2(0.f, -170.f));  // on Behind, off both dialogs
