@@ -20,6 +20,13 @@ class MeshRenderer : public Behaviour {
   bool receiveShadows = true;
   // Scenery density: drawn only where the quality level's detail is at least this.
   int detail = 0;
+  // A plainer shape of the same thing for far away: a camera further than farFrom metres
+  // from the object sees (and the sun's shadow takes) farMesh in place of mesh.
+  std::shared_ptr<const Mesh> farMesh;
+  float farFrom = 0.f;
+  const std::shared_ptr<const Mesh>& meshFor(float cameraDistance) const {
+    return farMesh && farFrom > 0.f && cameraDistance > farFrom ? farMesh : mesh;
+  }
   // The player's car from the driver's seat and from outside. A camera is inside when it
   // is within kInsideReach of the origin of the renderer's topmost ancestor (the car).
   // Cabin parts are drawn for inside cameras only, after the world and over a cleared

@@ -270,24 +270,30 @@ std::unique_ptr<SceneObject> carModel(const std::string& name, vec3 size,
   SceneObject& wheels = model.createChild("Wheels");
   const float r = p.wheel;
   const float tyreW = shape == CarShape::Truck || shape == CarShape::Bus ? 0.36f : 0.24f;
-  auto wheelMesh = [&] {
+  // Far away a wheel is a few pixels: fewer sides and no spokes, which nobody can tell
+  // from there but which spare the drawing a hundred triangles a wheel.
+  auto wheelMesh = [&](bool far) {
     Mesh m;
     const glm::mat4 side = glm::mat4_cast(engine::eulerToQuat(vec3(0.f, 0.f, 90.f)));
-    m.append(meshes::cylinder(r, tyreW, vec4(0.07f, 0.07f, 0.075f, 1.f), {12, false, true}), side);
-    m.append(meshes::cylinder(r * 0.62f, tyreW + 0.02f, vec4(0.66f, 0.67f, 0.7f, 1.f), {10, false, true}), side);
-    for (int k = 0; k < 3; ++k)
-      m.append(meshes::box(vec3(tyreW + 0.04f, r * 1.1f, 0.06f), vec4(0.3f, 0.3f, 0.32f, 1.f)),
-               glm::mat4_cast(engine::eulerToQuat(vec3(60.f * static_cast<float>(k), 0.f, 0.f))));
+    m.append(meshes::cylinder(r, tyreW, vec4(0.07f, 0.07f, 0.075f, 1.f), {far ? 8 : 12, false, true}), side);
+    m.append(meshes::cylinder(r * 0.62f, tyreW + 0.02f, vec4(0.66f, 0.67f, 0.7f, 1.f), {far ? 6 : 10, false, true}),
+             side);
+    if (!far)
+      for (int k = 0; k < 3; ++k)
+        m.append(meshes::box(vec3(tyreW + 0.04f, r * 1.1f, 0.06f), vec4(0.3f, 0.3f, 0.32f, 1.f)),
+                 glm::mat4_cast(engine::eulerToQuat(vec3(60.f * static_cast<float>(k), 0.f, 0.f))));
     return meshes::share(std::move(m));
   };
-  const auto wheel = wheelMesh();
+  const auto wheel = wheelMesh(false), farWheel = wheelMesh(true);
   auto tyres = Material::make("Tyre", vec4(1.f));
   int index = 0;
   for (float sz : {1.f, -1.f})
     for (float sx : {-1.f, 1.f}) {
       SceneObject& wobj = wheels.createChild("Wheel " + std::to_string(index++));
       wobj.transform().setLocalPosition(vec3(sx * (w * 0.5f - tyreW * 0.5f + 0.02f), r, sz * l * (0.5f - p.axle)));
-      wobj.add<engine::MeshRenderer>(wheel, tyres);
+      auto& wr = wobj.add<engine::MeshRenderer>(wheel, tyres);
+      wr.farMesh = farWheel;
+      wr.farFrom = kFarWheel;
     }
 
   // Lamps, each group with its own material so it can light on its own.

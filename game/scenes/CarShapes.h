@@ -20,5 +20,7 @@ struct LampSpots {
 };
 LampSpots lampSpots(CarShape shape, engine::vec3 size);
 float wheelRadius(CarShape shape);
+// Beyond this many metres from the camera a wheel is drawn with its plainer shape.
+constexpr float kFarWheel = 50.f;
 
 }  // namespace game::props

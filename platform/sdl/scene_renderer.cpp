@@ -365,12 +365,13 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
   depth_.use();
   depth_.set("uViewProj", env.shadowMat);
   auto* world = e.system<engine::RenderWorld>();
+  const vec3 eye = cam.transform().position();
   for (const auto& ref : world->renderers()) {
     engine::MeshRenderer* mr = ref.get();
     if (!mr || !mr->castShadows || mr->cabin || mr->detail > env.quality.detail || !mr->drawable()) continue;
-    const GpuMesh* g = meshes_.get(mr->mesh);
-    if (!g) continue;
     const glm::mat4 model = mr->transform().localToWorld();
+    const GpuMesh* g = meshes_.get(mr->meshFor(glm::length(vec3(model[3]) - eye)));
+    if (!g) continue;
     const float scale = maxScale(model);
     if (mr->material && mr->material->mainColor.w < 0.5f) continue;
     // Flat things (the ground, the road) only shade what is under them: nothing.
@@ -638,9 +639,9 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
       inside = glm::length(top->transform().position() - camPos) < engine::MeshRenderer::kInsideReach;
       if ((r->cabin && !inside) || (r->shell && inside)) continue;
     }
-    const GpuMesh* g = meshes_.get(r->mesh);
-    if (!g) continue;
     const glm::mat4 model = r->transform().localToWorld();
+    const GpuMesh* g = meshes_.get(r->meshFor(glm::length(vec3(model[3]) - camPos)));
+    if (!g) continue;
     const vec3 c = vec3(model * vec4(g->center, 1.f));
     const float scale = maxScale(model);
     const float radius = g->radius * scale;

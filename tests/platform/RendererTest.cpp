@@ -276,6 +276,17 @@ TEST_F(RenderTest, LowQualityDrawsLessFarAndHasNoShadows) {
   EXPECT_GE(renderer->stats().culled, 1);
 }
 
+TEST_F(RenderTest, AFarShapeStandsInBeyondItsDistance) {
+  const vec4 white(1.f), blue(0.f, 0.f, 1.f, 1.f);
+  SceneObject& o = box("thing", {0.f, 2.f, 40.f}, {8.f, 8.f, 1.f}, white, unlit(white));
+  auto& r = *o.get<MeshRenderer>();
+  r.farMesh = meshes::share(meshes::box(vec3(1.f), blue));
+  for (const auto& [farFrom, seen] : {std::pair{60.f, white}, std::pair{30.f, blue}, std::pair{0.f, white}}) {
+    r.farFrom = farFrom;  // 0: no far shape
+    EXPECT_RGB(draw().at(kW / 2, kH / 2), rgb(seen)) << farFrom;
+  }
+}
+
 TEST_F(RenderTest, TheSunCastsShadowsWhereTheLevelHasThem) {
   sun->castShadows = true;
   cam->transform().setPosition({0.f, 10.f, -10.f});

@@ -60,7 +60,20 @@ TEST(Cars, EveryRosterCarAndTrafficKindHasItsOwnShapeWithGlassWheelsAndLamps) {
     const engine::SceneObject* wheels = car->findChild("Model/Wheels");
     ASSERT_NE(wheels, nullptr);
     EXPECT_EQ(wheels->children().size(), 4u);
-    for (const auto& w : wheels->children()) EXPECT_GT(triangles(*w, ""), 20u);
+    for (const auto& w : wheels->children()) {
+      EXPECT_GT(triangles(*w, ""), 20u);
+      // Far off, a plainer wheel of the same size.
+      const auto* r = w->get<engine::MeshRenderer>();
+      ASSERT_TRUE(r->farMesh);
+      EXPECT_LT(r->farMesh->indices.size() * 2, r->mesh->indices.size());
+      const engine::MeshBounds near = r->mesh->bounds(), far = r->farMesh->bounds();
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(far.min[k], near.min[k], 0.1f * m.size.y);
+        EXPECT_NEAR(far.max[k], near.max[k], 0.1f * m.size.y);
+      }
+      EXPECT_EQ(r->meshFor(game::props::kFarWheel - 1.f), r->mesh);
+      EXPECT_EQ(r->meshFor(game::props::kFarWheel + 1.f), r->farMesh);
+    }
     for (const char* lamp : {"HeadLights", "BrakeLights", "LeftSignal", "RightSignal"})
       EXPECT_GT(triangles(*car, lamp), 0u) << lamp;
     if (i < game::WorldData::get().cars.size()) rosterShapes.insert(m.shape);
