@@ -145,10 +145,12 @@ bool SceneRenderer::init(std::string* error) {
   // rest when first drawn, so the first picture waits only for the programs it draws with.
   if (!litVariant(kFog, error)) return false;
   depth_.define(shaders::kDepthVertex, shaders::kDepthFragment, "depth");
-  for (int clouds = 0; clouds < 2; ++clouds) {
-    const std::string head = clouds ? "#version 330 core\n#define CLOUDS\n" : "#version 330 core\n";
-    sky_[clouds].define(head + shaders::kSkyVertex, head + shaders::kSkyFragment, clouds ? "sky with clouds" : "sky",
-                        {{"uClouds", 2}});
+  for (int v = 0; v < 4; ++v) {
+    const bool clouds = v & 1, grade = v & 2;
+    const std::string head =
+        std::string("#version 330 core\n") + (clouds ? "#define CLOUDS\n" : "") + (grade ? "#define GRADE\n" : "");
+    sky_[v].define(head + shaders::kSkyVertex, head + shaders::kSkyFragment,
+                   std::string("sky") + (clouds ? " with clouds" : "") + (grade ? ", graded" : ""), {{"uClouds", 2}});
   }
   // The procedural textures are made when first drawn: the splash, the first thing on
   // screen, shows none of them.
@@ -395,7 +397,7 @@ void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj
   const engine::Material& m = *env.skybox;
   const float cover = m.getFloat("_CloudCover", 1.f);
   const bool clouds = env.quality.clouds && cover > 0.f && !cam.orthographic;
-  GlProgram& sky = sky_[clouds ? 1 : 0];
+  GlProgram& sky = sky_[(clouds ? 1 : 0) | (cam.colourGrading ? 2 : 0)];
   sky.use();
   sky.set("uInvViewProj", glm::inverse(viewProj));
   sky.set("uCameraPos", cam.transform().position());
@@ -481,7 +483,6 @@ GlProgram* SceneRenderer::litVariant(int flags, std::string* error) {
   p->use();
   p->set("uTex", 0);
   p->set("uShadowMap", 1);
-  p->set("uGrade", 1);  // only the GRADE variant calls grade()
   slot = std::move(p);
   return slot.get();
 }

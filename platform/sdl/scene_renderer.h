@@ -160,7 +160,7 @@ class SceneRenderer {
   CameraState camera_;
   uint64_t cameraStamp_ = 0;
   GlProgram depth_, sun_;
-  GlProgram sky_[2];  // without and with clouds
+  GlProgram sky_[4];  // without and with clouds (bit 0), colour grading (bit 1)
   GlTexture asphalt_, clouds_;
   GlTexture facade_;  // the city buildings' walls, their rooms' turns to light in alpha
   GLuint skyVao_ = 0, skyVbo_ = 0;

@@ -3,11 +3,10 @@
 
 namespace platform::shaders {
 
-// Shared by the lit, sky and text programs: the camera colour-grading switch.
+// Shared by the lit, sky and text programs: the camera's colour grading, called only by
+// their GRADE variants (no switch per pixel).
 #define KORVANTA_GRADE_GLSL                                \
-  "uniform int uGrade;\n"                                  \
   "vec3 grade(vec3 c) {\n"                                 \
-  "  if (uGrade == 0) return c;\n"                         \
   "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"       \
   "  c = mix(vec3(l), c, 1.25);\n"                         \
   "  c = (c - 0.5) * 1.12 + 0.5;\n"                        \
@@ -197,8 +196,8 @@ void main() {}
 // changes slowly across the screen), and the sun's disc as a small quad of its own. A
 // gradient worked out per pixel over the whole screen costs llvmpipe more than the
 // scene.
-// The sky program comes with and without its cloud layer (#define CLOUDS put before the
-// source, with the #version line).
+// The sky program comes with and without its cloud layer and colour grading (#define
+// CLOUDS, GRADE put before the source, with the #version line).
 inline constexpr const char* kSkyVertex = KORVANTA_GRADE_GLSL R"(
 layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
@@ -213,7 +212,9 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec3 vColor;
 #ifdef CLOUDS
+uniform float uCloudFade;     // 0 .. 1: how much of the layer the fog hides
 out vec3 vDir;
+out float vCloudAlpha;
 #endif
 void main() {
   vec4 far = uInvViewProj * vec4(aNdc, 1.0, 1.0);
@@ -230,35 +231,39 @@ void main() {
   vColor = mix(c, uFogColor, clamp(uBlend, 0.0, 1.0));
 #ifdef CLOUDS
   vDir = dir;
-#else
-  vColor = grade(vColor);
+  // Toward the horizon the layer thins into the haze: slowly across the screen, so the
+  // grid's vertices work it out.
+  vCloudAlpha = smoothstep(0.02, 0.25, dir.y) * (1.0 - uCloudFade);
+#elif defined(GRADE)
+  vColor = grade(vColor);  // without clouds the sky's colour is all per vertex
 #endif
   gl_Position = vec4(aNdc, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
-inline constexpr const char* kSkyFragment = KORVANTA_GRADE_GLSL R"(
+inline constexpr const char* kSkyFragment = R"(
 in vec3 vColor;
 out vec4 fragColor;
 #ifdef CLOUDS
 in vec3 vDir;
+in float vCloudAlpha;
 uniform sampler2D uClouds;
 uniform vec2 uCloudDrift;  // texture offset: the layer drifts with time
 uniform vec3 uCloudLight;  // sunlit colour of the clouds
 uniform vec3 uCloudShade;  // their undersides
-uniform float uCloudFade;  // 0 .. 1: how much of the layer the fog hides
 #endif
+)" KORVANTA_GRADE_GLSL R"(
 void main() {
   vec3 c = vColor;
 #ifdef CLOUDS
-  // A flat layer high above: where the view ray meets it gives the texture point;
-  // toward the horizon it thins into the haze.
-  if (vDir.y > 0.02) {
-    vec2 uv = vDir.xz / vDir.y * 0.35 + uCloudDrift;
-    vec4 k = texture(uClouds, uv);
-    float a = k.a * smoothstep(0.02, 0.25, vDir.y) * (1.0 - uCloudFade);
-    c = mix(c, mix(uCloudShade, uCloudLight, k.r), a);
-  }
+  // A flat layer high above: where the view ray meets it gives the texture point. Below
+  // the horizon the alpha is nought, so no branch is needed (software GL would run both
+  // sides of one for every pixel).
+  vec2 uv = vDir.xz / max(vDir.y, 0.02) * 0.35 + uCloudDrift;
+  vec4 k = texture(uClouds, uv);
+  c = mix(c, mix(uCloudShade, uCloudLight, k.r), k.a * vCloudAlpha);
+#endif
+#if defined(GRADE) && defined(CLOUDS)
   c = grade(c);
 #endif
   fragColor = vec4(c, 1.0);

@@ -169,6 +169,59 @@ TEST_F(RenderTest, AThickerAtmosphereRaisesTheHorizonHaze) {
   EXPECT_GT(thick.r, thin.r + 20) << thin << " " << thick;  // closer to the pale horizon
 }
 
+// The camera's colour grading, as the lit and sky programs work it out.
+Rgb graded(Rgb c) {
+  const vec3 v = vec3(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)) / 255.f;
+  const float l = glm::dot(v, vec3(0.299f, 0.587f, 0.114f));
+  vec3 g = glm::mix(vec3(l), v, 1.25f);
+  g = (g - 0.5f) * 1.12f + 0.5f;
+  g = glm::clamp(g * vec3(1.05f, 1.f, 0.94f), 0.f, 1.f);
+  return rgb(vec4(g, 1.f));
+}
+
+TEST_F(RenderTest, TheSkyIsGradedWithTheCameraWithAndWithoutItsClouds) {
+  auto sky = Material::make("Sky");
+  sky->setColor("_SkyTint", {0.2f, 0.4f, 0.8f, 1.f});
+  sky->setColor("_HorizonColor", {0.8f, 0.85f, 0.9f, 1.f});
+  sky->setFloat("_SunSize", 0.f);
+  RenderSettings::of(*e).skybox = sky;
+  cam->clear = CameraClear::Skybox;
+  QualitySettings& q = QualitySettings::of(*e);
+  // A row high in the sky and one just above the horizon, across the frame.
+  const int rows[] = {kH - 10, kH / 2 + kH / 10};
+  struct Level {
+    int level;
+    bool clouds;
+  };
+  for (const Level lv : {Level{0, false}, Level{3, true}}) {
+    q.setLevel(lv.level);
+    ASSERT_EQ(q.current().clouds, lv.clouds);
+    for (const int y : rows) {
+      cam->colourGrading = false;
+      std::vector<Rgb> plain;
+      for (int x = 0; x < kW; x += 16) plain.push_back(draw().at(x, y));
+      cam->colourGrading = true;
+      const Frame& f = draw();
+      for (size_t i = 0; i < plain.size(); ++i) {
+        const Rgb got = f.at(static_cast<int>(i) * 16, y);
+        EXPECT_TRUE(near(got, graded(plain[i]), 3))
+            << "level " << lv.level << " at " << i * 16 << "," << y << ": " << plain[i] << " graded " << got;
+      }
+    }
+  }
+  // The clouds are there at High: some of the upper sky is whiter than the clear sky.
+  cam->colourGrading = false;
+  q.setLevel(0);
+  const Frame& clear = draw();
+  std::vector<Rgb> bare;
+  for (int x = 0; x < kW; x += 4) bare.push_back(clear.at(x, kH - 10));
+  q.setLevel(3);
+  const Frame& cloudy = draw();
+  int whiter = 0;
+  for (size_t i = 0; i < bare.size(); ++i) whiter += cloudy.at(static_cast<int>(i) * 4, kH - 10).r > bare[i].r + 20;
+  EXPECT_GT(whiter, 0);
+}
+
 TEST_F(RenderTest, WindowsOfAnotherShapeAreLetterboxed) {
   Frame square(200, 200);
   e->device().setResolution(200, 200, false);
