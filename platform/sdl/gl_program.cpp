@@ -52,6 +52,7 @@ bool GlProgram::ready() {
 bool GlProgram::build(const char* vs, const char* fs, const std::string& name, std::string* error,
                       const Samplers& samplers) {
   pending_.clear();
+  compiled_ = true;
   std::string log;
   GLuint v = compile(GL_VERTEX_SHADER, vs, &log);
   GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &log) : 0;
@@ -85,6 +86,14 @@ bool GlProgram::build(const char* vs, const char* fs, const std::string& name, s
     for (const auto& [uniform, unit] : samplers) glUniform1i(glGetUniformLocation(id_, uniform.c_str()), unit);
   }
   return true;
+}
+
+void GlProgram::releaseCompiler() {
+  if (!compiled_) return;
+  compiled_ = false;
+  // GL 4.1 or ES2 compatibility; a 3.3 context without them just keeps its compiler.
+  static const bool available = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+  if (available) glReleaseShaderCompiler();
 }
 
 GLint GlProgram::location(const char* u) {

@@ -36,6 +36,12 @@ class GlProgram {
   }
   void use() { glUseProgram(id()); }
 
+  // Lets the driver free what it keeps for compiling (Mesa: its library of built-in
+  // functions, about 6 MiB, which the frames after can then use) if a program was
+  // compiled since the last call. The next compile builds the library again (about 8 ms
+  // with software GL), so this belongs after a frame's compiles, not between them.
+  static void releaseCompiler();
+
   GLint location(const char* uniform);
   void set(const char* u, int v) { glUniform1i(location(u), v); }
   void set(const char* u, float v) { glUniform1f(location(u), v); }
@@ -53,7 +59,8 @@ class GlProgram {
     std::string vertex, fragment, name;
     Samplers samplers;
   };
-  std::vector<Pending> pending_;  // empty or one
+  std::vector<Pending> pending_;         // empty or one
+  static inline bool compiled_ = false;  // since the last releaseCompiler()
 };
 
 }  // namespace platform

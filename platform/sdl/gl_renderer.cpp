@@ -34,6 +34,9 @@ void GlRenderer::render(engine::Engine& e, int w, int h, GLuint fbo) {
 }
 
 void GlRenderer::endFrame() {
+  // After the swap, so the picture never waits for it; the frames that compile again
+  // (a scene's first) pay for the compiler's library once each.
+  GlProgram::releaseCompiler();
   textures_.endFrame();
   meshes_.endFrame();
 }
