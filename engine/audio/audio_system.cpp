@@ -57,17 +57,13 @@ void AudioSystem::add(AudioSource& s) {
   sources_.emplace_back(&s);
 }
 
-void AudioSystem::remove(AudioSource& s) {
-  std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return !r || r.get() == &s; });
-}
+void AudioSystem::remove(AudioSource& s) { dropRef(sources_, &s); }
 
 void AudioSystem::add(AudioListener& l) {
   remove(l);
   listeners_.emplace_back(&l);
 }
 
-void AudioSystem::remove(AudioListener& l) {
-  std::erase_if(listeners_, [&](const Ref<AudioListener>& r) { return !r || r.get() == &l; });
-}
+void AudioSystem::remove(AudioListener& l) { dropRef(listeners_, &l); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -69,5 +70,11 @@ class Ref {
   uint32_t generation_ = 0;
   T* ptr_ = nullptr;
 };
+
+// Takes an item, and any reference that went null, out of a registry of references.
+template <class T>
+void dropRef(std::vector<Ref<T>>& list, T* item) {
+  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
+}
 
 }  // namespace engine

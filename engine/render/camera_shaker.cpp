@@ -247,8 +247,6 @@ void CameraShakeSystem::add(CameraShaker& s) {
   shakers_.emplace_back(&s);
 }
 
-void CameraShakeSystem::remove(CameraShaker& s) {
-  std::erase_if(shakers_, [&](const Ref<CameraShaker>& r) { return !r || r.get() == &s; });
-}
+void CameraShakeSystem::remove(CameraShaker& s) { dropRef(shakers_, &s); }
 
 }  // namespace engine

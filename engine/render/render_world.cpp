@@ -10,21 +10,14 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-void drop(std::vector<Ref<T>>& list, T* item) {
-  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
-}
-}  // namespace
-
 void RenderWorld::add(MeshRenderer& r) { renderers_.emplace_back(&r); }
 void RenderWorld::add(Camera& c) { cameras_.emplace_back(&c); }
 void RenderWorld::add(Light& l) { lights_.emplace_back(&l); }
 void RenderWorld::add(Text3D& t) { texts_.emplace_back(&t); }
-void RenderWorld::remove(MeshRenderer& r) { drop(renderers_, &r); }
-void RenderWorld::remove(Camera& c) { drop(cameras_, &c); }
-void RenderWorld::remove(Light& l) { drop(lights_, &l); }
-void RenderWorld::remove(Text3D& t) { drop(texts_, &t); }
+void RenderWorld::remove(MeshRenderer& r) { dropRef(renderers_, &r); }
+void RenderWorld::remove(Camera& c) { dropRef(cameras_, &c); }
+void RenderWorld::remove(Light& l) { dropRef(lights_, &l); }
+void RenderWorld::remove(Text3D& t) { dropRef(texts_, &t); }
 
 RenderWorld& RenderWorld::of(Engine& e) {
   if (auto* s = e.system<RenderWorld>()) return *s;

@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-void drop(std::vector<Ref<T>>& list, T* item) {
-  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
-}
-}  // namespace
-
 UiTracker& UiTracker::of(Engine& e) {
   if (auto* s = e.system<UiTracker>()) return *s;
   return e.addSystem<UiTracker>();
@@ -22,8 +15,8 @@ UiTracker& UiTracker::of(Engine& e) {
 
 void UiTracker::add(UiCanvas& c) { canvases_.emplace_back(&c); }
 void UiTracker::add(UiModal& m) { modals_.emplace_back(&m); }
-void UiTracker::remove(UiCanvas& c) { drop(canvases_, &c); }
-void UiTracker::remove(UiModal& m) { drop(modals_, &m); }
+void UiTracker::remove(UiCanvas& c) { dropRef(canvases_, &c); }
+void UiTracker::remove(UiModal& m) { dropRef(modals_, &m); }
 
 std::vector<size_t> walkOrder(Engine& e, const SceneObject& o) {
   std::vector<size_t> path;
