@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_event_system.h"
@@ -57,10 +58,10 @@ std::vector<UiCanvas*> UiCanvas::rootsInOrder(Engine& engine) {
       std::vector<size_t> at = walkOrder(engine, c->object());
       if (!at.empty()) roots.emplace_back(std::move(at), c);
     }
-  // Hierarchy order first, so the sort below keeps it among equal sort orders.
-  std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const auto& a, const auto& b) { return a.second->sortOrder < b.second->sortOrder; });
+  // By sort order, ties in hierarchy order.
+  std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second->sortOrder, a.first) < std::tie(b.second->sortOrder, b.first);
+  });
   std::vector<UiCanvas*> out;
   out.reserve(roots.size());
   for (const auto& r : roots) out.push_back(r.second);

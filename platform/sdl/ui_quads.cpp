@@ -1,9 +1,7 @@
 #include "platform/sdl/ui_quads.h"
 
 #include <algorithm>
-
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include "engine/log/log.h"
 
@@ -152,11 +150,7 @@ void UiQuads::begin(int w, int h, vec2 screen) {
   commands_.clear();
 }
 
-void UiQuads::end() {
-  flush();
-  vertices_.clear();
-  commands_.clear();
-}
+void UiQuads::end() { flush(); }
 
 void UiQuads::clip(const UiClip* rect) {
   clipped_ = rect != nullptr;
@@ -245,8 +239,8 @@ void UiQuads::flush() {
   }
   GlProgram* inUse = nullptr;
   GLuint boundTex = 0;
-  bool scissor = false, scissorSet = false;
-  UiClip scissorRect;
+  bool scissor = false;
+  std::optional<UiClip> scissorRect;
   for (size_t r = 0; r < runs.size(); ++r) {
     const Command& c = commands_[runs[r].front()];
     GlProgram* p =
@@ -268,10 +262,9 @@ void UiQuads::flush() {
         glDisable(GL_SCISSOR_TEST);
       scissor = c.clipped;
     }
-    if (c.clipped && (!scissorSet || !(c.clip == scissorRect))) {
+    if (c.clipped && scissorRect != c.clip) {
       glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
       scissorRect = c.clip;
-      scissorSet = true;
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(spans[r].first), static_cast<GLsizei>(spans[r].second));
     ++drawCalls_;
