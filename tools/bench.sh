@@ -2,7 +2,8 @@
 # Builds a Release tree and prints the performance table (name, figure, unit).
 #   tools/bench.sh            build in build-bench/, run everything (several minutes)
 #   BENCH_DIR=/some/dir tools/bench.sh
-#   BENCH_WINDOW_FRAMES=2400  frames of each windowed drive (default 2400)
+#   BENCH_WINDOW_FRAMES=6000  frames of each windowed drive (default 6000; the first 5 s report,
+#                             which holds the start, is left out, so a fast machine needs a long drive)
 #   BENCH_SKIP_HEADLESS=1     only the windowed figures
 #   BENCH_JOBS=4              build jobs (default: every core)
 # Figures: Google Benchmark means (bench/*.cpp), plus the shipped binary driving a
@@ -33,7 +34,7 @@ bench = os.path.join(build, "bench", "korvanta_bench")
 game = os.path.join(build, "korvanta")
 rows = []
 skip_headless = os.environ.get("BENCH_SKIP_HEADLESS") == "1"
-window_frames = int(os.environ.get("BENCH_WINDOW_FRAMES", "2400"))
+window_frames = int(os.environ.get("BENCH_WINDOW_FRAMES", "6000"))
 
 def load():
     with open("/proc/loadavg") as f:

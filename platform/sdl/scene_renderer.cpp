@@ -388,6 +388,7 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
     depth_.set("uModel", model);
     drawRanges(*g, 0, n);
     ++stats_.shadowCasters;
+    for (int i = 0; i < n; ++i) stats_.shadowTriangles += static_cast<size_t>(rangeCounts_[static_cast<size_t>(i)]) / 3;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;

@@ -73,8 +73,9 @@ struct RenderStats {
   size_t triangles = 0;
   int culled = 0;
   int shadowCasters = 0;
-  int cabinParts = 0;    // drawn after the world, over its own depth
-  int chunksCulled = 0;  // parts of wide meshes left out of their draws
+  size_t shadowTriangles = 0;  // drawn into the shadow map
+  int cabinParts = 0;          // drawn after the world, over its own depth
+  int chunksCulled = 0;        // parts of wide meshes left out of their draws
 };
 
 class SceneRenderer {

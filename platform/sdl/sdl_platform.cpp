@@ -181,6 +181,8 @@ struct SdlPlatform::State {
     line << "fps " << static_cast<int>(std::lround(static_cast<double>(fpsFrames) / span)) << " (draws "
          << st.drawCalls + renderer->uiDrawCalls() << ", of them UI " << renderer->uiDrawCalls() << ", triangles "
          << st.triangles;
+    if (st.shadowCasters > 0)
+      line << ", shadow casters " << st.shadowCasters << " with " << st.shadowTriangles << " triangles";
     if (audio)
       line << ", voices " << audio->mixer().voiceCount() << ", audio peak "
            << std::round(audio->mixer().peak() * 100.f) / 100.f;
