@@ -1,17 +1,25 @@
 #include "game/scenes/GameScenes.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/engine.h"
+#include "engine/core/settings.h"
+#include "engine/store/store.h"
+#include "engine/log/log.h"
 #include "engine/overlay/overlay_list.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "game/adbase/AdSettings.h"
 #include "game/ads/AdPolicySettings.h"
 #include "game/ads/TimelineAdsController.h"
 #include "game/core/ObjectNames.h"
 #include "game/core/SceneNames.h"
+#include "game/core/StoreKeys.h"
 #include "game/effects/CamCast.h"
 #include "game/effects/FollowMotionPath.h"
 #include "game/effects/MotionPath.h"
@@ -93,12 +101,26 @@ void buildSplash(engine::Scene& scene) {
 
 }  // namespace
 
+void applyStoredQuality(engine::Engine& engine) {
+  // The options' quality choice is the level every later run draws at, from its first
+  // frame; a "quality.level" in the settings (a benchmark, a test) goes before it.
+  auto& store = engine.store();
+  if (!store.hasKey(keys::Qual) || !engine.settings().raw("quality.level").is_null()) return;
+  const int qual = store.getInt(keys::Qual);
+  const int level = std::clamp(qual, 0, 2) + 1;
+  if (level != qual + 1)
+    engine::Log::warning("Qual " + std::to_string(qual) + " is not a quality index; drawing at level " +
+                         std::to_string(level));
+  engine::QualitySettings::of(engine).setLevel(level);
+}
+
 void registerScenes(engine::Engine& engine) {
   // Full-screen ads take the frame's input before anything else looks at it.
   engine::OverlayList::of(engine);
   // The stored window choices reach the device before a window opens; F11 and F12 work
   // in every scene.
   WindowSettings::of(engine);
+  applyStoredQuality(engine);
   auto& scenes = engine.scenes();
   scenes.add(scene_names::Splash, buildSplash);
   scenes.add(scene_names::MainMenu, buildMainMenu);

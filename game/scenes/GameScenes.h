@@ -7,7 +7,12 @@ class Engine;
 
 namespace game {
 
+// Also hands the stored choices to the engine before a scene loads: the window's, and
+// the quality level (applyStoredQuality).
 void registerScenes(engine::Engine& engine);
+// The stored "Qual" (the options' LOW, MEDIUM, HIGH) as the platform's level, one above
+// it, unless the settings name a "quality.level".
+void applyStoredQuality(engine::Engine& engine);
 void registerSettingsDefaults(engine::Engine& engine);
 
 }  // namespace game

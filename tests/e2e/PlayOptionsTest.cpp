@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/settings.h"
+#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/ui.h"
@@ -17,7 +18,9 @@
 #include "game/driving/MobileInputs.h"
 #include "game/driving/PathFollover.h"
 #include "game/driving/RadioControls.h"
+#include "game/scenes/GameScenes.h"
 #include "play_drive.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -181,3 +184,31 @@ TEST(PlayOptions, PlayGoingOnClosesTheOptionsAndAppliesAnOpenStationList) {
 }
 
 }  // namespace
+
+// The quality picked in the options is where the next run starts drawing, before any
+// options panel is opened; a "quality.level" setting goes before it.
+TEST(PlayOptions, TheStoredQualityIsTheLevelTheNextRunDrawsAt) {
+  struct Case {
+    int stored;   // "Qual" left by the run before; -1: none
+    int setting;  // "quality.level" in the settings; -1: none
+    int level;    // what the next run draws at
+  };
+  const Case cases[] = {
+      {0, -1, 1}, {1, -1, 2}, {2, -1, 3}, {-1, -1, engine::QualitySettings::kDefaultLevel},
+      {0, 3, 3},  {2, 0, 0},  {7, -1, 3}, {-4, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.stored << " setting " << c.setting);
+    testing_support::TempDir dir;
+    if (c.stored != -1) {
+      engine::Engine first({1, dir.path()});
+      first.store().setInt(game::keys::Qual, c.stored);
+    }
+    engine::Engine next({1, dir.path()});
+    engine::Log::setConsole(false);
+    if (c.setting >= 0) next.settings().set("quality.level", c.setting);
+    game::registerScenes(next);
+    EXPECT_EQ(engine::QualitySettings::of(next).level(), c.level);
+    engine::Log::reset();
+  }
+}
