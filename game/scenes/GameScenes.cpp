@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/settings.h"
-#include "engine/store/store.h"
 #include "engine/log/log.h"
 #include "engine/overlay/overlay_list.h"
 #include "engine/render/camera.h"
@@ -14,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
+#include "engine/store/store.h"
 #include "game/adbase/AdSettings.h"
 #include "game/ads/AdPolicySettings.h"
 #include "game/ads/TimelineAdsController.h"
