@@ -133,10 +133,14 @@ def windowed():
                 with open(settings, "w") as f:
                     json.dump({"quality.level": level, "ads.PublicIpUrl": "", "ads.GeoLocationUrl": "",
                                "radio.stations": []}, f)
+                # As a player at this level has it: the options' choice stored one below
+                # (colour grading, the road's material and the speed effect follow it).
+                # Fastest is below the options' choices.
+                qual = ["--set", "Qual=i:%d" % (level - 1)] if level >= 1 else []
                 before = load()
                 child = subprocess.Popen([game, "--scene", "PlayScene", "--autopilot", "--seed", "3", "--frames",
                                           str(window_frames), "--data-dir", os.path.join(tmp, "d%d" % level),
-                                          "--settings", settings], env=env, stdout=subprocess.DEVNULL,
+                                          "--settings", settings] + qual, env=env, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.PIPE, text=True)
                 err = child.stderr.read()
                 _, status, usage = os.wait4(child.pid, 0)
