@@ -13,7 +13,18 @@
 #include "engine/store/store.h"
 #include "game/scenes/GameScenes.h"
 
+#if KORVANTA_HAVE_SDL
+#include "platform/sdl/gl_preload.h"
+#endif
+
 namespace app {
+
+namespace {
+bool envOff(const char* name) {
+  const char* v = std::getenv(name);
+  return v && (std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0 || std::strcmp(v, "no") == 0);
+}
+}  // namespace
 
 std::unique_ptr<engine::Engine> makeGameEngine(const Options& o, std::string& error) {
   engine::EngineConfig config;
@@ -91,6 +102,10 @@ int runMain(int argc, const char* const* argv) {
     std::cout << usage();
     return 0;
   }
+#if KORVANTA_HAVE_SDL
+  // The window's GL driver loads while the store, the engine and SDL start.
+  if (!o.headless && !envOff("KORVANTA_GL_PRELOAD")) platform::preloadGlDriver();
+#endif
   return o.headless ? runHeadless(o) : runWindowed(o);
 }
 

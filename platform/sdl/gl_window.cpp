@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/startup_times.h"
+#include "platform/sdl/gl_preload.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -57,6 +58,7 @@ bool GlWindow::open(const Options& o, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  waitGlDriverPreload();  // SDL would wait for the loader's lock anyway; this says so
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

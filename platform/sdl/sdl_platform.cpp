@@ -19,6 +19,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/gl_window.h"
 #include "platform/sdl/procedural_textures.h"
+#include "platform/sdl/scoped_env.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -56,15 +57,18 @@ struct SdlSession {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // until startLate() holds it off
+    // Both put back right after: links the game opens must see the session as it is.
     // SDL looks for the session bus as it starts (for the screen saver and input
     // methods). Where no session names one, libdbus would launch a bus of its own for
     // the display, a child process the first picture waits for; an address that cannot
-    // connect makes it give up at once. Put back right after: links the game opens must
-    // see the session as it is.
-    const bool noBus = !std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvanta-no-session-bus", 1);
+    // connect makes it give up at once.
+    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvanta-no-session-bus",
+                        ScopedEnv::When::IfUnset);
+    // On X11 SDL opens an input method, and libX11's own reads the locale's compose
+    // table (thousands of lines, about 20 ms). The table only turns key sequences into
+    // typed text, and the game takes no typed text: keys come as keys either way.
+    const ScopedEnv compose("XCOMPOSEFILE", "/dev/null");
     ok = SDL_InitSubSystem(kMain) == 0;
-    if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   // Controllers present now are reported as added by the next events.
   void startLate() {
