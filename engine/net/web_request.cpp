@@ -15,6 +15,7 @@
 
 #include "engine/core/startup_times.h"
 #include "engine/log/log.h"
+#include "engine/net/curl_library.h"
 
 // CURLOPT_PROTOCOLS_STR (7.85), CURLOPT_PREREQFUNCTION (7.80), CURLOPT_QUICK_EXIT (7.87).
 static_assert(LIBCURL_VERSION_NUM >= 0x075700, "libcurl 7.87 or newer is needed");
@@ -45,6 +46,9 @@ struct WebRequestState {
 }  // namespace detail
 
 namespace {
+
+// Only called where a transfer exists, so after the worker opened libcurl.
+const CurlLibrary& curl() { return *curlLibrary(); }
 
 // Requests started and not yet finished, for waitForWebRequests.
 struct InFlight {
@@ -106,7 +110,7 @@ struct Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl().easy_cleanup(easy);
   }
 };
 
@@ -138,30 +142,37 @@ int onConnected(void* user, char*, char*, int, int) {
 
 class Worker {
  public:
-  Worker() : multi_(curl_multi_init()) {
-    if (multi_) thread_ = std::thread([this] { run(); });
+  // libcurl is opened on the worker's thread, so the first request costs the frame that
+  // asks for it nothing; requests asked for meanwhile wait in `incoming_`.
+  Worker() {
+    thread_ = std::thread([this] { run(); });
   }
   ~Worker() {
     stop();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) curl().multi_cleanup(multi_);
   }
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
   void add(std::shared_ptr<State> state) {
-    if (!multi_) {
-      state->finish(0, "network unavailable", {}, true);
-      return;
-    }
+    std::string unavailable;
     {
       std::lock_guard lock(mutex_);
-      incoming_.push_back(std::move(state));
+      if (unavailable_.empty())
+        incoming_.push_back(std::move(state));
+      else
+        unavailable = unavailable_;
+    }
+    if (!unavailable.empty()) {
+      state->finish(0, std::move(unavailable), {}, true);
+      return;
     }
     wake();
   }
 
   void wake() {
-    if (multi_) curl_multi_wakeup(multi_);
+    std::lock_guard lock(mutex_);
+    if (multi_) curl().multi_wakeup(multi_);
   }
 
   void stop() {
@@ -174,7 +185,30 @@ class Worker {
   }
 
  private:
+  // Opens libcurl and its multi handle; false (with every request so far failed) when
+  // there is none.
+  bool open() {
+    std::string error;
+    CURLM* multi = nullptr;
+    if (const CurlLibrary* lib = curlLibrary(&error)) {
+      multi = lib->multi_init();
+      if (!multi) error = "network unavailable";
+    }
+    std::vector<std::shared_ptr<State>> refused;
+    {
+      std::lock_guard lock(mutex_);
+      multi_ = multi;
+      if (!multi) {
+        unavailable_ = error;
+        refused.swap(incoming_);
+      }
+    }
+    for (auto& s : refused) s->finish(0, error, {}, true);
+    return multi != nullptr;
+  }
+
   void run() {
+    if (!open()) return;
     for (;;) {
       std::vector<std::shared_ptr<State>> fresh;
       bool stopping = false;
@@ -192,21 +226,21 @@ class Worker {
       // Someone else finished these (cancel, or the last handle went away).
       std::erase_if(active_, [this](auto& entry) {
         if (!entry.second->state->claimed.load(std::memory_order_acquire)) return false;
-        curl_multi_remove_handle(multi_, entry.first);
+        curl().multi_remove_handle(multi_, entry.first);
         return true;
       });
 
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl().multi_perform(multi_, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* msg = curl().multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;  // msg dies with remove_handle below
         CURLcode result = msg->data.result;
         auto it = active_.find(easy);
         if (it == active_.end()) continue;
         complete(*it->second, result);
-        curl_multi_remove_handle(multi_, easy);
+        curl().multi_remove_handle(multi_, easy);
         active_.erase(it);
       }
 
@@ -236,17 +270,17 @@ class Worker {
                             : "too slow: " + std::to_string(t.windowBytes) + " bytes in " + std::to_string(elapsed) +
                                   " ms (under " + std::to_string(minRate) + " bytes/s)",
                         {}, true);
-        curl_multi_remove_handle(multi_, entry.first);
+        curl().multi_remove_handle(multi_, entry.first);
         return true;
       });
 
       // Returns early on socket activity, curl's own timers, or curl_multi_wakeup.
-      curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+      curl().multi_poll(multi_, nullptr, 0, waitMs, nullptr);
     }
 
     for (auto& [easy, t] : active_) {
       t->state->finish(0, kShutDown, {}, false);
-      curl_multi_remove_handle(multi_, easy);
+      curl().multi_remove_handle(multi_, easy);
     }
     active_.clear();
   }
@@ -255,43 +289,43 @@ class Worker {
     if (state->claimed.load(std::memory_order_acquire)) return;  // cancelled before it began
     auto t = std::make_unique<Transfer>();
     t->state = std::move(state);
-    t->easy = curl_easy_init();
+    t->easy = curl().easy_init();
     if (!t->easy) {
       t->state->finish(0, "could not create a transfer", {}, true);
       return;
     }
     const WebRequestOptions& o = t->state->options;
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->state->url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM games on a worker thread
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, onConnected);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_URL, t->state->url.c_str());
+    curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM games on a worker thread
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_PREREQFUNCTION, onConnected);
+    curl().easy_setopt(e, CURLOPT_PREREQDATA, t.get());
     // Redirects must not be able to reach file:// or anything else.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap then applies to decoded bytes
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+    curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap then applies to decoded bytes
+    curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     // Dropping a transfer whose name lookup still runs must not wait for the lookup: a
     // hung resolver would hold the worker and every other request (and the exit) with it.
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(0L, o.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, o.totalTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, o.verifyTls ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, o.verifyTls ? 2L : 0L);
+    curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(0L, o.connectTimeoutMs));
+    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, o.totalTimeoutMs));
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, o.verifyTls ? 1L : 0L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, o.verifyTls ? 2L : 0L);
     if (o.maxBodyBytes > 0) {
       // Refuses early when Content-Length already says too much.
-      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+      curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
     }
-    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+    if (curl().multi_add_handle(multi_, e) != CURLM_OK) {
       t->state->finish(0, "could not start the transfer", {}, true);
       return;
     }
@@ -300,7 +334,7 @@ class Worker {
 
   void complete(Transfer& t, CURLcode result) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_OK) {
       std::string error = (status >= 200 && status < 300) ? "" : "HTTP " + std::to_string(status);
       t.state->finish(status, std::move(error), std::move(t.body), true);
@@ -312,14 +346,15 @@ class Worker {
     } else if (t.errorBuffer[0] != '\0') {
       error = trimmed(t.errorBuffer);
     } else {
-      error = curl_easy_strerror(result);
+      error = curl().easy_strerror(result);
     }
     t.state->finish(status, std::move(error), {}, true);
   }
 
-  CURLM* multi_;
+  CURLM* multi_ = nullptr;  // set once by the worker, under mutex_
   std::thread thread_;
   std::mutex mutex_;
+  std::string unavailable_;                                      // guarded by mutex_: why there is no libcurl
   std::vector<std::shared_ptr<State>> incoming_;                 // guarded by mutex_
   bool stopping_ = false;                                        // guarded by mutex_
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only
@@ -345,11 +380,6 @@ Registry& registry() {
   (void)logFirst;
   static Registry r;
   return r;
-}
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 const std::string& emptyString() {
@@ -405,7 +435,6 @@ std::shared_ptr<WebRequest> WebRequest::get(std::string url, WebRequestOptions o
     state->finish(0, "unsupported URL scheme (only http and https)", {}, true);
     return request;
   }
-  initCurlOnce();
   startup::mark("network");
   auto& reg = registry();
   std::lock_guard lock(reg.mutex);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/net/curl_library.h"
 #include "engine/radio/icy_metadata.h"
 #include "engine/radio/mp3_decoder.h"
 #include "engine/radio/stereo_pcm.h"
@@ -34,11 +35,6 @@ constexpr size_t kDecodeFrames = 1152;  // one MP3 frame
 constexpr int kLowestMp3Rate = 8000;
 constexpr int kPollMs = 10;
 constexpr int kStopWaitMs = 50;  // what stop() may cost the frame loop, at most
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -95,8 +91,9 @@ struct RadioStream::Impl {
   std::condition_variable doneSignal;
   bool workerDone = false;  // guarded by doneMutex
   std::mutex joinMutex;
-  RadioOutput* output = nullptr;  // where the stream was announced
-  CURLM* multi = nullptr;         // made before the worker starts; stop() wakes it
+  RadioOutput* output = nullptr;     // where the stream was announced
+  CURLM* multi = nullptr;            // made before the worker starts; stop() wakes it
+  const CurlLibrary* lib = nullptr;  // opened by setUp(), before the worker starts
 
   // Worker only.
   CURL* easy = nullptr;
@@ -154,10 +151,11 @@ RadioStream::Impl::Impl(std::string u, RadioStreamOptions o)
 RadioStream::Impl::~Impl() {
   // The worker is gone by now (joined, or it held the last reference itself); this may run
   // on the audio thread when the mixer lets go last, and none of it blocks.
-  if (easy) curl_easy_cleanup(easy);  // set up but never run
-  if (multi) curl_multi_cleanup(multi);
-  curl_slist_free_all(requestHeaders);
-  curl_slist_free_all(okAliases);
+  if (!lib) return;                   // refused before anything was made
+  if (easy) lib->easy_cleanup(easy);  // set up but never run
+  if (multi) lib->multi_cleanup(multi);
+  lib->slist_free_all(requestHeaders);
+  lib->slist_free_all(okAliases);
 }
 
 void RadioStream::Impl::setState(State s) {
@@ -281,44 +279,51 @@ bool RadioStream::Impl::setUp() {
     error = decoder.error();
     return false;
   }
-  initCurlOnce();
-  easy = curl_easy_init();
-  multi = curl_multi_init();
+  std::string unavailable;
+  lib = curlLibrary(&unavailable);
+  if (!lib) {
+    std::lock_guard lock(mutex);
+    state = State::Failed;
+    error = unavailable;
+    return false;
+  }
+  easy = lib->easy_init();
+  multi = lib->multi_init();
   if (!easy || !multi) {
     std::lock_guard lock(mutex);
     state = State::Failed;
     error = "out of resources";
     return false;
   }
-  requestHeaders = curl_slist_append(nullptr, "Icy-MetaData: 1");
+  requestHeaders = lib->slist_append(nullptr, "Icy-MetaData: 1");
   // Shoutcast servers answer with this status line instead of HTTP's.
-  okAliases = curl_slist_append(nullptr, "ICY 200");
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
-  curl_easy_setopt(easy, CURLOPT_HTTP200ALIASES, okAliases);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Korvanta radio/1.0");
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, opt.connectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, opt.verifyTls ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, opt.verifyTls ? 2L : 0L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+  okAliases = lib->slist_append(nullptr, "ICY 200");
+  lib->easy_setopt(easy, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  lib->easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  lib->easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
+  lib->easy_setopt(easy, CURLOPT_HTTP200ALIASES, okAliases);
+  lib->easy_setopt(easy, CURLOPT_USERAGENT, "Korvanta radio/1.0");
+  lib->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, opt.connectTimeoutMs);
+  lib->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  lib->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, opt.verifyTls ? 1L : 0L);
+  lib->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, opt.verifyTls ? 2L : 0L);
+  lib->easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
+  lib->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+  lib->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  lib->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+  lib->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  lib->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+  lib->easy_setopt(easy, CURLOPT_XFERINFODATA, this);
   // Ending a transfer whose name lookup still runs must not wait for the lookup (a hung
   // resolver would hold the worker, and stop() with it): its thread is left to finish.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-  curl_multi_add_handle(multi, easy);
+  lib->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  lib->multi_add_handle(multi, easy);
   return true;
 }
 
@@ -418,9 +423,9 @@ void RadioStream::Impl::update(Clock::time_point now) {
 void RadioStream::Impl::run() {
   while (!stopRequested.load()) {
     int running = 0;
-    curl_multi_perform(multi, &running);
+    lib->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = lib->multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       transferDone = true;
       CURLcode rc = msg->data.result;
@@ -428,10 +433,10 @@ void RadioStream::Impl::run() {
         transferError = "response headers too large";
       } else if (rc == CURLE_HTTP_RETURNED_ERROR) {
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        lib->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         transferError = "HTTP " + std::to_string(code);
       } else if (rc != CURLE_OK) {
-        transferError = curlError[0] ? std::string(curlError) : std::string(curl_easy_strerror(rc));
+        transferError = curlError[0] ? std::string(curlError) : std::string(lib->easy_strerror(rc));
       } else if (!bodyStarted) {
         transferError = status ? "HTTP " + std::to_string(status) : "no response";
       }
@@ -443,14 +448,14 @@ void RadioStream::Impl::run() {
     if (paused && pendingSize() <= kPendingResume) {
       paused = false;
       lastByte = Clock::now();  // quiet time while held back is not the server's fault
-      curl_easy_pause(easy, CURLPAUSE_CONT);
+      lib->easy_pause(easy, CURLPAUSE_CONT);
     }
     update(Clock::now());
     if (finished()) break;
-    curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    lib->multi_poll(multi, nullptr, 0, kPollMs, nullptr);
   }
-  curl_multi_remove_handle(multi, easy);
-  curl_easy_cleanup(easy);
+  lib->multi_remove_handle(multi, easy);
+  lib->easy_cleanup(easy);
   easy = nullptr;
 }
 
@@ -487,7 +492,7 @@ RadioStream::~RadioStream() { stop(); }
 void RadioStream::stop() {
   std::lock_guard join(impl_->joinMutex);
   impl_->stopRequested.store(true);
-  if (impl_->multi) curl_multi_wakeup(impl_->multi);
+  if (impl_->multi) impl_->lib->multi_wakeup(impl_->multi);
   if (impl_->worker.joinable()) {
     // The worker sees the request at its next poll tick, well inside this wait; one that
     // doesn't is stuck where curl can't be interrupted, and the game must not be.
