@@ -18,6 +18,11 @@ class MeshRenderer : public Behaviour {
   bool visible = true;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Scenery that stays where it was placed (a road piece's trees and buildings): the sun's
+  // shadow map keeps what it casts between frames and draws only the moving casters over
+  // it. Moved or changed all the same, it is drawn again; a wrongly set flag costs speed,
+  // never the picture.
+  bool stationary = false;
   // Scenery density: drawn only where the quality level's detail is at least this.
   int detail = 0;
   // A plainer shape of the same thing for far away: a camera further than farFrom metres

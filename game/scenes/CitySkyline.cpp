@@ -90,6 +90,7 @@ void CitySkyline::lay(GetPath& piece, float km, const Stop& stop) {
         town.createChild(p.name).add<engine::MeshRenderer>(engine::meshes::share(std::move(p.mesh)), p.material);
     part.castShadows = p.shadows;
     part.detail = p.detail;
+    part.stationary = true;
   }
   if (centre) {
     // On the right, just past where the notice comes up, facing the oncoming driver.

@@ -149,8 +149,11 @@ std::unique_ptr<SceneObject> roadFurniture(const RoadPieceData& piece, int maxDe
   }
   SceneObject& f = addMesh(*root, "Furniture", std::move(m), flat("RoadFurniture", vec4(1.f)));
   f.get<MeshRenderer>()->castShadows = false;
-  if (!barriers.positions.empty())
-    addMesh(*root, "Barriers", std::move(barriers), flat("Barrier", vec4(1.f))).get<MeshRenderer>()->detail = 1;
+  if (!barriers.positions.empty()) {
+    MeshRenderer* b = addMesh(*root, "Barriers", std::move(barriers), flat("Barrier", vec4(1.f))).get<MeshRenderer>();
+    b->detail = 1;
+    b->stationary = true;
+  }
   return root;
 }
 

@@ -265,6 +265,7 @@ std::unique_ptr<engine::SceneObject> scenery(const RoadPieceData& piece, const s
       engine::SceneObject& o = root->createChild(std::string(name) + " " + std::to_string(d));
       auto& r = o.add<engine::MeshRenderer>(engine::meshes::share(std::move(meshes[d])), mat);
       r.detail = d;
+      r.stationary = true;
     }
   };
   put("Nature", b.nature, palette.nature);

@@ -129,6 +129,8 @@ SceneRenderer::~SceneRenderer() {
   }
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (still_.fbo) glDeleteFramebuffers(1, &still_.fbo);
+  if (still_.tex) glDeleteTextures(1, &still_.tex);
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
@@ -297,8 +299,10 @@ int SceneRenderer::placeRanges(const GpuMesh& g, const glm::mat4& model, float s
   int n = 0;
   bool extend = false;  // the last chunk was kept: a kept neighbour extends its range
   for (const GpuChunk& c : g.chunks) {
-    if (!sees(vec3(model * vec4(c.center, 1.f)), c.radius * scale)) {
-      ++stats_.chunksCulled;
+    // 0: out of sight; 1: kept; 2: in sight but left to another draw of the mesh.
+    const int keep = static_cast<int>(sees(vec3(model * vec4(c.center, 1.f)), c.radius * scale));
+    if (keep != 1) {
+      if (keep == 0) ++stats_.chunksCulled;
       extend = false;
       continue;
     }
@@ -320,59 +324,78 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
     if (!shadowTex_) {
       glGenTextures(1, &shadowTex_);
       glGenFramebuffers(1, &shadowFbo_);
+      glGenTextures(1, &still_.tex);
+      glGenFramebuffers(1, &still_.fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    // 16 bits: steps of under a centimetre over the box, half the memory to clear and read.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Outside the map nothing is shadowed: its border is as far as depth goes.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[4] = {1.f, 1.f, 1.f, 1.f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    for (GLuint tex : {shadowTex_, still_.tex}) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      // 16 bits: steps of under a centimetre over the box, half the memory to clear and read.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                   nullptr);
+      const bool sampled = tex == shadowTex_;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampled ? GL_LINEAR : GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampled ? GL_LINEAR : GL_NEAREST);
+      if (!sampled) continue;
+      // Outside the map nothing is shadowed: its border is as far as depth goes.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+      const float border[4] = {1.f, 1.f, 1.f, 1.f};
+      glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    for (auto [fbo, tex] : {std::pair{shadowFbo_, shadowTex_}, std::pair{still_.fbo, still_.tex}}) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+      glDrawBuffer(GL_NONE);
+      glReadBuffer(GL_NONE);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    }
     shadowSize_ = size;
+    still_.valid = false;
   }
-  // A cube around the near part of the view, seen from the sun; snapped to whole texels
-  // so the shadows' edges do not crawl as the camera moves.
+  // A box around the near part of the view, seen from the sun. It stays where it is while
+  // the part of the view that needs shadows stays inside it, so what stands still need not
+  // be drawn again (and no edge crawls meanwhile); moved on, it is laid out afresh around
+  // the view, snapped to whole texels, so shadows do not jump by a fraction of one either.
   const float r = env.shadowReach * 0.5f;
-  const vec3 center = cam.transform().position() + cam.transform().forward() * r;
+  const float half = r * (1.f + kShadowMargin);
+  const vec3 want = cam.transform().position() + cam.transform().forward() * r;
   const vec3 dir = env.sunDir;
-  const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0.f, 0.f, 1.f) : vec3(0.f, 1.f, 0.f);
-  const glm::mat4 view = glm::lookAtLH(center - dir * (r * 3.f), center, up);
-  glm::mat4 proj = glm::orthoLH_NO(-r, r, -r, r, 0.1f, r * 6.f);
-  vec4 origin = proj * view * vec4(0.f, 0.f, 0.f, 1.f);
-  const float half = static_cast<float>(size) * 0.5f;
-  const engine::vec2 o(origin.x * half, origin.y * half);
-  proj[3][0] += (std::round(o.x) - o.x) / half;
-  proj[3][1] += (std::round(o.y) - o.y) / half;
-  env.shadowMat = proj * view;
+  // A turn of the sun under a tenth of a degree moves no shadow a visible step.
+  const bool sameSun = glm::dot(still_.sunDir, dir) > 0.9999985f;
+  const vec3 inBox = vec3(still_.view * vec4(want, 1.f));
+  const bool fits = still_.size == size && still_.half == half && sameSun && std::fabs(inBox.x) + r <= half &&
+                    std::fabs(inBox.y) + r <= half && std::fabs(inBox.z - half * 3.f) + r <= half * 3.f;
+  if (!fits) {
+    const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0.f, 0.f, 1.f) : vec3(0.f, 1.f, 0.f);
+    const glm::mat4 view = glm::lookAtLH(want - dir * (half * 3.f), want, up);
+    glm::mat4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.1f, half * 6.f);
+    vec4 origin = proj * view * vec4(0.f, 0.f, 0.f, 1.f);
+    const float texels = static_cast<float>(size) * 0.5f;
+    const engine::vec2 o(origin.x * texels, origin.y * texels);
+    proj[3][0] += (std::round(o.x) - o.x) / texels;
+    proj[3][1] += (std::round(o.y) - o.y) / texels;
+    still_.mat = proj * view;
+    still_.view = view;
+    still_.sunDir = dir;
+    still_.half = half;
+    still_.size = size;
+    still_.valid = false;
+  }
+  env.shadowMat = still_.mat;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, size, size);
-  glScissor(0, 0, size, size);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.f, 4.f);
-  depth_.use();
-  depth_.set("uViewProj", env.shadowMat);
+  // What casts into the box, stationary or moving.
+  stillNow_.clear();
+  moving_.clear();
   auto* world = e.system<engine::RenderWorld>();
   const vec3 eye = cam.transform().position();
   for (const auto& ref : world->renderers()) {
     engine::MeshRenderer* mr = ref.get();
     if (!mr || !mr->castShadows || mr->cabin || mr->detail > env.quality.detail || !mr->drawable()) continue;
     const glm::mat4 model = mr->transform().localToWorld();
-    const GpuMesh* g = meshes_.get(mr->meshFor(glm::length(vec3(model[3]) - eye)));
+    const std::shared_ptr<const engine::Mesh>& mesh = mr->meshFor(glm::length(vec3(model[3]) - eye));
+    const GpuMesh* g = meshes_.get(mesh);
     if (!g) continue;
     const float scale = maxScale(model);
     if (mr->material && mr->material->mainColor.w < 0.5f) continue;
@@ -380,18 +403,52 @@ bool SceneRenderer::renderShadowMap(engine::Engine& e, const engine::Camera& cam
     if (g->height * scale < kFlatHeight) continue;
     // Only what reaches into the box the map covers can land on it.
     if (!inOrthoBox(env.shadowMat, vec3(model * vec4(g->center, 1.f)), g->radius * scale)) continue;
+    (mr->stationary ? stillNow_ : moving_).push_back({mr, mesh.get(), g, model, scale});
+  }
+
+  glViewport(0, 0, size, size);
+  glScissor(0, 0, size, size);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  if (!still_.valid || stillNow_ != still_.casters) {
+    // The box moved on, the sun turned, or the still scenery in it changed (a road piece
+    // laid, a quality level with more of it, a jump to elsewhere): drawn again.
+    glBindFramebuffer(GL_FRAMEBUFFER, still_.fbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawCasters(stillNow_, env.shadowMat);
+    still_.casters.swap(stillNow_);
+    still_.valid = true;
+    stats_.shadowStillRedrawn = 1;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  // A depth blit: llvmpipe's raster threads copy it (a copy of the image would be the
+  // main thread's, which draws every pass).
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.fbo);
+  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+  drawCasters(moving_, env.shadowMat);
+  return true;
+}
+
+void SceneRenderer::drawCasters(const std::vector<Caster>& casters, const glm::mat4& shadowMat) {
+  if (casters.empty()) return;
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.f, 4.f);
+  depth_.use();
+  depth_.set("uViewProj", shadowMat);
+  for (const Caster& c : casters) {
     rangeCounts_.clear();
     rangeOffsets_.clear();
-    const int n = placeRanges(*g, model, scale,
-                              [&](const vec3& c, float radius) { return inOrthoBox(env.shadowMat, c, radius); });
+    const int n = placeRanges(*c.g, c.model, c.scale,
+                              [&](const vec3& at, float radius) { return inOrthoBox(shadowMat, at, radius); });
     if (n == 0) continue;
-    depth_.set("uModel", model);
-    drawRanges(*g, 0, n);
+    depth_.set("uModel", c.model);
+    drawRanges(*c.g, 0, n);
     ++stats_.shadowCasters;
     for (int i = 0; i < n; ++i) stats_.shadowTriangles += static_cast<size_t>(rangeCounts_[static_cast<size_t>(i)]) / 3;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  return true;
 }
 
 void SceneRenderer::drawSky(const engine::Camera& cam, const glm::mat4& viewProj, const Environment& env) {
@@ -574,8 +631,13 @@ void SceneRenderer::drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, co
     glEnable(GL_CULL_FACE);
   drawRanges(g, first, count);
   ++stats_.drawCalls;
-  for (int i = 0; i < count; ++i)
-    stats_.triangles += static_cast<size_t>(rangeCounts_[static_cast<size_t>(first + i)]) / 3;
+  size_t triangles = 0;
+  for (int i = 0; i < count; ++i) triangles += static_cast<size_t>(rangeCounts_[static_cast<size_t>(first + i)]) / 3;
+  stats_.triangles += triangles;
+  if (flags & kShadow) {
+    ++stats_.shadowedDraws;
+    stats_.shadowedTriangles += triangles;
+  }
 }
 
 void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, const Viewport& vp, const Environment& env,
@@ -651,13 +713,11 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     // Out of reach goes by the whole mesh (the land keeps its far edge where it was);
     // parts of a wide one go by the view alone.
     auto sees = [&](const vec3& at, float rad) { return frustum.sees(at, rad); };
-    const int first = static_cast<int>(rangeCounts_.size());
-    const int count = sees(c, radius) && distance - radius <= reach ? placeRanges(*g, model, scale, sees) : 0;
-    if (count == 0) {
+    if (!sees(c, radius) || distance - radius > reach) {
       ++stats_.culled;
       continue;
     }
-    const bool shadowed = shadows && inOrthoBox(env.shadowMat, c, radius);
+    const bool shadowed = shadows && r->receiveShadows && inOrthoBox(env.shadowMat, c, radius);
     const engine::Material* m = r->material.get();
     const bool transparent =
         m && (m->mainColor.w < 0.999f || findNoCase(m->shader, "transparent") != std::string_view::npos);
@@ -665,10 +725,25 @@ void SceneRenderer::drawCamera(engine::Engine& e, const engine::Camera& cam, con
     // pixels (the wide ground, whose centre is far, comes after what stands on it);
     // blended ones back to front. The cabin has a depth range of its own in front of
     // the world's (see kCabinDepth).
-    if (r->cabin && into.empty())
-      (transparent ? cabinBlended : cabin).push_back({r, g, model, distance, shadowed, first, count});
-    else
-      (transparent ? blended : opaque).push_back({r, g, model, distance, shadowed, first, count});
+    std::vector<Placed>& list =
+        r->cabin && into.empty() ? (transparent ? cabinBlended : cabin) : (transparent ? blended : opaque);
+    auto place = [&](bool inShadowBox, auto&& keep) {
+      const int first = static_cast<int>(rangeCounts_.size());
+      const int count = placeRanges(*g, model, scale, keep);
+      if (count > 0) list.push_back({r, g, model, distance, inShadowBox, first, count});
+      return count;
+    };
+    int count = 0;
+    if (shadowed && !g->chunks.empty()) {
+      // A wide mesh (the land, a road piece's scenery) reaches out of the shadow map's box
+      // to the horizon: only its chunks in the box pay for the shadow lookup.
+      auto inBox = [&](const vec3& at, float rad) { return inOrthoBox(env.shadowMat, at, rad); };
+      count += place(true, [&](const vec3& at, float rad) { return !sees(at, rad) ? 0 : inBox(at, rad) ? 1 : 2; });
+      count += place(false, [&](const vec3& at, float rad) { return !sees(at, rad) || inBox(at, rad) ? 2 : 1; });
+    } else {
+      count = place(shadowed, sees);
+    }
+    if (count == 0) ++stats_.culled;
   }
   auto nearFirst = [](const Placed& a, const Placed& b) { return a.distance < b.distance; };
   // The cabin's opaque parts first, nearest the camera in depth whatever their place in

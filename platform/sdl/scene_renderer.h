@@ -72,10 +72,13 @@ struct RenderStats {
   int drawCalls = 0;
   size_t triangles = 0;
   int culled = 0;
-  int shadowCasters = 0;
-  size_t shadowTriangles = 0;  // drawn into the shadow map
-  int cabinParts = 0;          // drawn after the world, over its own depth
-  int chunksCulled = 0;        // parts of wide meshes left out of their draws
+  int shadowCasters = 0;         // drawn into the shadow map this frame
+  size_t shadowTriangles = 0;    // their triangles
+  int shadowStillRedrawn = 0;    // 1: the stationary casters were drawn again (else kept from before)
+  int shadowedDraws = 0;         // draws that read the shadow map
+  size_t shadowedTriangles = 0;  // their triangles
+  int cabinParts = 0;            // drawn after the world, over its own depth
+  int chunksCulled = 0;          // parts of wide meshes left out of their draws
 };
 
 class SceneRenderer {
@@ -84,6 +87,10 @@ class SceneRenderer {
   static constexpr float kTextPixelsPerUnit = 10.f;  // Text3D: font pixels per world unit at characterSize 1
   static constexpr int kDefaultTextSize = 13;
   static constexpr float kFlatHeight = 0.05f;  // meshes less tall than this cast no shadow
+  // The shadow map's box is this much (a share of the shadow distance) wider on every side
+  // than the view needs, so it stays put while the car drives through it and what stands
+  // still is drawn into it only when it moves on (MeshRenderer::stationary).
+  static constexpr float kShadowMargin = 0.1f;
   // The cabin's share of the depth range, at its front: [0, kCabinDepth] for the cabin,
   // the rest for the world, so the two never interleave.
   static constexpr double kCabinDepth = 1.0 / 16.0;
@@ -139,6 +146,18 @@ class SceneRenderer {
   template <class Sees>
   int placeRanges(const GpuMesh& g, const glm::mat4& model, float scale, Sees&& sees);
   void drawRanges(const GpuMesh& g, int first, int count);
+  // A shadow caster as the map's box sees it this frame.
+  struct Caster {
+    const engine::MeshRenderer* r;
+    const engine::Mesh* mesh;
+    const GpuMesh* g;
+    glm::mat4 model;
+    float scale;
+    bool operator==(const Caster& o) const {
+      return r == o.r && mesh == o.mesh && g == o.g && model == o.model && scale == o.scale;
+    }
+  };
+  void drawCasters(const std::vector<Caster>& casters, const glm::mat4& shadowMat);
   void drawMesh(const engine::MeshRenderer& r, const GpuMesh& g, const glm::mat4& model, bool shadowed, int first,
                 int count);
 
@@ -170,6 +189,19 @@ class SceneRenderer {
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
+  // The stationary casters' depth, kept while the box, the sun and they stay as they are;
+  // every frame's map starts as a copy of it and gets the moving casters drawn over it.
+  struct {
+    GLuint fbo = 0, tex = 0;
+    glm::mat4 mat{1.f};  // the box
+    glm::mat4 view{1.f};
+    engine::vec3 sunDir{0.f};
+    float half = 0.f;
+    int size = 0;
+    bool valid = false;  // tex holds `casters` drawn in the box
+    std::vector<Caster> casters;
+  } still_;
+  std::vector<Caster> stillNow_, moving_;  // kept between frames: no allocation per frame
   std::map<std::string, Target> targets_;
   RenderStats stats_;
   // A draw of one camera's pass.

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/render/quality_settings.h"
@@ -361,6 +364,134 @@ TEST_F(RenderTest, TheSunCastsShadowsWhereTheLevelHasThem) {
   q.setLevel(2);
   sun->castShadows = false;
   EXPECT_TRUE(near(draw().at(under), lit)) << frame->at(under);
+}
+
+// What stands still is drawn into the shadow map once and kept; what moves is drawn over
+// it every frame, so its shadow goes where it goes and leaves no trace where it was.
+TEST_F(RenderTest, AMovingCastersShadowFollowsItOverTheKeptStillOnes) {
+  sun->castShadows = true;
+  cam->transform().setPosition({0.f, 10.f, -10.f});
+  cam->transform().lookAt({0.f, 0.f, 0.f});
+  QualitySettings::of(*e).setLevel(2);
+  box("ground", {0.f, -0.01f, 0.f}, {60.f, 0.02f, 60.f}, vec4(1.f));
+  box("roof", {-4.f, 3.f, 0.f}, {2.f, 0.3f, 2.f}, vec4(1.f)).get<MeshRenderer>()->stationary = true;
+  SceneObject& car = box("car", {4.f, 3.f, 0.f}, {2.f, 0.3f, 2.f}, vec4(1.f));
+  const Rgb lit = rgb(vec4(0.9f)), ambient = rgb(vec4(0.3f));
+  const vec2 underRoof = project({-4.f, 0.f, 0.f});
+  float was = 4.f;
+  for (float x : {4.f, 8.f, 1.f, 12.f}) {
+    car.transform().setPosition({x, 3.f, 0.f});
+    const Frame& f = draw();
+    const vec2 under = project({x, 0.f, 0.f}), left = project({was, 0.f, 0.f});
+    EXPECT_TRUE(near(f.at(under), ambient, 4)) << "car at " << x << ": " << f.at(under);
+    EXPECT_TRUE(near(f.at(underRoof), ambient, 4)) << "car at " << x << ": " << f.at(underRoof);
+    if (was != x) {
+      EXPECT_TRUE(near(f.at(left), lit)) << "car left " << was << ": " << f.at(left);
+    }
+    // The still roof is drawn into the map the first time only; the car every time.
+    EXPECT_EQ(renderer->stats().shadowStillRedrawn, x == 4.f ? 1 : 0) << x;
+    EXPECT_EQ(renderer->stats().shadowCasters, x == 4.f ? 2 : 1) << x;
+    was = x;
+  }
+}
+
+// The kept shadows of what stands still are drawn again whenever they could differ: the
+// box moves on, the sun turns, the still scenery in it changes, the level changes.
+TEST_F(RenderTest, TheKeptStillShadowsAreDrawnAgainWhenTheSceneChanges) {
+  sun->castShadows = true;
+  cam->transform().setPosition({0.f, 10.f, -10.f});
+  cam->transform().lookAt({0.f, 0.f, 0.f});
+  QualitySettings& q = QualitySettings::of(*e);
+  q.setLevel(2);
+  box("ground", {0.f, -0.01f, 0.f}, {400.f, 0.02f, 400.f}, vec4(1.f));
+  SceneObject& roof = box("roof", {-4.f, 3.f, 0.f}, {2.f, 0.3f, 2.f}, vec4(1.f));
+  roof.get<MeshRenderer>()->stationary = true;
+  SceneObject* added = nullptr;
+  const Rgb lit = rgb(vec4(0.9f)), ambient = rgb(vec4(0.3f));
+  draw();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool redrawn;
+    std::optional<vec3> shaded;  // on the ground, afterwards, in the camera's view
+    vec3 open;
+  };
+  auto moveCamera = [&](float x) {
+    cam->transform().setPosition({x, 10.f, -10.f});
+    cam->transform().lookAt({x, 0.f, 0.f});
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, vec3(-4.f, 0.f, 0.f), {4.f, 0.f, 0.f}},
+      {"the camera a metre on", [&] { moveCamera(1.f); }, false, vec3(-4.f, 0.f, 0.f), {4.f, 0.f, 0.f}},
+      {"a still caster moved",
+       [&] {
+         roof.transform().setPosition({-8.f, 3.f, 0.f});
+       },
+       true,
+       vec3(-8.f, 0.f, 0.f),
+       {-4.f, 0.f, 0.f}},
+      {"a still caster added",
+       [&] {
+         added = &box("shed", {6.f, 3.f, 0.f}, {2.f, 0.3f, 2.f}, vec4(1.f));
+         added->get<MeshRenderer>()->stationary = true;
+       },
+       true,
+       vec3(6.f, 0.f, 0.f),
+       {-4.f, 0.f, 0.f}},
+      {"a still caster that casts no more",
+       [&] { added->get<MeshRenderer>()->castShadows = false; },
+       true,
+       vec3(-8.f, 0.f, 0.f),
+       {6.f, 0.f, 0.f}},
+      {"the camera 20 m on", [&] { moveCamera(20.f); }, true, std::nullopt, {20.f, 0.f, 0.f}},
+      {"the camera back", [&] { moveCamera(0.f); }, true, vec3(-8.f, 0.f, 0.f), {6.f, 0.f, 0.f}},
+      {"the sun turned",
+       [&] {
+         sun->transform().setEuler({80.f, 0.f, 0.f});
+       },
+       true,
+       vec3(-8.f, 0.f, 0.f),
+       {4.f, 0.f, 0.f}},
+      {"another level", [&] { q.setLevel(3); }, true, vec3(-8.f, 0.f, 0.f), {4.f, 0.f, 0.f}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const Frame& f = draw();
+    EXPECT_EQ(renderer->stats().shadowStillRedrawn, c.redrawn ? 1 : 0) << c.what;
+    if (c.shaded) {
+      const vec2 shaded = project(*c.shaded);
+      EXPECT_TRUE(near(f.at(shaded), ambient, 6)) << c.what << ": " << f.at(shaded);
+    }
+    const vec2 open = project(c.open);
+    EXPECT_TRUE(near(f.at(open), lit, 6)) << c.what << ": " << f.at(open);
+  }
+}
+
+// A wide mesh reaches out of the shadow map's box: its chunks outside draw without the
+// shadow lookup, and look the same as they did with it (the map's border lights them).
+TEST_F(RenderTest, AWideMeshReadsTheShadowMapOnlyInsideItsBox) {
+  sun->castShadows = true;
+  cam->farClip = 1000.f;
+  cam->transform().setPosition({0.f, 10.f, -10.f});
+  cam->transform().lookAt({0.f, 0.f, 30.f});
+  QualitySettings::of(*e).setLevel(2);
+  std::vector<vec3> line;
+  for (float z = -20.f; z <= 600.f; z += 5.f) line.push_back({0.f, 0.f, z});
+  e->create("land").add<MeshRenderer>(meshes::share(meshes::ribbon(line, 30.f, 30.f)), Material::make("land"));
+  box("roof", {0.f, 3.f, 10.f}, {2.f, 0.3f, 2.f}, vec4(1.f));
+  const vec2 under = project({0.f, 0.f, 10.f}), far = project({0.f, 0.f, 300.f});
+  sun->castShadows = false;
+  const Frame& plain = draw();
+  const size_t triangles = renderer->stats().triangles;
+  const Rgb farPlain = plain.at(far);
+  sun->castShadows = true;
+  const Frame& f = draw();
+  const auto& st = renderer->stats();
+  EXPECT_EQ(st.triangles, triangles);  // the same drawn, in more draws
+  EXPECT_GT(st.shadowedTriangles, 0u);
+  EXPECT_LT(st.shadowedTriangles, triangles / 2);  // the box is the near 70 m of 600
+  EXPECT_TRUE(near(f.at(under), rgb(vec4(0.3f)), 4)) << f.at(under);
+  EXPECT_RGB(f.at(far), farPlain);
 }
 
 TEST_F(RenderTest, ColourGradingSwitchChangesThePicture) {
