@@ -19,12 +19,14 @@
 
 namespace app {
 
+#if KORVANTA_HAVE_SDL
 namespace {
 bool envOff(const char* name) {
   const char* v = std::getenv(name);
   return v && (std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0 || std::strcmp(v, "no") == 0);
 }
 }  // namespace
+#endif
 
 std::unique_ptr<engine::Engine> makeGameEngine(const Options& o, std::string& error) {
   engine::EngineConfig config;
