@@ -130,6 +130,9 @@ struct VirtualPad {
   int index = -1;
   SDL_Joystick* joy = nullptr;
   VirtualPad() {
+    // SDL holds back a pad's events while a window of the program is open and has no
+    // focus, as the tests' hidden GL window is when other tests made it first.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     rumbles = 0;
     attach();

@@ -146,6 +146,7 @@ class TextAtlasTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!Gl::get().ok()) GTEST_SKIP() << Gl::get().error();
+    Gl::get().window().makeCurrent();  // a windowed run in this process may have had its own
   }
   // The page's coverage under a place, top row first like the image it came from.
   static std::vector<uint8_t> readBack(const platform::TextAtlas::Place& p) {
