@@ -15,18 +15,10 @@
 
 #if KORVANTA_HAVE_SDL
 #include "platform/sdl/gl_preload.h"
+#include "platform/sdl/scoped_env.h"
 #endif
 
 namespace app {
-
-#if KORVANTA_HAVE_SDL
-namespace {
-bool envOff(const char* name) {
-  const char* v = std::getenv(name);
-  return v && (std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0 || std::strcmp(v, "no") == 0);
-}
-}  // namespace
-#endif
 
 std::unique_ptr<engine::Engine> makeGameEngine(const Options& o, std::string& error) {
   engine::EngineConfig config;
@@ -106,7 +98,7 @@ int runMain(int argc, const char* const* argv) {
   }
 #if KORVANTA_HAVE_SDL
   // The window's GL driver loads while the store, the engine and SDL start.
-  if (!o.headless && !envOff("KORVANTA_GL_PRELOAD")) platform::preloadGlDriver();
+  if (!o.headless && platform::envFlag("KORVANTA_GL_PRELOAD", true)) platform::preloadGlDriver();
 #endif
   return o.headless ? runHeadless(o) : runWindowed(o);
 }

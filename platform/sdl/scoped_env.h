@@ -1,11 +1,15 @@
 #pragma once
 // An environment variable set for a scope and put back as it was when the scope ends:
 // for what a library reads once, as it starts, which must not reach the links and
-// programs the game opens later.
+// programs the game opens later. And the game's own on/off switches read from it.
 #include <optional>
 #include <string>
 
 namespace platform {
+
+// A switch such as KORVANTA_FPS: "0", "false" and "no" are off, anything else set is on,
+// unset or empty is `fallback`.
+bool envFlag(const char* name, bool fallback);
 
 class ScopedEnv {
  public:

@@ -28,12 +28,6 @@ namespace platform {
 
 namespace {
 
-bool envFlag(const char* name, bool fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  return !(std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0 || std::strcmp(v, "no") == 0);
-}
-
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a drag of the window) is not a leap in the game
 constexpr double kFpsReportSeconds = 5.0;
 
